@@ -1,0 +1,55 @@
+/* zolfa.h -- plotting library for Tektronix 4010 terminals.
+** Draws in page (graphic) units or user units; text in a stroke font.
+** Every int result is 0 or the number of the error raised, unless a routine
+** says otherwise. Defaults and texts come from zolfa.dat in $ZOLFA. */
+#ifndef ZOLFA_H
+#define ZOLFA_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Errors (enquiries). */
+void errsta(int reset);                     /* print the error total; reset != 0 zeroes counters */
+int  numerr(int n);                         /* occurrences of error n, -1 outside 1..81 */
+int  ulterr(void);                          /* number of the last error raised */
+
+/* Page, window and device settings. */
+int  defpag(double width, double height);   /* page size, graphic units; 2 refused */
+void defgrl(double xmin, double xmax, double ymin, double ymax); /* graphic window */
+void defcen(double x, double y);            /* picture centre, graphic units */
+void defsch(double x0, double x1, double y0, double y1); /* screen window, device units */
+void deffat(double f);                      /* scale factor, both axes */
+void defftx(double f);                      /* scale factor along x */
+void deffty(double f);                      /* scale factor along y */
+void defrot(double angle);                  /* picture rotation, current angle unit */
+void defris(int r);                         /* fitting mode -2..2 */
+void defdim(int n);                         /* screen size 1..10 */
+void defqlt(int q);                         /* output quality */
+void defbat(int on);                        /* batch mode: no page pauses */
+void deferr(int n, int action, int show, int count); /* handling of error n */
+void angoli(int unit);                      /* 0 radians, else degrees */
+void coord(int type);                       /* 1 lin, 2 log x, 3 log y, 4 log-log, 5 polar */
+void schlim(double *x0, double *x1, double *y0, double *y1); /* current screen window */
+
+/* Pen, line, marker and text settings. */
+void penna(int pen);                        /* select logical pen 1..255 */
+void defpen(int pen, int device);           /* map a logical pen; device <= 0 hides it */
+void defpns(int pen);                       /* pen of graphics-file text records */
+int  deftrt(const int *pattern);            /* dash pattern, 0-ended; 12 when too long */
+void defsim(int symbol, double size, double angle); /* marker */
+void defpun(int n, double size, double angle);      /* point symbol; n <= 0 dots */
+void defcar(int pitch, int line_pitch, double ratio, double slant); /* text shape */
+void defmar(double xmin, double xmax, double ymin, double ymax);    /* text margins */
+void deftbo(const double *stops, int n);    /* horizontal tab stops */
+void deftbv(const double *stops, int n);    /* vertical tab stops */
+
+/* Stroke text. */
+int  stralf(const char *text, int len, double size, double angle); /* 0, 14 or 16 */
+int  defdrs(double size, double angle);     /* text size and direction; 16 refused */
+void alfbet(int n);                         /* default alphabet 1..7 */
+
+#ifdef __cplusplus
+}
+#endif
+#endif

@@ -1,0 +1,326 @@
+// genrle.cpp -- data file, start-up loading, message catalogue, error control.
+// The data file is opened by both entries (lgapdt), its ten record images are
+// copied into the records (lginit), and every message is fetched from it by
+// number when printed (lgwmsg). lgerr raises a numbered error and lets the
+// error-control table decide what follows. Records: zolhdr, lgbcio, lgbcms,
+// lgbcer, the ten images.
+#include "core/genrle.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "input/stpiot.h"
+#include "tek/tek.h"
+
+#ifndef ZOLFA_BUILD_TREE
+#define ZOLFA_BUILD_TREE ""
+#endif
+#ifndef ZOLFA_BUILD_DATA_DIR
+#define ZOLFA_BUILD_DATA_DIR "."
+#endif
+#ifndef ZOLFA_INSTALL_DATA_DIR
+#define ZOLFA_INSTALL_DATA_DIR "/usr/local/share/zolfa"
+#endif
+
+//-----------------------------------------------------------------------------
+// [SECTION] Opening the data file and loading the records
+//-----------------------------------------------------------------------------
+// - lgdatadir()  directory of zolfa.dat when ZOLFA is unset
+// - lgapdt()     open $ZOLFA/zolfa.dat, read the header
+// - lginit()     copy the ten images, rebuild the pen map, bind the streams
+
+const char *lgdatadir()
+{
+    static char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    const char *tree = ZOLFA_BUILD_TREE;
+    size_t tl = std::strlen(tree);
+    if (n > 0 && tl > 0) {
+        exe[n] = 0;
+        if (std::strncmp(exe, tree, tl) == 0 && exe[tl] == '/')
+            return ZOLFA_BUILD_DATA_DIR;      // running from the build tree
+    }
+    return ZOLFA_INSTALL_DATA_DIR;
+}
+
+void lgapdt(int test_header)
+{
+    const char *dir = std::getenv("ZOLFA");
+    if (dir == nullptr)
+        dir = lgdatadir();
+    char path[PATH_MAX + 16];
+    int len = std::snprintf(path, sizeof path, "%s/zolfa.dat", dir);
+    lgbcio.data = (len > 0 && len < (int)sizeof path) ? std::fopen(path, "rb") : nullptr;
+    if (lgbcio.data == nullptr)
+        lgwmsg(-1);
+    size_t got = std::fread(&zolhdr, 1, sizeof zolhdr, lgbcio.data);
+    (void)got;                                  // a short header is not detected here
+    if (test_header && std::ferror(lgbcio.data))
+        lgwmsg(-2);
+}
+
+static void lgldim(int64_t pos, void *rec, size_t size)
+{
+    std::fseek(lgbcio.data, (long)pos, SEEK_SET);   // results are not tested:
+    size_t got = std::fread(rec, 1, size, lgbcio.data);   // a short image keeps the rest
+    (void)got;
+}
+
+void lginit()
+{
+    lgldim(zolhdr.lgbcer_pos, &lgbcer, sizeof lgbcer);
+    lgldim(zolhdr.lgbccs_pos, &lgbccs, sizeof lgbccs);
+    lgldim(zolhdr.lgbcge_pos, &lgbcge, sizeof lgbcge);
+    lgldim(zolhdr.lgbc2d_pos, &lgbc2d, sizeof lgbc2d);
+    lgldim(zolhdr.lgbcsa_pos, &lgbcsa, sizeof lgbcsa);
+    lgldim(zolhdr.lgbcsg_pos, &lgbcsg, sizeof lgbcsg);
+    lgldim(zolhdr.lgbccf_pos, &lgbccf, sizeof lgbccf);
+    lgldim(zolhdr.lgbcpn_pos, &lgbcpn, sizeof lgbcpn);
+    lgldim(zolhdr.lgbccr_pos, &lgbccr, sizeof lgbccr);
+    lgpag(-3);                                  // the tenth image, lggraf
+
+    int pc = lggraf.pen_count < 1 ? 1 : lggraf.pen_count;   // a positive divisor
+    for (int p = 1; p <= 255; ++p)
+        lgbcpn.pen_map[p] = ((p - 1) % pc) + 1;
+    lgbccf.fit_mode = -2;
+
+    // Index fields of a damaged file must not lead a routine outside its tables.
+    if (lgbc2d.mode > 2) lgbc2d.mode = 0;
+    if (lgbcsg.size_index < 0 || lgbcsg.size_index > 20) lgbcsg.size_index = 10;
+    if (lgbcsg.htab_index < 0 || lgbcsg.htab_index > 32) lgbcsg.htab_index = 0;
+    if (lgbcsg.vtab_index < 0 || lgbcsg.vtab_index > 32) lgbcsg.vtab_index = 0;
+    if (lgbccf.dash_idx < -1 || lgbccf.dash_idx > 10) lgbccf.dash_idx = -1;
+    if (lggraf.dim_index < 0 || lggraf.dim_index > 9) lggraf.dim_index = 0;
+    lggraf.start_text[sizeof lggraf.start_text - 1] = 0;
+    lggraf.out_name[sizeof lggraf.out_name - 1] = 0;
+
+    if (std::ferror(lgbcio.data))
+        lgwmsg(-3);
+    lgbcio.in = stdin;
+    lgbcio.err = stderr;
+    lgbcio.out = stdout;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Message catalogue
+//-----------------------------------------------------------------------------
+// - lgfmts()    substitute string arguments into a catalogue text
+// - lgwmsg_v()  fetch message n and print it by its kind
+
+void lgfmts(FILE *f, const char *fmt, int argc, const char *const *argv)
+{
+    int next = 0;
+    for (const char *p = fmt; *p; ++p) {
+        if (*p != '%') {
+            std::fputc(*p, f);
+            continue;
+        }
+        const char *start = p++;
+        if (*p == '%') {
+            std::fputc('%', f);
+            continue;
+        }
+        bool left = false;
+        while (*p && std::strchr("-+ #0", *p)) {
+            if (*p == '-')
+                left = true;
+            ++p;
+        }
+        int width = 0, prec = -1;
+        while (*p >= '0' && *p <= '9') {
+            if (width < 1000)
+                width = width * 10 + (*p - '0');
+            ++p;
+        }
+        if (*p == '.') {
+            prec = 0;
+            ++p;
+            while (*p >= '0' && *p <= '9') {
+                if (prec < 1000)
+                    prec = prec * 10 + (*p - '0');
+                ++p;
+            }
+        }
+        if (*p != 's') {                        // not a string conversion: print it as it stands
+            for (const char *q = start; q < p; ++q)
+                std::fputc(*q, f);
+            if (*p == 0)
+                break;
+            std::fputc(*p, f);
+            continue;
+        }
+        if (next >= argc) {                     // beyond the arguments passed: nothing
+            continue;
+        }
+        const char *s = argv[next++];
+        if (s == nullptr)
+            s = "";
+        size_t len = std::strlen(s);
+        if (prec >= 0 && (size_t)prec < len)
+            len = (size_t)prec;
+        int pad = width > (int)len ? width - (int)len : 0;
+        if (!left)
+            for (int i = 0; i < pad; ++i)
+                std::fputc(' ', f);
+        std::fwrite(s, 1, len, f);
+        if (left)
+            for (int i = 0; i < pad; ++i)
+                std::fputc(' ', f);
+    }
+}
+
+void lgwmsg_v(int n, int argc, const char *const *argv)
+{
+    if (n < 0) {
+        std::fprintf(stderr, "ZoLfA - File ZOLFA.DAT ? err : %d\n", n);
+        std::exit(3);
+    }
+    FILE *err = lgbcio.err ? lgbcio.err : stderr;
+    if (n > LG_NMSG - 1) {
+        std::fprintf(err, "ZOL-lgwmsg : %d ?\n", n);
+        return;
+    }
+    if (lgbcio.data == nullptr)
+        return;
+    std::memset(&lgbcms, 0, sizeof lgbcms);
+    std::fseek(lgbcio.data, (long)(zolhdr.msg_index_pos + 9 * (int64_t)n), SEEK_SET);
+    size_t got = std::fread(&lgbcms.msg_pos, 1, 8, lgbcio.data);
+    got += std::fread(&lgbcms.msg_kind, 1, 1, lgbcio.data);
+    std::fseek(lgbcio.data, (long)lgbcms.msg_pos, SEEK_SET);
+    got += std::fread(lgbcms.msg_title, 1, sizeof lgbcms.msg_title, lgbcio.data);
+    got += std::fread(lgbcms.msg_text, 1, sizeof lgbcms.msg_text, lgbcio.data);
+    (void)got;                                  // a damaged catalogue prints what it holds
+    lgbcms.msg_title[sizeof lgbcms.msg_title - 1] = 0;
+    lgbcms.msg_text[sizeof lgbcms.msg_text - 1] = 0;
+
+    char k = lgbcms.msg_kind;
+    FILE *out = lgbcio.out ? lgbcio.out : stderr;
+    switch (k) {
+    case 'C': case 'E': case 'F': case 'I': case 'W':
+        std::fflush(lgbcio.out ? lgbcio.out : stdout);   // keep the two streams in order
+        std::fprintf(err, "ZoLfA - %c - ", k);
+        std::fputs(lgbcms.msg_title, err);
+        std::fputs(": ", err);
+        lgfmts(err, lgbcms.msg_text, argc, argv);
+        std::fputc('\n', err);
+        std::fflush(err);
+        break;
+    case 'T':
+        lgfmts(out, lgbcms.msg_text, argc, argv);
+        std::fputc('\n', out);
+        std::fflush(out);
+        break;
+    case 'D':
+        lgfmts(out, lgbcms.msg_text, argc, argv);
+        std::fflush(out);
+        break;
+    default:
+        break;                                  // any other kind is silent
+    }
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Error control
+//-----------------------------------------------------------------------------
+// - lgerr_v()  raise error n: count, print, end the process when fatal
+// - errsta()   print the total of the counters, optionally reset them
+// - numerr()   counter of one error
+// - ulterr()   the last error raised
+
+constexpr int32_t ERR_MSG   = 0x07FF;
+constexpr int32_t ERR_ONCE  = 0x0800;
+constexpr int32_t ERR_COUNT = 0x1000;
+constexpr int32_t ERR_PRINT = 0x2000;
+constexpr int32_t ERR_SEV   = 0xC000;
+constexpr int32_t SEV_GO = 0x0000, SEV_COUNTED = 0x4000, SEV_FATAL2 = 0x8000, SEV_FATAL3 = 0xC000;
+constexpr int ERR_LIMIT = 10;                   // counted errors: fatal from the 11th
+
+void lgerr_v(int n, int argc, const char *const *argv)
+{
+    lgbcer.last_error = n;
+    if (n < 1 || n > LG_NERR) {
+        std::fprintf(lgbcio.err ? lgbcio.err : stderr, "ZOL-lgerr : %d ?", n);
+        return;
+    }
+    lgbcer_ent &e = lgbcer.entries[n - 1];
+    int32_t w = e.control;
+    int32_t s = w & ERR_SEV;
+    if ((s == SEV_GO || s == SEV_COUNTED) && lgbcge.err_switch == 0)
+        return;
+    if (w & ERR_COUNT)
+        e.count += e.count < INT32_MAX ? 1 : 0;
+    int status = 0;
+    switch (s) {
+    case SEV_FATAL2: e.control |= ERR_PRINT; status = 2; break;
+    case SEV_FATAL3: e.control |= ERR_PRINT; status = 3; break;
+    case SEV_COUNTED:
+        if (e.count > ERR_LIMIT) {
+            e.control |= ERR_PRINT;
+            const char *lim[] = {"10"};
+            lgwmsg_v(lgbcer.entries[45 - 1].control & ERR_MSG, 1, lim);
+            status = 2;
+        }
+        break;
+    default: break;
+    }
+    if (lgbcge.err_switch != 0 && (e.control & ERR_PRINT))
+        lgwmsg_v(e.control & ERR_MSG, argc, argv);
+    if (e.control & ERR_ONCE)
+        e.control &= ~ERR_PRINT;
+    if (status != 0) {
+        lgspag();                               // let the user see picture and messages
+        lgpag(-1);
+        lgwmsg(45);
+        std::exit(status);
+    }
+}
+
+extern "C" void errsta(int reset)
+{
+    if (lgbcge.err_switch == 0) {
+        lgwmsg(48);
+        return;
+    }
+    long long total = 0;
+    for (int n = 1; n <= LG_NERR; ++n) {
+        int c = lgbcer.entries[n - 1].count;
+        total += c;
+        if (c != 0) {                           // one line per counted error: title and count
+            int m = lgbcer.entries[n - 1].control & ERR_MSG;
+            char title[16] = "";
+            if (m < LG_NMSG && lgbcio.data != nullptr) {
+                int64_t pos = 0;
+                std::fseek(lgbcio.data, (long)(zolhdr.msg_index_pos + 9 * (int64_t)m), SEEK_SET);
+                size_t got = std::fread(&pos, 1, 8, lgbcio.data);
+                std::fseek(lgbcio.data, (long)pos, SEEK_SET);
+                got += std::fread(title, 1, 15, lgbcio.data);
+                (void)got;
+                title[15] = 0;
+            }
+            char num[24], what[40];
+            std::snprintf(num, sizeof num, "%d", c);
+            std::snprintf(what, sizeof what, "%d %s", n, title);
+            lgwmsg(102, what, num);
+        }
+    }
+    char txt[24];
+    std::snprintf(txt, sizeof txt, "%lld", total);
+    lgwmsg(50, txt);
+    if (reset)
+        for (int n = 1; n <= LG_NERR; ++n)
+            lgbcer.entries[n - 1].count = 0;
+}
+
+extern "C" int numerr(int n)
+{
+    if (n < 1 || n > LG_NERR)
+        return -1;
+    return lgbcer.entries[n - 1].count;
+}
+
+extern "C" int ulterr(void)
+{
+    return lgbcer.last_error;
+}

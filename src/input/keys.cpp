@@ -1,0 +1,114 @@
+// keys.cpp -- key decoding and the page pause.
+// linux_getch turns the escape sequences of function, editing and cursor keys
+// into single key codes (low byte ESC, high byte the key); it reads raw bytes
+// and never changes the terminal mode. lgspag holds the picture until a key,
+// a timer or, in batch mode, not at all; it restores the terminal attributes
+// before it returns. Records: lgbcio.in, lggraf (batch, timed advance, prompts).
+#include "input/stpiot.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sys/select.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "core/genrle.h"
+
+//-----------------------------------------------------------------------------
+// [SECTION] Key decoding
+//-----------------------------------------------------------------------------
+// - linux_getch()  next key code from lgbcio.in
+
+namespace {
+
+constexpr int KEY_ESC = 27;
+
+struct KeySeq {
+    const char *seq;   // after ESC
+    int code;
+};
+
+// In the order in which they are tested.
+const KeySeq kKeys[] = {
+    {"OP", KEY_F1},        {"OQ", KEY_F2},        {"OR", KEY_F3},        {"OS", KEY_F4},
+    {"O2P", KEY_SF1},      {"O2Q", KEY_SF2},      {"O2R", KEY_SF3},      {"O2S", KEY_SF4},
+    {"[15~", KEY_F5},      {"[17~", KEY_F6},      {"[18~", KEY_F7},      {"[19~", KEY_F8},
+    {"[20~", KEY_F9},      {"[21~", KEY_F10},
+    {"[15;2~", KEY_SF5},   {"[17;2~", KEY_SF6},   {"[18;2~", KEY_SF7},   {"[19;2~", KEY_SF8},
+    {"[20;2~", KEY_SF9},   {"[21;2~", KEY_SF10},
+    {"[H", KEY_HOME},      {"[F", KEY_END},       {"[2~", KEY_INSERT},   {"[5~", KEY_PGUP},
+    {"[3~", KEY_DELETE},   {"[6~", KEY_PGDN},
+    {"[A", KEY_UP},        {"[D", KEY_LEFT},      {"[B", KEY_DOWN},      {"[C", KEY_RIGHT},
+    {"[Z", KEY_BACKTAB},
+};
+
+}  // namespace
+
+int linux_getch()
+{
+    FILE *in = lgbcio.in ? lgbcio.in : stdin;
+    int c = std::fgetc(in);
+    if (c == EOF)
+        return -1;
+    if (c != KEY_ESC)
+        return (int)(signed char)c;
+    int c2 = std::fgetc(in);
+    if (c2 != '[' && c2 != 'O') {
+        if (c2 != EOF)
+            std::ungetc(c2, in);
+        return KEY_ESC;
+    }
+    char buf[10];                               // ESC's successors: introducer + 7 bytes + NUL
+    buf[0] = (char)c2;
+    int n = 1;
+    for (int i = 0; i < 7; ++i) {
+        int b = std::fgetc(in);
+        buf[n++] = (char)(b == EOF ? 0xFF : b); // end of input reads as 0xFF: never matches
+        buf[n] = 0;
+        for (const KeySeq &k : kKeys)
+            if (std::strcmp(buf, k.seq) == 0)
+                return k.code;
+    }
+    return -1;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Page pause
+//-----------------------------------------------------------------------------
+// - lgspag()  wait for a key (or the timer); 0 when no key ended the wait
+
+int lgspag()
+{
+    if (lggraf.batch)
+        return 0;
+    if (lggraf.auto_advance && !lggraf.last_page) {
+        fd_set rd;
+        FD_ZERO(&rd);
+        FD_SET(0, &rd);
+        struct timeval tv;
+        tv.tv_sec = (time_t)(lggraf.wait_sec < 0 ? 0 : lggraf.wait_sec);
+        long us = (long)(lggraf.wait_nsec / 1000);
+        tv.tv_usec = us < 0 ? 0 : (us > 999999 ? 999999 : us);
+        int r = select(1, &rd, nullptr, nullptr, &tv);
+        if (r == 0)
+            return 0;                           // the time ran out
+        lggraf.auto_advance = 0;                // input (or a failed wait) ends timed advance
+    }
+    if (lggraf.prompt_mode)
+        lgwmsg(53);
+    if (lggraf.pause_notice)
+        lgwmsg(54);
+    if (lgbcio.in == nullptr)
+        lgbcio.in = stdin;
+    struct termios saved, raw;
+    bool tty = tcgetattr(0, &saved) == 0;
+    if (tty) {
+        raw = saved;
+        raw.c_lflag = lggraf.prompt_mode ? ECHO : 0;
+        tcsetattr(0, TCSAFLUSH, &raw);
+    }
+    int key = linux_getch();
+    if (tty)
+        tcsetattr(0, TCSAFLUSH, &saved);
+    return key;
+}

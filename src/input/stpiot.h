@@ -1,0 +1,38 @@
+// stpiot.h -- terminal input: key decoding, line editors, page pause,
+// number parsing and prompted entry.
+#pragma once
+
+#include <cstdint>
+
+// Key codes of the recognised escape sequences (low byte ESC, high byte the key).
+constexpr int KEY_F1 = 0x4A1B, KEY_F2 = 0x4B1B, KEY_F3 = 0x4C1B, KEY_F4 = 0x4D1B;
+constexpr int KEY_SF1 = 0x401B, KEY_SF2 = 0x411B, KEY_SF3 = 0x421B, KEY_SF4 = 0x431B;
+constexpr int KEY_F5 = 0x4E1B, KEY_F6 = 0x4F1B, KEY_F7 = 0x501B, KEY_F8 = 0x511B;
+constexpr int KEY_F9 = 0x521B, KEY_F10 = 0x531B;
+constexpr int KEY_SF5 = 0x441B, KEY_SF6 = 0x041B, KEY_SF7 = 0x461B, KEY_SF8 = 0x471B;
+constexpr int KEY_SF9 = 0x481B, KEY_SF10 = 0x491B;
+constexpr int KEY_HOME = 0x551B, KEY_END = 0x581B, KEY_INSERT = 0x541B;
+constexpr int KEY_PGUP = 0x561B, KEY_DELETE = 0x571B, KEY_PGDN = 0x591B;
+constexpr int KEY_UP = 0x5A1B, KEY_LEFT = 0x5B1B, KEY_DOWN = 0x5C1B, KEY_RIGHT = 0x5D1B;
+constexpr int KEY_BACKTAB = 0x5E09;
+
+int  linux_getch();
+
+int  lgrdst(char *line, int n, char *term);
+int  noansi_lgrdst(char *line, int n, char *term);
+int  lgrdne(char *line, int n, char *term);
+void lgclrs();
+
+int  lgspag();
+
+int    lgdlng(const char *text, int start, int end, int64_t *value);
+int    lgdint(const char *text, int start, int end, int32_t *value);
+int    lgddbb(const char *text, int start, int end, double *value);
+int    lgddbl(const char *text, int start, int end, double *value);
+int    lgdrea(const char *text, int start, int end, float *value);
+double lgpow10(int n);
+int    lgelbl(char *text, int n);
+int    lgldln(const char *label, int64_t *value);
+int    lgldin(const char *label, int32_t *value);
+int    lglddb(const char *label, double *value);
+int    lgldre(const char *label, float *value);

@@ -1,0 +1,133 @@
+// tekdec.cpp -- Tektronix 4010 stream decoder for the tests.
+// Graph mode (after GS): Hi-Y, Lo-Y, Hi-X, Lo-X short-form addresses; a Hi byte
+// after a Lo-Y is Hi-X, otherwise Hi-Y; Lo-X completes an address. The first
+// address after GS is a dark move, the following ones are vectors. US leaves
+// graph mode; ESC FF clears the screen; ESC SUB asks for the cross-hair.
+#include "tekdec.h"
+
+#include <cstdio>
+
+#include "tek/tek.h"
+
+TekPic tek_decode(const std::string &bytes)
+{
+    TekPic p;
+    bool graph = false, dark = false, after_loy = false;
+    int hy = 0, ly = 0, hx = 0;
+    std::string run;
+    auto flush_text = [&]() {
+        if (!run.empty()) {
+            p.events.push_back({TekEvent::TEXT, 0, 0, run});
+            run.clear();
+        }
+    };
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        unsigned char b = (unsigned char)bytes[i];
+        if (b == TEK_ESC && i + 1 < bytes.size()) {
+            unsigned char n = (unsigned char)bytes[i + 1];
+            if (n == TEK_FF) {
+                flush_text();
+                ++p.clears;
+                p.events.push_back({TekEvent::CLEAR, 0, 0, ""});
+                graph = false;
+                ++i;
+                continue;
+            }
+            if (n == TEK_SUB) {
+                flush_text();
+                ++p.gins;
+                p.events.push_back({TekEvent::GIN, 0, 0, ""});
+                ++i;
+                continue;
+            }
+        }
+        if (b == TEK_GS) {
+            flush_text();
+            graph = true;
+            dark = true;
+            after_loy = false;
+            continue;
+        }
+        if (b == TEK_US) {
+            graph = false;
+            continue;
+        }
+        if (!graph) {
+            if (b >= 0x20 || b == '\n' || b == '\r' || b == '\t' || b == 7)
+                run.push_back((char)b), p.text.push_back((char)b);
+            else
+                ++p.bad;
+            continue;
+        }
+        int tag = (b >> 5) & 3;     // 1 Hi-Y/Hi-X, 2 Lo-X, 3 Lo-Y, 0 control byte
+        switch (tag) {
+        case 1:
+            if (after_loy)
+                hx = b & 0x1F;
+            else
+                hy = b & 0x1F;
+            after_loy = false;
+            break;
+        case 3:
+            ly = b & 0x1F;
+            after_loy = true;
+            break;
+        case 2: {
+            int x = hx * 32 + (b & 0x1F), y = hy * 32 + ly;
+            if (dark) {
+                p.moves.push_back({x, y});
+                p.events.push_back({TekEvent::MOVE, x, y, ""});
+                dark = false;
+            } else {
+                p.vecs.push_back({p.beam_x, p.beam_y, x, y});
+                p.events.push_back({TekEvent::DRAW, x, y, ""});
+            }
+            p.beam_x = x;
+            p.beam_y = y;
+            after_loy = false;
+            break;
+        }
+        default:
+            if (b != '\r' && b != '\n')
+                ++p.bad;
+            break;
+        }
+    }
+    flush_text();
+    return p;
+}
+
+std::vector<TekVec> tek_last_page(const TekPic &p)
+{
+    std::vector<TekVec> v;
+    for (const TekEvent &e : p.events) {
+        if (e.kind == TekEvent::CLEAR)
+            v.clear();
+    }
+    // Rebuild from events after the last clear.
+    size_t start = 0;
+    for (size_t i = 0; i < p.events.size(); ++i)
+        if (p.events[i].kind == TekEvent::CLEAR)
+            start = i + 1;
+    int bx = 0, by = 0;
+    bool have = false;
+    for (size_t i = 0; i < start && i < p.events.size(); ++i)
+        if (p.events[i].kind == TekEvent::MOVE || p.events[i].kind == TekEvent::DRAW)
+            bx = p.events[i].x, by = p.events[i].y, have = true;
+    (void)have;
+    for (size_t i = start; i < p.events.size(); ++i) {
+        const TekEvent &e = p.events[i];
+        if (e.kind == TekEvent::DRAW)
+            v.push_back({bx, by, e.x, e.y});
+        if (e.kind == TekEvent::MOVE || e.kind == TekEvent::DRAW)
+            bx = e.x, by = e.y;
+    }
+    return v;
+}
+
+std::string tek_show(const TekVec &v)
+{
+    char b[64];
+    std::snprintf(b, sizeof b, "(%d,%d)-(%d,%d)", v.x0, v.y0, v.x1, v.y1);
+    return b;
+}

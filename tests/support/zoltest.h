@@ -1,0 +1,37 @@
+// zoltest.h -- test support: reset the records, load a data file, capture the
+// streams, feed the keyboard.
+//
+//   zol_start()         every record back to its program image, the built data
+//                       file opened and loaded (lginit), lgbcio.out, .err and
+//                       the Tek stream captured in memory, lggraf.tek_pen 256
+//   zol_out/err/tek()   everything captured so far on each stream
+//   zol_tek_flush()     lgsvuo() first, then the Tek stream
+//   zol_clear()         forget what was captured
+//   zol_input(bytes)    lgbcio.in reads these bytes (then end of input)
+//   zol_variant(name)   directory of a data-file variant built from tests/data/NAME.ovr
+//   zol_gf(name)        path of a graphics-file fixture built from tests/gf/NAME.gfs
+//   zol_read_file(path) the bytes of a file
+#pragma once
+
+#include <string>
+
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "input/stpiot.h"
+#include "plot/genplt.h"
+#include "tek/tek.h"
+#include "text/string.h"
+#include "viewer/zolint.h"
+#include "zolfa.h"
+
+void zol_reset();
+void zol_start(const std::string &dir = ZOL_DATA_DIR);
+std::string zol_out();
+std::string zol_err();
+std::string zol_tek();
+std::string zol_tek_flush();
+void zol_clear();
+void zol_input(const std::string &bytes);
+std::string zol_variant(const std::string &name);
+std::string zol_gf(const std::string &name);
+std::string zol_read_file(const std::string &path);
