@@ -1,0 +1,366 @@
+// lined.cpp -- line input: the ANSI line editor with its history, plain line
+// input, input without echo, and the text-screen clear.
+// Keys come from lgbcio.in through linux_getch (stdin when lgbcio.in is null);
+// echo, cursor sequences and the bell go to stdout. The raw readers switch
+// descriptor 0 to c_lflag = 0 with TCSAFLUSH and restore the saved attributes
+// the same way; when the input is not a terminal those calls fail and are
+// ignored. Records: lginbf (history), lgbcio.in.
+#include "input/stpiot.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <termios.h>
+
+#include "core/zolcmn.h"
+
+namespace {
+
+constexpr int KEY_TAB   = 9;
+constexpr int KEY_BS    = 8;
+constexpr int KEY_DEL   = 127;
+constexpr int KEY_TILDE = 126;
+constexpr int KEY_CTL_D = 4;
+constexpr int KEY_LF    = 10;
+constexpr int KEY_CR    = 13;
+constexpr int KEY_CTL_U = 21;
+constexpr int KEY_CTL_X = 24;
+constexpr int KEY_CTL_Z = 26;
+constexpr int KEY_ESC   = 27;
+constexpr int KEY_NONE  = -1;     // end of input, or a sequence not recognised
+
+constexpr char TERM_END = (char)255;  // terminator: cursor down or end of input
+
+constexpr int HIST_LINES = 16;    // lines kept in lginbf
+constexpr int HIST_BYTES = 256;   // bytes of lginbf.text in use at most
+
+//-----------------------------------------------------------------------------
+// [SECTION] Terminal mode
+//-----------------------------------------------------------------------------
+// - raw_on()   save the attributes of descriptor 0, clear c_lflag (TCSAFLUSH)
+// - raw_off()  restore them (TCSAFLUSH), when they could be read
+
+struct RawMode {
+    termios saved;
+    bool    have;                 // tcgetattr worked: there is something to restore
+};
+
+void raw_on(RawMode *m)
+{
+    m->have = tcgetattr(0, &m->saved) == 0;
+    if (!m->have)
+        return;                   // not a terminal: read on as it is
+    termios raw = m->saved;
+    raw.c_lflag = 0;              // no canonical mode, no echo, no signal keys
+    tcsetattr(0, TCSAFLUSH, &raw);
+}
+
+void raw_off(const RawMode *m)
+{
+    if (m->have)
+        tcsetattr(0, TCSAFLUSH, &m->saved);
+}
+
+void bell()
+{
+    fputc(7, stdout);
+}
+
+// Typed characters: TAB and 32..125 (126 is never stored).
+bool typable(int key)
+{
+    return key == KEY_TAB || (key >= 32 && key <= 125);
+}
+
+// The input has ended: at end of file, or failing (a hung-up terminal reports
+// a read error forever, which must end the line as well).
+bool input_gone()
+{
+    return feof(lgbcio.in) || ferror(lgbcio.in);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] History
+//-----------------------------------------------------------------------------
+// - hist_store()  put a finished line in front, dropping old lines to fit
+
+void hist_store(const char *line, int len)
+{
+    if (len < 2 || len > HIST_BYTES - 1)
+        return;
+    int   ln = len + 1;                              // with its NUL
+    char *base = lginbf.text;
+    int   k = lginbf.count;
+    char *new_end = lginbf.text_end + ln;
+    if (k > 0) {
+        while (k > HIST_LINES - 1 || new_end - base > HIST_BYTES) {
+            --k;                                     // drop the oldest kept line
+            new_end = lginbf.entry[k] + ln;
+            if (k == 0)
+                break;
+        }
+    }
+    if (k == 0) {
+        lginbf.entry[0] = base;
+        memcpy(base, line, (size_t)ln);
+        lginbf.text_end = base + ln;
+        lginbf.count = 1;
+        return;
+    }
+    memmove(base + ln, base, (size_t)(new_end - ln - base));   // the k kept lines
+    for (int j = k; j >= 1; --j)
+        lginbf.entry[j] = lginbf.entry[j - 1] + ln;
+    memcpy(base, line, (size_t)ln);
+    lginbf.entry[0] = base;
+    lginbf.text_end = new_end;
+    lginbf.count = k + 1;
+}
+
+} // namespace
+
+//-----------------------------------------------------------------------------
+// [SECTION] Line editor
+//-----------------------------------------------------------------------------
+// - lgrdst()  edit one line with echo, cursor keys and history recall
+
+int lgrdst(char *line, int n, char *term)
+{
+    fflush(stdout);
+    if (!lgbcio.in)
+        lgbcio.in = stdin;
+    if (n < 2)
+        return 0;
+
+    RawMode mode;
+    raw_on(&mode);
+    line[0] = 0;
+    int  end = 0, cursor = 0, pos = 0;
+    bool insert = true, recalled = false, redraw = true;
+    int  hist = -1;
+
+    for (;;) {
+        if (redraw) {
+            if (cursor < pos)
+                printf("\x1b[%dD%s", pos - cursor, line + cursor);
+            else if (cursor > pos || cursor < end)
+                printf("%s", line + pos);
+            fputs("\x1b[K", stdout);
+            if (cursor < end)
+                printf("\x1b[%dD", end - cursor);
+            pos = cursor;
+        }
+        redraw = true;
+        fflush(stdout);
+        int key = linux_getch();
+
+        if (typable(key)) {
+            if (end == n - 1) {
+                bell();                              // buffer full: key dropped
+            } else {
+                if (cursor == end) {
+                    line[end++] = (char)key;
+                    line[end] = 0;
+                } else if (insert) {
+                    memmove(line + cursor + 1, line + cursor, (size_t)(end - cursor + 1));
+                    line[cursor] = (char)key;
+                    ++end;
+                } else {
+                    line[cursor] = (char)key;
+                }
+                ++cursor;
+                recalled = false;
+            }
+            continue;
+        }
+        switch (key) {
+        case KEY_TILDE:
+            recalled = false;
+            break;
+        case KEY_BS:
+        case KEY_DEL:
+            if (cursor > 0) {
+                --cursor;
+                memmove(line + cursor, line + cursor + 1, (size_t)(end - cursor));
+                --end;
+            }
+            recalled = false;
+            break;
+        case KEY_DELETE:
+            if (cursor < end) {
+                memmove(line + cursor, line + cursor + 1, (size_t)(end - cursor));
+                --end;
+            }
+            recalled = false;
+            break;
+        case KEY_CTL_U:
+        case KEY_CTL_X:
+            end = cursor = 0;
+            line[0] = 0;
+            recalled = false;
+            break;
+        case KEY_HOME:
+            cursor = 0;
+            recalled = false;
+            break;
+        case KEY_END:
+            cursor = end;
+            recalled = false;
+            break;
+        case KEY_LEFT:
+            if (cursor > 0) {
+                --cursor;
+                --pos;
+                printf("\x1b[%dD", 1);
+            }
+            redraw = false;
+            break;
+        case KEY_RIGHT:
+            if (cursor < end) {
+                ++cursor;
+                ++pos;
+                printf("\x1b[%dC", 1);
+            }
+            redraw = false;
+            break;
+        case KEY_INSERT:
+            insert = !insert;
+            redraw = false;
+            break;
+        case KEY_UP:
+            hist = hist + 1 < lginbf.count ? hist + 1 : 0;
+            if (lginbf.count == 0) {
+                hist = -1;
+                bell();
+                break;
+            }
+            if (pos > 0)
+                printf("\x1b[%dD", pos);
+            strncpy(line, lginbf.entry[hist], (size_t)(n - 1));
+            line[n - 1] = 0;                         // cut to the buffer
+            end = cursor = (int)strlen(line);
+            pos = 0;
+            recalled = true;
+            break;
+        case KEY_CTL_D:
+        case KEY_LF:
+        case KEY_CR:
+        case KEY_CTL_Z:
+        case KEY_ESC:
+            *term = (char)key;
+            goto finish;
+        case KEY_DOWN:
+        case KEY_NONE:
+            *term = TERM_END;
+            goto finish;
+        default:
+            bell();
+            redraw = false;
+            break;
+        }
+    }
+
+finish:
+    if (!recalled)
+        hist_store(line, end);
+    fputc('\n', stdout);
+    fflush(stdout);
+    raw_off(&mode);
+    return end;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Plain and silent line input
+//-----------------------------------------------------------------------------
+// - noansi_lgrdst()  one line through the terminal's own line discipline
+// - lgrdne()         one line without echo (the graphics screen stays clean)
+// - lgclrs()         clear the text screen
+
+int noansi_lgrdst(char *line, int n, char *term)
+{
+    if (!lgbcio.in)
+        lgbcio.in = stdin;
+    if (n <= 0)
+        return 0;
+    if (!fgets(line, n, lgbcio.in)) {
+        line[0] = 0;
+        *term = TERM_END;                            // end of input, as lgrdst
+        return 0;
+    }
+    int i = 0;
+    for (; line[i]; ++i) {
+        if (line[i] == '\n' || line[i] == '\r') {
+            *term = line[i];
+            line[i] = 0;
+            return i;
+        }
+    }
+    // No line end: the line was cut by the buffer (26, the rest follows), or
+    // the input ended after its last characters (255).
+    *term = feof(lgbcio.in) || ferror(lgbcio.in) ? TERM_END : (char)KEY_CTL_Z;
+    return i;
+}
+
+int lgrdne(char *line, int n, char *term)
+{
+    if (n < 2)
+        return 0;
+    line[0] = 0;
+    fflush(stdout);
+    if (!lgbcio.in)
+        lgbcio.in = stdin;
+    RawMode mode;
+    raw_on(&mode);
+    int len = 0;
+    for (;;) {
+        fflush(stdout);
+        int key = linux_getch();
+        if (typable(key)) {
+            if (len == n - 1) {
+                bell();
+            } else {
+                line[len++] = (char)key;
+                line[len] = 0;
+            }
+            continue;
+        }
+        switch (key) {
+        case KEY_TILDE:
+            break;
+        case KEY_BS:
+        case KEY_DEL:
+        case KEY_LEFT:
+            if (len > 0)
+                line[--len] = 0;
+            break;
+        case KEY_CTL_U:
+        case KEY_CTL_X:
+            len = 0;
+            line[0] = 0;
+            break;
+        case KEY_LF:
+        case KEY_CR:
+        case KEY_CTL_Z:
+        case KEY_ESC:
+            *term = (char)key;
+            fflush(stdout);
+            raw_off(&mode);
+            return len;
+        default:
+            if (key == KEY_NONE && input_gone()) {
+                *term = TERM_END;
+                fflush(stdout);
+                raw_off(&mode);
+                return len;
+            }
+            bell();
+            break;
+        }
+    }
+}
+
+void lgclrs()
+{
+    fflush(stdout);                                  // keep what was written before
+    int rc = system("clear");
+    (void)rc;
+}

@@ -1,0 +1,89 @@
+// cursor.cpp -- graphic cursor: the GIN exchange with the terminal, and the
+// whole-device rectangle of the zoom enquiry.
+// lgcur flushes the picture, sends ESC SUB and reads the five-byte report
+// (key, Hi-X, Lo-X, Hi-Y, Lo-Y) from lgbcio.in (stdin when null) with c_lflag
+// cleared on descriptor 0; input pending before the call and bytes after the
+// report are discarded. Records: lggraf.dev_w, lggraf.dev_h, lgbcio.in.
+#include "tek/tek.h"
+
+#include <stdio.h>
+#include <stdio_ext.h>
+#include <termios.h>
+
+#include "core/zolcmn.h"
+
+namespace {
+
+constexpr int GIN_REPORT = 5;     // key, Hi-X, Lo-X, Hi-Y, Lo-Y
+constexpr int GIN_BITS   = 0x1F;  // data bits of each coordinate byte
+constexpr int KEY_CR     = 13;    // what lgzoom reports as its key
+
+// Bytes of the terminal already taken into the stream buffer are pending
+// input too; drop them with the kernel's (only when reading the terminal
+// itself: a stream fed from elsewhere keeps its bytes).
+void drop_buffered(bool tty, FILE *in)
+{
+    if (tty && in == stdin)
+        __fpurge(in);
+}
+
+} // namespace
+
+//-----------------------------------------------------------------------------
+// [SECTION] Cursor and zoom
+//-----------------------------------------------------------------------------
+// - lgcur()   cross-hair position and key, device units
+// - lgzoom()  the whole device area, key CR
+
+int lgcur(double *x, double *y)
+{
+    lgsvuo();                                        // picture complete, alpha mode
+    if (!lgbcio.in)
+        lgbcio.in = stdin;
+
+    termios saved;
+    bool tty = tcgetattr(0, &saved) == 0;
+    if (tty) {
+        termios raw = saved;
+        raw.c_lflag = 0;
+        tcsetattr(0, TCSAFLUSH, &raw);               // typed-ahead input is dropped
+    }
+    drop_buffered(tty, lgbcio.in);
+
+    const char gin[2] = {(char)TEK_ESC, (char)TEK_SUB};
+    fwrite(gin, 1, sizeof gin, stdout);
+    fflush(stdout);
+
+    int  b[GIN_REPORT] = {0, 0, 0, 0, 0};
+    bool whole = true;
+    for (int i = 0; i < GIN_REPORT; ++i) {
+        int c = fgetc(lgbcio.in);
+        if (c == EOF) {
+            whole = false;                           // input ended: key 0 at (0, 0)
+            break;
+        }
+        b[i] = c;
+    }
+
+    if (tty)
+        tcsetattr(0, TCSAFLUSH, &saved);             // a trailing CR goes too
+    drop_buffered(tty, lgbcio.in);
+
+    if (!whole) {
+        *x = 0.0;
+        *y = 0.0;
+        return 0;
+    }
+    *x = (double)((b[1] & GIN_BITS) * 32 + (b[2] & GIN_BITS));
+    *y = (double)((b[3] & GIN_BITS) * 32 + (b[4] & GIN_BITS));
+    return b[0];
+}
+
+int lgzoom(double *x0, double *x1, double *y0, double *y1)
+{
+    *x0 = 0.0;
+    *x1 = lggraf.dev_w;
+    *y0 = 0.0;
+    *y1 = lggraf.dev_h;
+    return KEY_CR;
+}

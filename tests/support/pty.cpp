@@ -1,0 +1,226 @@
+// pty.cpp -- pseudo-terminal harness: forkpty child, keys in, echo out,
+// a report pipe beside the terminal, time-outs on every wait.
+#include "pty.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+// From the system's <pty.h> (libutil), which this directory's pty.h hides.
+extern "C" int forkpty(int *amaster, char *name, const termios *termp, const winsize *winp);
+
+namespace {
+
+int g_report_fd = -1;             // child's end of the report pipe
+
+long long now_ms()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+} // namespace
+
+void pty_report(const std::string& text)
+{
+    const char *p = text.data();
+    size_t left = text.size();
+    while (left > 0 && g_report_fd >= 0) {
+        ssize_t w = write(g_report_fd, p, left);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            break;
+        p += w;
+        left -= (size_t)w;
+    }
+}
+
+Pty::~Pty()
+{
+    if (pid_ > 0 && !done_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0)
+        close(master_);
+    if (report_fd_ >= 0)
+        close(report_fd_);
+}
+
+bool Pty::fork_child(const termios *attrs)
+{
+    int rp[2];
+    if (pipe(rp) != 0)
+        return false;
+    fflush(nullptr);              // nothing buffered is written twice
+    winsize ws{};
+    ws.ws_row = 24;
+    ws.ws_col = 80;
+    pid_ = forkpty(&master_, nullptr, attrs, &ws);
+    if (pid_ < 0) {
+        close(rp[0]);
+        close(rp[1]);
+        return false;
+    }
+    if (pid_ == 0) {
+        close(rp[0]);
+        g_report_fd = rp[1];
+        return true;
+    }
+    close(rp[1]);
+    report_fd_ = rp[0];
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    return true;
+}
+
+bool Pty::start(const std::function<int()>& fn, const termios *attrs)
+{
+    if (!fork_child(attrs))
+        return false;
+    if (pid_ == 0) {
+        int rc = fn();
+        fflush(nullptr);
+        _exit(rc);
+    }
+    return true;
+}
+
+bool Pty::spawn(const std::vector<std::string>& argv,
+                const std::vector<std::string>& env, const termios *attrs)
+{
+    if (argv.empty() || !fork_child(attrs))
+        return false;
+    if (pid_ == 0) {
+        for (const std::string& e : env)
+            putenv(strdup(e.c_str()));
+        std::vector<char *> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char *>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    return true;
+}
+
+void Pty::send(const std::string& keys)
+{
+    const char *p = keys.data();
+    size_t left = keys.size();
+    long long limit = now_ms() + 5000;
+    while (left > 0 && now_ms() < limit) {
+        ssize_t w = write(master_, p, left);
+        if (w > 0) {
+            p += w;
+            left -= (size_t)w;
+        } else if (w < 0 && (errno == EAGAIN || errno == EINTR)) {
+            read_some(10);        // the child may be blocked writing to us
+        } else {
+            break;
+        }
+    }
+}
+
+bool Pty::read_some(int timeout_ms)
+{
+    pollfd pf{master_, POLLIN, 0};
+    int r = poll(&pf, 1, timeout_ms);
+    if (r <= 0)
+        return false;
+    char buf[4096];
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n <= 0)
+        return false;             // EIO once the slave is closed
+    out_.append(buf, (size_t)n);
+    return true;
+}
+
+bool Pty::expect(const std::string& text, int timeout_ms)
+{
+    long long limit = now_ms() + timeout_ms;
+    for (;;) {
+        size_t at = out_.find(text, mark_);
+        if (at != std::string::npos) {
+            mark_ = at + text.size();
+            return true;
+        }
+        long long left = limit - now_ms();
+        if (left <= 0)
+            return false;
+        if (!read_some((int)left)) {
+            if (done_)
+                return false;
+            usleep(5000);         // slave closed, child not reaped yet
+        }
+        if (!done_ && waitpid(pid_, &status_, WNOHANG) == pid_) {
+            done_ = true;
+            while (read_some(50)) {
+            }
+        }
+    }
+}
+
+void Pty::drain(int quiet_ms)
+{
+    while (read_some(quiet_ms)) {
+    }
+}
+
+int Pty::wait_exit(int timeout_ms)
+{
+    long long limit = now_ms() + timeout_ms;
+    while (!done_) {
+        if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+            done_ = true;
+            break;
+        }
+        if (now_ms() >= limit) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status_, 0);
+            done_ = true;
+            read_report();
+            return -1;
+        }
+        read_some(20);
+    }
+    while (read_some(20)) {
+    }
+    read_report();
+    if (WIFEXITED(status_))
+        return WEXITSTATUS(status_);
+    if (WIFSIGNALED(status_))
+        return 128 + WTERMSIG(status_);
+    return -1;
+}
+
+void Pty::read_report()
+{
+    if (report_fd_ < 0)
+        return;
+    char buf[4096];
+    for (;;) {
+        pollfd pf{report_fd_, POLLIN, 0};
+        if (poll(&pf, 1, 0) <= 0)
+            break;
+        ssize_t n = read(report_fd_, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        report_.append(buf, (size_t)n);
+    }
+}
+
+std::string Pty::report()
+{
+    read_report();
+    return report_;
+}
