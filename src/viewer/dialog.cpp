@@ -1,0 +1,521 @@
+// dialog.cpp -- the viewer's options dialogue: keyword lines read one at a
+// time and carried out at once.
+// A line is KEY, a separator (":", "=" or a blank, each with blanks around
+// it), and a value. A refused line is shown again with a marker: full stops
+// and "?" under the offending character. Settings made by a refused line
+// stay only for the PEN items before the fault.
+// Angles are typed in degrees (optionally with G) or in radians with R, and
+// reach defrot and defpun in the library's current angle unit.
+// Records: lggraf (switches and viewer settings), lgbccf (factors, mirror,
+// fitting, tiling; xform_ok cleared by every change the device transform
+// derives from), lgbcpn.pen_map, lgbcfi (file name), lgtopz (keywords).
+#include "viewer/zolint.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "input/stpiot.h"
+#include "zolfa.h"
+
+constexpr int OPZ_LINE = 80;        // 79 characters and the NUL
+
+constexpr int MSG_PROMPT = 71;
+constexpr int MSG_ECHO   = 72;
+constexpr int MSG_ABORT  = 73;
+constexpr int MSG_BADLN  = 74;
+constexpr int MSG_MARKER = 75;
+constexpr int MSG_NOKEYS = 103;
+
+// Line terminators of the readers.
+constexpr unsigned char TERM_EOT  = 4;     // Ctrl-D: abort
+constexpr unsigned char TERM_SUB  = 26;    // Ctrl-Z: end of the dialogue
+constexpr unsigned char TERM_ESC  = 27;    // ESC: abort
+constexpr unsigned char TERM_NONE = 255;   // cursor down, unknown key, end of input
+
+enum OpzKey {
+    K_FIN = 1, K_FAT, K_FTX, K_FTY, K_PUN, K_SCH, K_SVR, K_STR, K_FIL, K_OUT,
+    K_ABO, K_ROT, K_OPZ, K_PEN, K_SPO, K_BAT, K_MGX, K_MGY, K_DIM, K_XFI,
+    K_YFI, K_SMX, K_SMY, K_PNS, K_SEC, K_ANI, K_QLT,
+};
+static_assert(K_QLT == LGTOPZ_NKEY, "one name per dialogue keyword");
+
+//-----------------------------------------------------------------------------
+// [SECTION] Value readers
+//-----------------------------------------------------------------------------
+// - lgvrfs()  yes/no character
+// - lgdtbr()  a list of reals
+// - lgdpnu()  pen map items p:d and p-q:d
+// - lgdpun()  point symbol: flag[,symbol[,size[,angle[R|G]]]]
+// Results: >= 0 success (characters used); -k stopped at offset k from the
+// value start. A fault at the first character is reported as -1, since -0
+// would read as success.
+
+int lgvrfs(const char *text, int pos, uint8_t *flag)
+{
+    switch (text[pos]) {
+    case '0': case 'F': case 'N': case 'f': case 'n':
+        *flag = 0;
+        return 1;
+    case '1': case 'S': case 'T': case 'V': case 'Y':
+    case 's': case 't': case 'v': case 'y':
+        *flag = 1;
+        return 1;
+    default:
+        *flag = 0;
+        return -1;
+    }
+}
+
+static int lgfail(int off)
+{
+    return off > 0 ? -off : -1;
+}
+
+static bool lgdigs(const char *text, int from, int to)
+{
+    for (int i = from; i <= to; ++i)
+        if (text[i] >= '0' && text[i] <= '9')
+            return true;
+    return false;
+}
+
+// One number of a list at text[*p..end]: the reader result r (> 0: it ran to
+// the end), *p advanced past what it used. False when no digit was read.
+static bool lgnint(const char *text, int *p, int end, int32_t *v, int *r)
+{
+    if (*p > end)
+        return false;
+    *r = lgdint(text, *p, end, v);
+    int used = *r > 0 ? *r : -*r;
+    if (used == 0 || !lgdigs(text, *p, *p + used - 1))
+        return false;
+    *p += used;
+    return true;
+}
+
+static bool lgnrea(const char *text, int *p, int end, double *v, int *r)
+{
+    if (*p > end)
+        return false;
+    *r = lgddbl(text, *p, end, v);
+    int used = *r > 0 ? *r : -*r;
+    if (used == 0 || !lgdigs(text, *p, *p + used - 1))
+        return false;
+    *p += used;
+    return true;
+}
+
+static bool lgissep(char c)
+{
+    return c == ',' || c == ' ';
+}
+
+// Reals separated by a comma or a blank (a blank on either side of a comma
+// is allowed); exactly count of them, nothing after the last. A fault is
+// reported at the character where a number or a separator was wanted.
+int lgdtbr(const char *text, int start, int end, double *values, int count)
+{
+    int p = start;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            int q = p;
+            if (q <= end && text[q] == ' ')
+                ++q;
+            if (q <= end && text[q] == ',')
+                ++q;
+            if (q == p || q > end)
+                return lgfail(q - start);
+            p = q;
+        }
+        int r;
+        if (p > end || !lgnrea(text, &p, end, &values[i], &r))
+            return lgfail(p - start);
+        if (r > 0 && i < count - 1)
+            return lgfail(p - start);     // the list ended early
+    }
+    if (p <= end)
+        return lgfail(p - start);         // something after the last number
+    return p - start;
+}
+
+int lgdpnu(const char *text, int start, int end)
+{
+    int p = start;
+    for (;;) {
+        int32_t lo, hi, dev;
+        int r, at = p;
+        if (!lgnint(text, &p, end, &lo, &r))
+            return lgfail(at - start);
+        if (lo < 1 || lo > 255)
+            return lgfail(p - start);
+        if (r > 0)
+            return p - start;             // a lone pen number: nothing to map
+        hi = lo;
+        if (text[p] == '-') {
+            at = ++p;
+            if (!lgnint(text, &p, end, &hi, &r))
+                return lgfail(at - start);
+            if (hi < lo || hi > 255)
+                return lgfail(p - start);
+            if (r > 0)
+                return p - start;
+        }
+        if (text[p] != ':')
+            return lgfail(p - start);
+        at = ++p;
+        if (!lgnint(text, &p, end, &dev, &r))
+            return lgfail(at - start);
+        if (dev > lggraf.pen_limit)
+            return lgfail(p - start);
+        if (dev <= 0)
+            dev = lggraf.pen_limit + 1;   // the pen is not drawn
+        for (int i = lo; i <= hi; ++i)
+            lgbcpn.pen_map[i] = dev;
+        if (r > 0)
+            return p - start;
+        if (!lgissep(text[p]))
+            return lgfail(p - start);
+        ++p;
+    }
+}
+
+// The angle unit of the library's angle arguments.
+static double lgdega(double deg)
+{
+    return lgbcge.radians ? deg * lgbccs.deg_to_rad : deg;
+}
+
+static double lgrada(double rad)
+{
+    return lgbcge.radians ? rad : rad * lgbccs.rad_to_deg;
+}
+
+int lgdpun(const char *text, int start, int end)
+{
+    uint8_t yes;
+    if (lgvrfs(text, start, &yes) < 0)
+        return -1;
+    lggraf.pt_symbol = yes;
+    if (!yes)
+        return 1;
+
+    int32_t sym = 1;
+    double size = 1.0, angle = 0.0;
+    int p = start + 1, r, at;
+    if (p > end)
+        goto done;
+
+    if (!lgissep(text[p]))
+        return lgfail(p - start);
+    at = ++p;
+    if (!lgnint(text, &p, end, &sym, &r))
+        return lgfail(at - start);
+    if (sym < 1 || sym > 255)
+        return lgfail(p - start);
+    if (r > 0)
+        goto done;
+
+    if (!lgissep(text[p]))
+        return lgfail(p - start);
+    at = ++p;
+    if (!lgnrea(text, &p, end, &size, &r))
+        return lgfail(at - start);
+    if (r > 0)
+        goto done;
+
+    if (!lgissep(text[p]))
+        return lgfail(p - start);
+    at = ++p;
+    if (!lgnrea(text, &p, end, &angle, &r))
+        return lgfail(at - start);
+    if (r > 0) {
+        angle = lgdega(angle);
+    } else if (text[p] == 'R' || text[p] == 'r') {
+        angle = lgrada(angle);
+        ++p;                              // what follows the letter is ignored
+    } else if (text[p] == 'G' || text[p] == 'g') {
+        angle = lgdega(angle);
+        ++p;
+    } else {
+        return lgfail(p - start);
+    }
+    defpun(sym, size, angle);
+    return p - start;
+
+done:
+    defpun(sym, size, lgdega(angle));
+    return p - start;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] The dialogue
+//-----------------------------------------------------------------------------
+// - lgopz()   read and carry out keyword lines until FIN or Ctrl-Z
+
+// Where the value starts, from the separator after the keyword; -1 for a
+// separator that is none.
+static int lgvstart(const char *line)
+{
+    char c3 = line[3], c4 = line[4];
+    if (c3 == 0)
+        return 3;
+    if (c3 == ':' || c3 == '=')
+        return c4 == ' ' ? 5 : 4;
+    if (c3 == ' ') {
+        if (c4 == ':' || c4 == '=')
+            return line[5] == ' ' ? 6 : 5;
+        return 4;
+    }
+    return -1;
+}
+
+static int lgkey(const char *line)
+{
+    for (int k = 0; k < LGTOPZ_NKEY; ++k)
+        if (std::memcmp(lgtopz.key[k], line, 3) == 0)
+            return k + 1;
+    return 0;
+}
+
+// Messages 74 and 75: the line, then the marker under position pos.
+static void lgopzerr(char *line, int pos)
+{
+    lgwmsg(MSG_BADLN, line);
+    if (pos > OPZ_LINE - 2)
+        pos = OPZ_LINE - 2;
+    if (pos < 0)
+        pos = 0;
+    std::memset(line, '.', (size_t)pos);
+    line[pos] = '?';
+    line[pos + 1] = 0;
+    lgwmsg(MSG_MARKER, line);
+}
+
+[[noreturn]] static void lgopzend(int msg)
+{
+    lgwmsg(msg);
+    exit(0);
+}
+
+// Ends the process for the abort terminators; true for Ctrl-Z.
+static bool lgopzterm(unsigned char t)
+{
+    if (t == TERM_EOT || t == TERM_ESC)
+        lgopzend(MSG_ABORT);
+    if (t == TERM_NONE)
+        lgopzend(MSG_NOKEYS);
+    return t == TERM_SUB;
+}
+
+// A yes/no value at vs; false (and *err set) when it is not one.
+static bool lgopzyn(const char *line, int vs, uint8_t *flag, int *err)
+{
+    if (lgvrfs(line, vs, flag) < 0) {
+        *err = vs + 1;
+        return false;
+    }
+    return true;
+}
+
+// Carries out one keyword line; returns -1 when done, -2 when the dialogue
+// ends (FIN), or the error position.
+static int lgopzdo(int key, char *line, int vs, int L)
+{
+    int end = L - 1, r, err = -1;
+    int32_t n;
+    double v;
+    uint8_t f;
+
+    switch (key) {
+    case K_FIN:
+        if (vs < L) {
+            if (!lgopzyn(line, vs, &f, &err))
+                return err;
+            lggraf.end_park = f;
+        }
+        return -2;
+    case K_FAT: case K_FTX: case K_FTY:
+        r = lgddbl(line, vs, end, &v);
+        if (r < 0)
+            return vs - r;
+        if (!(v > 0))
+            return vs + r;
+        if (key == K_FAT)
+            deffat(v);
+        else if (key == K_FTX)
+            defftx(v);
+        else
+            deffty(v);
+        return -1;
+    case K_PUN:
+        r = lgdpun(line, vs, end);
+        return r < 0 ? vs - r : -1;
+    case K_SCH: {
+        double w[4];
+        r = lgdtbr(line, vs, end, w, 4);
+        if (r < 0)
+            return vs - r;
+        defsch(w[0], w[1], w[2], w[3]);
+        return -1;
+    }
+    case K_SVR:
+        r = lgdint(line, vs, end, &n);
+        if (r < 0)
+            return vs - r;
+        if (n < 0 || n > 99)
+            return vs + r;
+        lgbccf.tile_step = 2.0 - 0.02 * n;
+        lgbccf.xform_ok = 0;
+        return -1;
+    case K_STR: {
+        if (!lgopzyn(line, vs, &f, &err))
+            return err;
+        int m = f ? 1 : 2;
+        lgbccf.fit_mode = lgbccf.fit_mode < 0 ? -m : m;
+        lgbccf.xform_ok = 0;
+        return -1;
+    }
+    case K_FIL:
+        if (L > 63)
+            return vs + 64;
+        lgcpst(vs < L ? line + vs : "", lgbcfi.file_name, (int)sizeof lgbcfi.file_name);
+        if (lgbcio.gfile)
+            fclose(lgbcio.gfile);
+        lgbcio.gfile = nullptr;
+        lgbcfi.file_open = 0;
+        return -1;
+    case K_OUT: {
+        int len = L - vs;
+        if (L < 5 || L > 64 || len >= (int)sizeof lggraf.out_name)
+            return L;
+        lggraf.out_len = lgcpst(line + vs, lggraf.out_name, (int)sizeof lggraf.out_name);
+        return -1;
+    }
+    case K_ABO:
+        lgopzend(MSG_ABORT);
+    case K_ROT: {
+        r = lgddbl(line, vs, end, &v);
+        if (r > 0) {
+            defrot(lgdega(v));
+            return -1;
+        }
+        char c = line[vs - r];
+        if (c == 'R' || c == 'r')
+            defrot(lgrada(v));
+        else if (c == 'G' || c == 'g')
+            defrot(lgdega(v));
+        else
+            return vs - r;
+        return -1;
+    }
+    case K_OPZ:
+        return vs;
+    case K_PEN:
+        r = lgdpnu(line, vs, end);
+        return r < 0 ? vs - r : -1;
+    case K_SPO: case K_BAT: case K_SMX: case K_SMY: case K_ANI:
+        if (!lgopzyn(line, vs, &f, &err))
+            return err;
+        if (key == K_SPO)
+            lggraf.spo = f;
+        else if (key == K_BAT)
+            lggraf.batch = f;
+        else if (key == K_ANI)
+            lggraf.auto_advance = f;
+        else {
+            (key == K_SMX ? lgbccf.mirror_x : lgbccf.mirror_y) = f ? -1.0 : 1.0;
+            lgbccf.xform_ok = 0;
+        }
+        return -1;
+    case K_MGX: case K_MGY: case K_PNS: case K_QLT:
+        r = lgdint(line, vs, end, &n);
+        if (r < 0)
+            return vs - r;
+        if (key == K_MGX)
+            lggraf.mag_x = n;
+        else if (key == K_MGY)
+            lggraf.mag_y = n;
+        else if (key == K_PNS)
+            defpns(n);
+        else
+            defqlt(n);
+        return -1;
+    case K_DIM:
+        r = lgdint(line, vs, end, &n);
+        if (r < 0)
+            return vs - r;
+        if (n < 1 || n > 10)
+            return vs + r;
+        lggraf.dim_index = n - 1;
+        lggraf.scr_w = lggraf.dim_table[n - 1].w;
+        lggraf.scr_h = lggraf.dim_table[n - 1].h;
+        lgbccf.xform_ok = 0;
+        return -1;
+    case K_XFI: case K_YFI:
+        r = lgddbl(line, vs, end, &v);
+        if (r < 0)
+            return vs - r;
+        (key == K_XFI ? lggraf.end_x : lggraf.end_y) = v;
+        return -1;
+    case K_SEC:
+        r = lgddbl(line, vs, end, &v);
+        if (r < 0)
+            return vs - r;
+        if (!(v >= 0 && v < 2147483648.0))   // a wait select can take; no overflowing conversion
+            return vs + r;
+        lggraf.wait_sec = (int64_t)v;
+        lggraf.wait_nsec = (int64_t)(std::fmod(v, 1.0) * 1000000000.0);
+        return -1;
+    }
+    return 3;
+}
+
+void lgopz()
+{
+    char line[OPZ_LINE];
+    for (;;) {
+        if (lggraf.opt_prompt)
+            lgwmsg(MSG_PROMPT);
+        std::memset(line, 0, sizeof line);   // bytes past the line read as NUL
+        char term = 0;
+        int len = lggraf.ansi_input ? lgrdst(line, OPZ_LINE, &term)
+                                    : noansi_lgrdst(line, OPZ_LINE, &term);
+        unsigned char t = (unsigned char)term;
+        if (len <= 0) {
+            if (lgopzterm(t))
+                return;
+            continue;
+        }
+        if (len > OPZ_LINE - 1)
+            len = OPZ_LINE - 1;
+        int L = lgelbl(line, len);
+        std::memset(line + L, 0, sizeof line - (size_t)L);
+        for (int i = 0; i < 3; ++i)
+            if (line[i] >= 'a' && line[i] <= 'z')
+                line[i] = (char)(line[i] - 'a' + 'A');
+
+        int err = -1, vs = lgvstart(line);
+        if (vs < 0) {
+            err = 4;
+        } else {
+            if (!lggraf.opt_prompt)
+                lgwmsg(MSG_ECHO, line);
+            int key = lgkey(line);
+            if (key == 0)
+                err = 3;
+            else {
+                err = lgopzdo(key, line, vs, L);
+                if (err == -2)
+                    return;
+            }
+        }
+        if (err >= 0)
+            lgopzerr(line, err);
+        if (lgopzterm(t))
+            return;
+    }
+}

@@ -1,0 +1,162 @@
+// driver.cpp -- the viewer's entry and main loop.
+// zolfa_main brings the records up from zolfa.dat, names the graphics file
+// and then passes control by one next-action code between the options
+// dialogue, the opening step, the page interpreter and the page commands.
+// The loop draws nothing and reads no keys itself.
+// A file that ends where a page would begin ends the viewer as the request
+// for a page after the last one does: silently when the file stops at a
+// block boundary, after the reader's one error 51 when the last block is
+// incomplete. Records: lgbcfi, lgfile, lgbcge.page, lggraf (timed advance,
+// tek_pen), lgbcbc.
+#include "viewer/zolint.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "tek/tek.h"
+#include "zolfa.h"
+
+//-----------------------------------------------------------------------------
+// [SECTION] Next-action codes and page codes
+//-----------------------------------------------------------------------------
+constexpr int ACT_QUIT    = -1;
+constexpr int ACT_OPTIONS = -2;
+constexpr int ACT_PAGE    = -3;    // a page has been located: read it
+constexpr int ACT_REFUSED = -4;
+constexpr int ACT_NEXT    = -5;
+
+constexpr int PG_START    = 2;     // page-start command, byte 1 of a page's block
+constexpr int PG_LAST     = 7;     // end code of the file's last page
+constexpr int PG_LASTSRCH = 63;    // last page for the search; reading goes on
+
+constexpr int PAG_CLEAR   = -1;    // lgpag: flush and clear the screen
+constexpr int PAG_BIND    = 0;     // lgpag: bind the Tek output, reset the buffer
+
+constexpr int MSG_START   = 64;
+constexpr int ERR_NO_PAGE = 30;
+
+//-----------------------------------------------------------------------------
+// [SECTION] Helpers
+//-----------------------------------------------------------------------------
+// - lgcpst()  bounded string copy; the length copied
+
+int lgcpst(const char *src, char *dst, int n)
+{
+    if (n < 1)
+        return 0;
+    int i = 0;
+    for (; i < n - 1 && src[i]; ++i)
+        dst[i] = src[i];
+    dst[i] = 0;
+    return i;
+}
+
+// True when the graphics file holds no byte at the reader's position: the
+// file has ended at a block boundary, where the next page would begin.
+static bool lgfend()
+{
+    if (!lgbcio.gfile)
+        return true;
+    int c = fgetc(lgbcio.gfile);
+    if (c == EOF) {
+        clearerr(lgbcio.gfile);
+        return true;
+    }
+    ungetc(c, lgbcio.gfile);
+    return false;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] The loop
+//-----------------------------------------------------------------------------
+// - zolfa_main()  start-up, the loop over the next-action codes, the end
+
+// Options: the dialogue, the opening step until a file is in use, then the
+// first page command.
+static int lgdopt(bool *last)
+{
+    if (lgbcge.page > 0)
+        lgpag(PAG_CLEAR);
+    for (;;) {
+        lgopz();
+        if (lgbcfi.file_open)
+            break;
+        int r = lgapre();
+        *last = false;
+        if (r != 1 && r != 2 && r != 3)
+            break;
+    }
+    int code = lgppag();
+    lgpag(PAG_BIND);
+    lggraf.tek_pen = 256;           // pen state unknown after the dialogue
+    return code;
+}
+
+// Reads the page that begins at the next block and shows it; the next code.
+// *stop is set when the file has no page there.
+static int lgdpage(bool *last, bool *stop)
+{
+    if (lgfend()) {
+        *stop = true;
+        return ACT_QUIT;
+    }
+    lgfile.page_block = lgfile.next_block;
+    int64_t before = lgfile.next_block;
+    lglegf();
+    if (lgfile.next_block == before) {   // incomplete block: the reader has said so
+        *stop = true;
+        return ACT_QUIT;
+    }
+    if (lgcar() != PG_START)
+        lgerr(ERR_NO_PAGE);
+    int lo = lgcar();
+    int hi = lgcar();
+    lgbcge.page = lo + 256 * hi;
+
+    int r = lgcflg();
+    *last = r == PG_LAST;
+    if ((r == PG_LAST || r == PG_LASTSRCH) && lggraf.auto_advance)
+        lggraf.last_page = 1;        // after the last page wait for a key
+    if (r > 0)
+        r = lgppag();
+    if (lggraf.auto_advance)
+        lggraf.last_page = 0;
+    return r;
+}
+
+int zolfa_main(int argc, char **argv)
+{
+    lgapdt(0);
+    lginit();
+    lgbcbc.run_end = 0;
+    lgbcbc.sort_points = 0;
+    lgbcfi.mute_messages = 0;
+    lgbcfi.back_block = 0;
+    lgbcfi.page_pos = 0;
+    lgbcfi.file_open = 0;
+    lgcpst(argc >= 2 ? argv[1] : "grafic.dat", lgbcfi.file_name, (int)sizeof lgbcfi.file_name);
+
+    char start[sizeof lggraf.start_text + 1];
+    std::memcpy(start, lggraf.start_text, sizeof lggraf.start_text);
+    start[sizeof lggraf.start_text] = 0;          // the image need not hold a NUL
+    lgwmsg(MSG_START, start);
+    deferr(31, 'C', 1, 1);                        // an unreadable file: counted, the 11th ends
+
+    int code = ACT_OPTIONS;
+    bool last = false, stop = false;
+    while (!stop) {
+        if (code == ACT_OPTIONS)
+            code = lgdopt(&last);
+        else if (code == ACT_PAGE || (code == ACT_NEXT && !last))
+            code = lgdpage(&last, &stop);
+        else if (code == ACT_REFUSED)
+            code = lgppag();
+        else
+            break;
+    }
+    lgpag(PAG_CLEAR);
+    exit(0);
+}

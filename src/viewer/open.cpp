@@ -1,0 +1,200 @@
+// open.cpp -- opening a graphics file: identification check, header
+// messages, the user's confirmation; and the byte-group conversions of the
+// file's little-endian integers.
+// The driver calls lgapre after every options dialogue that left no file in
+// use and repeats the dialogue on results 1 to 3.
+// Records: lgbcfi (name, page count, open flag), lgbcio.gfile, lgfile
+// (block 1 lands in lgfile.block), zolhdr.gfile_ident, lgbcer.entries.
+#include "viewer/zolint.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "input/stpiot.h"
+
+//-----------------------------------------------------------------------------
+// [SECTION] Header block layout
+//-----------------------------------------------------------------------------
+constexpr int HDR_IDENT    = 2;     // 2..7 identification, as zolhdr.gfile_ident
+constexpr int HDR_IDENT_N  = 6;
+constexpr int HDR_INFO     = 8;     // 8, 9 two numbers shown on opening
+constexpr int HDR_STAMP    = 32;    // 32..37 date and time stamp
+constexpr int HDR_STAMP_YY = 34;    // the year byte: above 99 it counts from 1900
+constexpr int HDR_COUNT    = 246;   // u32: a count; 0 means "not to be accepted"
+constexpr int HDR_PAGES    = 250;   // u32: number of pages
+constexpr int HDR_ERROR    = 254;   // u16: error reported while the file was written
+
+constexpr int ERR_NO_FILE  = 31;    // the file cannot be opened
+constexpr int ERR_IDENT    = 50;    // not a graphics file of this system
+constexpr int MSG_OPENED   = 56;
+constexpr int MSG_INFO     = 58;
+constexpr int MSG_STAMP    = 59;
+constexpr int MSG_NO_COUNT = 60;
+constexpr int MSG_ASK      = 61;
+constexpr int MSG_HAD_ERR  = 62;
+constexpr int MSG_PAGES    = 63;
+constexpr int MSG_ERR_UNKNOWN = 104; // the header names an error number we do not know
+
+//-----------------------------------------------------------------------------
+// [SECTION] Byte groups
+//-----------------------------------------------------------------------------
+// - lg2cti()  unsigned 16-bit little-endian to int
+// - lg4ctl()  unsigned 32-bit little-endian to a 64-bit int (never negative)
+// - lgit2c()  int to two bytes: remainder, then quotient by 256
+// - lgli4c()  64-bit int to four bytes the same way
+// Quotient and remainder truncate toward zero (-1 gives FF 00, -256 gives
+// 00 FF); the magnitude is worked in unsigned arithmetic so that no input
+// overflows.
+
+int lg2cti(const uint8_t *p)
+{
+    return (int)((unsigned)p[0] | (unsigned)p[1] << 8);
+}
+
+int64_t lg4ctl(const uint8_t *p)
+{
+    uint32_t v = (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 |
+                 (uint32_t)p[3] << 24;
+    return (int64_t)v;
+}
+
+// Writes k bytes of n: byte i is the remainder of the i-th truncating
+// division by 256, reduced to its low 8 bits.
+static void lgbyts(uint64_t mag, bool neg, uint8_t *p, int k)
+{
+    for (int i = 0; i < k; ++i) {
+        uint64_t r = mag % 256u;
+        mag /= 256u;
+        p[i] = (uint8_t)(neg ? 0u - r : r);   // -r modulo 256 for a negative n
+    }
+}
+
+void lgit2c(int n, uint8_t *p)
+{
+    bool neg = n < 0;
+    uint64_t mag = neg ? 0u - (uint64_t)(int64_t)n : (uint64_t)n;
+    lgbyts(mag, neg, p, 2);
+}
+
+void lgli4c(int64_t n, uint8_t *p)
+{
+    bool neg = n < 0;
+    uint64_t mag = neg ? 0u - (uint64_t)n : (uint64_t)n;
+    lgbyts(mag, neg, p, 4);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Opening
+//-----------------------------------------------------------------------------
+// - lgapre()  0 accepted, 1 cannot open, 2 not ours, 3 declined, 4 count 0
+
+// Closes the graphics file, whether it was accepted or only left open.
+static void lgclgf()
+{
+    if (lgbcio.gfile)
+        fclose(lgbcio.gfile);
+    lgbcio.gfile = nullptr;
+    lgbcfi.file_open = 0;
+}
+
+// Identification check: the six bytes must repeat the data file's, as
+// 7-bit characters (a byte of 0x80 or above never matches).
+static bool lgidok(const uint8_t *hdr)
+{
+    for (int i = 0; i < HDR_IDENT_N; ++i) {
+        uint8_t b = hdr[HDR_IDENT + i];
+        if (b >= 0x80 || b != (uint8_t)zolhdr.gfile_ident[i])
+            return false;
+    }
+    return true;
+}
+
+// Reads the yes/no answer. The plain reader leaves what does not fit in the
+// short buffer in the input; the rest of that line is dropped so that it is
+// not taken for the next command.
+static void lgansw(char *answer, int n)
+{
+    char t = 0;
+    if (lggraf.ansi_input) {
+        lgrdst(answer, n, &t);
+        return;
+    }
+    int len = noansi_lgrdst(answer, n, &t);
+    if (t == 26 && len == n - 1 && lgbcio.in) {
+        int c;
+        while ((c = fgetc(lgbcio.in)) != EOF && c != '\n' && c != '\r') {}
+    }
+}
+
+int lgapre()
+{
+    char t1[12], t2[12], t3[12], t4[12], t5[12], t6[12];
+
+    lgclgf();
+    lgbcio.gfile = fopen(lgbcfi.file_name, "rb");
+    if (!lgbcio.gfile) {
+        lgerr(ERR_NO_FILE, lgbcfi.file_name);
+        return 1;
+    }
+    lgfile.next_block = 1;
+    lgfile.block_pos = 1;
+    std::memset(lgfile.block, 0, sizeof lgfile.block);   // a short file leaves no stale header
+    lgwmsg(MSG_OPENED, lgbcfi.file_name);
+
+    lglegf();
+    const uint8_t *hdr = lgfile.block;
+    if (!lgidok(hdr)) {
+        lgerr(ERR_IDENT, lgbcfi.file_name);
+        lgclgf();
+        return 2;
+    }
+
+    snprintf(t1, sizeof t1, "%d", hdr[HDR_INFO]);
+    snprintf(t2, sizeof t2, "%d", hdr[HDR_INFO + 1]);
+    lgwmsg(MSG_INFO, t1, t2);
+
+    int yy = hdr[HDR_STAMP_YY];
+    if (yy > 99)
+        yy -= 100;
+    snprintf(t1, sizeof t1, "%d", hdr[HDR_STAMP]);
+    snprintf(t2, sizeof t2, "%d", hdr[HDR_STAMP + 1]);
+    snprintf(t3, sizeof t3, "%02d", yy);
+    snprintf(t4, sizeof t4, "%02d", hdr[HDR_STAMP + 3]);
+    snprintf(t5, sizeof t5, "%02d", hdr[HDR_STAMP + 4]);
+    snprintf(t6, sizeof t6, "%02d", hdr[HDR_STAMP + 5]);
+    lgwmsg(MSG_STAMP, t1, t2, t3, t4, t5, t6);
+
+    int64_t count = lg4ctl(hdr + HDR_COUNT);
+    lgbcfi.page_count = lg4ctl(hdr + HDR_PAGES);   // also when not accepted: page commands need it
+    if (count == 0) {
+        lgwmsg(MSG_NO_COUNT);
+        return 4;                                   // stays open, not accepted
+    }
+
+    lgwmsg(MSG_ASK);
+    char answer[4] = {0};
+    lgansw(answer, (int)sizeof answer);
+    uint8_t yes = 0;
+    if (lgvrfs(answer, 0, &yes) < 0 || !yes) {
+        lgclgf();
+        return 3;
+    }
+
+    snprintf(t1, sizeof t1, "%lld", (long long)lgbcfi.page_count);
+    snprintf(t2, sizeof t2, "%lld", (long long)count);
+    lgwmsg(MSG_PAGES, t1, t2);
+
+    int e = lg2cti(hdr + HDR_ERROR);
+    if (e >= 1 && e <= LG_NERR) {
+        lgwmsg(MSG_HAD_ERR);
+        lgwmsg(lgbcer.entries[e - 1].control & 0x7FF);
+    } else if (e > LG_NERR) {
+        snprintf(t1, sizeof t1, "%d", e);
+        lgwmsg(MSG_ERR_UNKNOWN, t1);       // no table entry: say so, with the number
+    }
+
+    lgbcfi.file_open = 1;
+    return 0;
+}
