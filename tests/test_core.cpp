@@ -1,0 +1,372 @@
+// test_core.cpp -- records, data-file loading, message catalogue, error control.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <unistd.h>
+
+#include "zoltest.h"
+
+namespace {
+
+std::string g_dat()
+{
+    return zol_read_file(std::string(ZOL_DATA_DIR) + "/zolfa.dat");
+}
+
+int64_t pos_at(const std::string &f, size_t off)
+{
+    int64_t v;
+    std::memcpy(&v, f.data() + off, 8);
+    return v;
+}
+
+// Writes bytes as DIR/zolfa.dat in a fresh temporary directory; returns DIR.
+std::string write_data(const std::string &bytes)
+{
+    char tmpl[] = "/tmp/zoltestXXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    std::ofstream(dir + "/zolfa.dat", std::ios::binary) << bytes;
+    return dir;
+}
+
+struct Image {
+    const char *name;
+    size_t hdr;
+    void *rec;
+    size_t size;
+};
+const Image kImages[] = {
+    {"lgbcer", 144, &lgbcer, sizeof lgbcer}, {"lgbccs", 64, &lgbccs, sizeof lgbccs},
+    {"lgbcge", 72, &lgbcge, sizeof lgbcge},  {"lgbc2d", 80, &lgbc2d, sizeof lgbc2d},
+    {"lgbcsa", 88, &lgbcsa, sizeof lgbcsa},  {"lgbcsg", 120, &lgbcsg, sizeof lgbcsg},
+    {"lgbccf", 104, &lgbccf, sizeof lgbccf}, {"lgbcpn", 112, &lgbcpn, sizeof lgbcpn},
+    {"lgbccr", 128, &lgbccr, sizeof lgbccr}, {"lggraf", 168, &lggraf, sizeof lggraf},
+};
+
+// Compares every record with its image in the file, except the fields lginit sets.
+void expect_records_equal_file(const std::string &f)
+{
+    for (const Image &im : kImages) {
+        SCOPED_TRACE(im.name);
+        std::string img = f.substr(pos_at(f, im.hdr), im.size);
+        std::string rec((const char *)im.rec, im.size);
+        if (im.rec == &lgbcpn) {           // pen map rebuilt: compare around it
+            EXPECT_EQ(rec.substr(0, 4), img.substr(0, 4));
+            EXPECT_EQ(rec.substr(1024), img.substr(1024));
+            continue;
+        }
+        if (im.rec == &lgbccf) {           // fit_mode forced to -2
+            size_t o = offsetof(lgbccf_rec, fit_mode);
+            EXPECT_EQ(rec.substr(0, o), img.substr(0, o));
+            EXPECT_EQ(rec.substr(o + 4), img.substr(o + 4));
+            continue;
+        }
+        EXPECT_EQ(rec, img);
+    }
+}
+
+}  // namespace
+
+//-----------------------------------------------------------------------------
+// [SECTION] Loading
+//-----------------------------------------------------------------------------
+TEST(DataFile, RecordsHoldTheImageBytes)
+{
+    zol_start();
+    std::string f = g_dat();
+    expect_records_equal_file(f);
+    EXPECT_EQ(lgbccf.fit_mode, -2);
+    EXPECT_EQ(lgbcio.in, stdin);
+    // a few values as the sources say
+    EXPECT_EQ(lggraf.scr_w, 1023);
+    EXPECT_EQ(lggraf.dev_xres, 4);
+    EXPECT_EQ(lgbcge.dash[0], 3);
+    EXPECT_EQ(lgbcge.dash[1], -2);
+    EXPECT_EQ(lgbcge.dash[2], 0);
+    EXPECT_STREQ(lggraf.start_text, "ZoLfA 1.0");
+    EXPECT_EQ(lgbcer.entries[31 - 1].control, 0x4000 | 0x1000 | 0x2000 | 31);
+    EXPECT_EQ(lgbcer.entries[18 - 1].control, 0x0800 | 0x1000 | 0x2000 | 18);
+    EXPECT_EQ(std::string(zolhdr.gfile_ident, 6), "ZOLGF1");
+}
+
+TEST(DataFile, PenMapFollowsPenCount)
+{
+    struct Case { const char *variant; int pens[7]; };   // logical 1..6 and 255
+    const Case kCases[] = {
+        {"pens3", {1, 2, 3, 1, 2, 3, 3}},
+        {"pens255", {1, 2, 3, 4, 5, 6, 255}},
+        {"pens0", {1, 1, 1, 1, 1, 1, 1}},               // below 1 counts as 1
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.variant);
+        zol_start(zol_variant(c.variant));
+        for (int p = 1; p <= 6; ++p)
+            EXPECT_EQ(lgbcpn.pen_map[p], c.pens[p - 1]) << p;
+        EXPECT_EQ(lgbcpn.pen_map[255], c.pens[6]);
+        EXPECT_EQ(lgbccf.fit_mode, -2);                  // the variant holds 3
+    }
+}
+
+TEST(DataFile, UnexaminedHeaderAndFillerBytesChangeNothing)
+{
+    zol_start();
+    std::string good = g_dat();
+    std::string f = good;
+    auto scramble = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            f[i] = (char)(0xA5 ^ (i * 37));
+    };
+    scramble(0, 2);
+    scramble(8, 56);
+    scramble(96, 104);
+    scramble(136, 144);
+    scramble(152, 168);
+    scramble(176, 256);
+    // reserved bytes inside images
+    int64_t ge = pos_at(f, 72), gr = pos_at(f, 168), sa = pos_at(f, 88);
+    for (size_t i = 16; i < 32; ++i) f[ge + i] = 0x7E;
+    for (size_t i = 52; i < 56; ++i) f[ge + i] = 0x7E;
+    for (size_t i = 308; i < 360; ++i) f[gr + i] = 0x55;
+    for (size_t i = 573; i < 576; ++i) f[sa + i] = 0x33;
+    zol_start(write_data(f));
+    lgbcge_rec ge_loaded = lgbcge;
+    lggraf_rec gr_loaded = lggraf;
+    zol_start();
+    EXPECT_EQ(ge_loaded.page_wmax, lgbcge.page_wmax);
+    EXPECT_EQ(ge_loaded.gfile_res_x, lgbcge.gfile_res_x);
+    EXPECT_EQ(ge_loaded.page, lgbcge.page);
+    EXPECT_EQ(0, std::memcmp(ge_loaded.dash, lgbcge.dash, sizeof lgbcge.dash));
+    EXPECT_EQ(gr_loaded.quality_max, lggraf.quality_max);
+    EXPECT_STREQ(gr_loaded.start_text, lggraf.start_text);
+    EXPECT_EQ(gr_loaded.pen_count, lggraf.pen_count);
+}
+
+TEST(DataFile, ShortOrDamagedFilesDoNotCrash)
+{
+    zol_start();
+    std::string good = g_dat();
+    // every cut length in steps, and header positions pointing anywhere
+    for (size_t n = 0; n < good.size(); n += good.size() / 61 + 1) {
+        SCOPED_TRACE(n);
+        zol_start(write_data(good.substr(0, n)));
+        lgwmsg(5);
+        lgwmsg(105);
+        lgerr(5);
+    }
+    std::string f = good;
+    const int64_t wild[] = {-1, -4096, (int64_t)good.size() - 3, (int64_t)1 << 40};
+    for (int64_t w : wild) {
+        for (size_t slot = 56; slot <= 168; slot += 8)
+            std::memcpy(&f[slot], &w, 8);
+        zol_start(write_data(f));
+        lgwmsg(5);
+        lgerr(2);
+    }
+    zol_start(zol_variant("damaged"));            // indices and counts out of range
+    EXPECT_LE(lgbc2d.mode, 2);
+    EXPECT_GE(lgbcsg.size_index, 0);
+    EXPECT_LE(lgbcsg.size_index, 20);
+    EXPECT_LE(lgbcsg.htab_index, 32);
+    EXPECT_LE(lgbccf.dash_idx, 10);
+}
+
+TEST(StartDeathTest, MissingDataFileExits3)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT({ zol_reset(); setenv("ZOLFA", "/no-such-dir", 1); lgapdt(0); },
+                ::testing::ExitedWithCode(3), "ZoLfA - File ZOLFA\\.DAT \\? err : -1");
+}
+
+TEST(StartDeathTest, NegativeMessageExits3BeforeLoading)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT({ zol_reset(); lgwmsg(-7); }, ::testing::ExitedWithCode(3),
+                "ZoLfA - File ZOLFA\\.DAT \\? err : -7");
+}
+
+TEST(DataFile, UnsetZolfaUsesTheBuildTreeData)
+{
+    zol_reset();
+    EXPECT_STREQ(lgdatadir(), ZOL_DATA_DIR);      // the tests run from the build tree
+    unsetenv("ZOLFA");
+    lgapdt(1);
+    lginit();
+    EXPECT_EQ(lggraf.scr_w, 1023);
+    zol_reset();
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Messages
+//-----------------------------------------------------------------------------
+TEST(Messages, FormatterSubstitutesStringsOnly)
+{
+    struct Case { const char *fmt; int argc; const char *why; const char *want; };
+    const Case kCases[] = {
+        {"a %s b", 1, "one argument", "a abc b"},
+        {"[%5s][%-5s]", 2, "width, both sides", "[  abc][de   ]"},
+        {"[%.2s]", 1, "precision cuts", "[ab]"},
+        {"100%%", 0, "percent sign", "100%"},
+        {"%s %s %s", 1, "beyond the arguments: nothing", "abc  "},
+        {"%d %x %n", 2, "other conversions print as they stand", "%d %x %n"},
+        {"end %", 1, "a lone percent at the end", "end %"},
+    };
+    const char *argv[] = {"abc", "de"};
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.why);
+        char *buf = nullptr;
+        size_t len = 0;
+        FILE *f = open_memstream(&buf, &len);
+        lgfmts(f, c.fmt, c.argc, argv);
+        std::fclose(f);
+        EXPECT_EQ(std::string(buf, len), c.want);
+        std::free(buf);
+    }
+}
+
+TEST(Messages, KindDecidesStreamPrefixAndLineEnd)
+{
+    zol_start(zol_variant("messages"));
+    lgwmsg(10, "abc");
+    EXPECT_EQ(zol_err(), "ZoLfA - E - X: got abc here\n");
+    EXPECT_EQ(zol_out(), "");
+    zol_clear();
+    lgwmsg(11, "abc");                            // kind G: silent
+    lgwmsg(12);                                   // kind D: no newline
+    lgwmsg(13, "t");                              // kind T
+    EXPECT_EQ(zol_out(), "prompt> t line\n");
+    EXPECT_EQ(zol_err(), "");
+    zol_clear();
+    lgwmsg(105);
+    EXPECT_NE(zol_err(), "");
+    lgwmsg(106);
+    EXPECT_NE(zol_err().find("ZOL-lgwmsg : 106 ?\n"), std::string::npos);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Error control
+//-----------------------------------------------------------------------------
+namespace {
+constexpr int32_t PRINT = 0x2000, COUNT = 0x1000, ONCE = 0x0800;
+}
+
+TEST(Errors, OutOfRangeNumbersComplainAndChangeNothingElse)
+{
+    zol_start();
+    lgbcer_rec before = lgbcer;
+    for (int n : {0, 82}) {
+        zol_clear();
+        lgerr(n);
+        EXPECT_EQ(zol_err(), "ZOL-lgerr : " + std::to_string(n) + " ?");
+        EXPECT_EQ(ulterr(), n);
+        EXPECT_EQ(0, std::memcmp(&before.entries, &lgbcer.entries, sizeof before.entries));
+    }
+    EXPECT_EQ(numerr(0), -1);
+    EXPECT_EQ(numerr(82), -1);
+}
+
+TEST(Errors, PrintOnceCountAndSwitch)
+{
+    zol_start();
+    lgbcer.entries[4].control = PRINT | ONCE | 5;  // error 5: message 5 once
+    lgerr(5);
+    lgerr(5);
+    lgerr(5);
+    std::string e = zol_err();
+    EXPECT_NE(e.find("empty"), std::string::npos);
+    EXPECT_EQ(e.find("empty"), e.rfind("empty")) << "printed once only";
+    EXPECT_EQ(numerr(5), 0) << "no count bit";
+
+    zol_clear();
+    lgbcer.entries[4].control = PRINT | COUNT | 5;
+    lgerr(5, "x");
+    lgerr(5);
+    EXPECT_EQ(numerr(5), 2);
+    lgbcge.err_switch = 0;
+    lgerr(5);
+    EXPECT_EQ(numerr(5), 2) << "switch off: neither counted nor printed";
+    EXPECT_EQ(ulterr(), 5);
+}
+
+TEST(Errors, SummaryPrintsTotalAndResets)
+{
+    zol_start();
+    lgerr(2);
+    lgerr(3);
+    lgerr(3);
+    errsta(0);
+    std::string e = zol_err();
+    EXPECT_NE(e.find("Errors counted: 3."), std::string::npos) << e;
+    EXPECT_NE(e.find("3 Window"), std::string::npos) << "one line per counted error";
+    EXPECT_EQ(numerr(3), 2);
+    zol_clear();
+    lgbcge.err_switch = 0;
+    errsta(1);
+    EXPECT_NE(zol_err().find("switched off"), std::string::npos);
+    EXPECT_EQ(numerr(3), 2) << "switch off: counters stay";
+    lgbcge.err_switch = 1;
+    errsta(1);
+    EXPECT_EQ(numerr(2), 0);
+    EXPECT_EQ(numerr(3), 0);
+}
+
+TEST(Errors, CountedErrorOffSwitchNeverEnds)
+{
+    zol_start();
+    lgbcge.err_switch = 0;
+    lgbcer.entries[4].control = 0x4000 | COUNT | PRINT | 5;
+    for (int i = 0; i < 20; ++i)
+        lgerr(5);
+    EXPECT_EQ(numerr(5), 0);
+}
+
+TEST(Errors, MessageNumberAboveTheCatalogueComplainsAndGoesOn)
+{
+    zol_start(zol_variant("damaged"));
+    lgerr(5);                                      // its control word names message 200
+    EXPECT_NE(zol_err().find("ZOL-lgwmsg : 200 ?"), std::string::npos);
+    EXPECT_EQ(numerr(5), 1);
+}
+
+namespace {
+void fatal_setup()
+{
+    zol_start();
+    lggraf.batch = 1;                              // the pause returns at once
+    lgbcio.err = stderr;
+    lgbcio.out = stderr;
+    lgbcio.tek = stderr;
+}
+}  // namespace
+
+TEST(ErrorsDeathTest, EleventhCountedRaiseEndsWithStatus2)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string re = "empty.*empty.*Too many errors: the limit of 10 occurrences.*"
+                     "User window empty.*\x1b\x0c.*ZoLfA - F - Fatal: ZoLfA ends after a fatal error";
+    EXPECT_EXIT({
+        fatal_setup();
+        lgbcer.entries[4].control = 0x4000 | COUNT | PRINT | 5;
+        for (int i = 0; i < 11; ++i)
+            lgerr(5);
+        std::exit(0);
+    }, ::testing::ExitedWithCode(2), re);
+}
+
+TEST(ErrorsDeathTest, FatalWithSwitchOffStillPausesClearsAndExits3)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT({
+        fatal_setup();
+        lgbcge.err_switch = 0;
+        lgbcer.entries[4].control = 0xC000 | PRINT | 5;
+        lgerr(5);
+        std::exit(0);
+    }, ::testing::ExitedWithCode(3), "^[^U]*\x1b\x0c.*ZoLfA - F - Fatal");
+    EXPECT_EXIT({
+        fatal_setup();
+        lgbcer.entries[4].control = 0x8000 | 5;
+        lgerr(5);
+        std::exit(0);
+    }, ::testing::ExitedWithCode(2), "User window.*\n.*Fatal");
+}

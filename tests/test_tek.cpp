@@ -1,0 +1,133 @@
+// test_tek.cpp -- Tektronix output: short-form addresses, pen, buffer, page actions.
+#include <gtest/gtest.h>
+
+#include "tekdec.h"
+#include "zoltest.h"
+
+namespace {
+
+std::string queued(int from) { return std::string((const char *)lgctek.out_buf + from, lgctek.buf_len - from); }
+
+struct MovCase {
+    double x0, y0, x1, y1;
+    const char *bytes;
+    const char *why;
+};
+
+}  // namespace
+
+TEST(Tek, ShortFormAddresses)
+{
+    const MovCase kMov[] = {
+        {0, 0, 0, 0, "\x40", "same point: Lo-X only"},
+        {0, 0, 33.9, 0, "\x60\x21\x41", "a new Hi-X brings Lo-Y along; truncated"},
+        {0, 0, 1023, 1023, "\x3f\x7f\x3f\x5f", "every byte changes"},
+        {1023, 1023, 1023, 1000, "\x68\x5f", "only Lo-Y changes"},
+        {0, 0, 0, 64, "\x22\x40", "only Hi-Y changes"},
+        {5, 5, 5, 5, "\x45", "a point twice: a lone Lo-X"},
+    };
+    for (const MovCase &c : kMov) {
+        SCOPED_TRACE(c.why);
+        zol_reset();
+        lgmov(c.x0, c.y0);
+        int from = lgctek.buf_len;
+        lgmov(c.x1, c.y1);
+        EXPECT_EQ(queued(from), c.bytes);
+    }
+}
+
+TEST(Tek, PenLiftQueuesGsBeforeTheNextAddress)
+{
+    zol_reset();
+    lgpen(-1);
+    lgmov(0, 0);
+    EXPECT_EQ(queued(0), "\x1d\x40");
+    zol_reset();
+    lgpen(-1);
+    lgmov(1023, 1023);
+    EXPECT_EQ(queued(0), "\x1d\x3f\x7f\x3f\x5f");
+    EXPECT_EQ(lggraf.tek_pen, 1) << "an address sets the pen down";
+
+    zol_reset();
+    lggraf.tek_pen = 3;
+    lgpen(3);
+    EXPECT_EQ(lgctek.buf_len, 0) << "same pen: nothing";
+    lgpen(-1);
+    lgpen(-2);
+    lgmov(0, 0);
+    EXPECT_EQ(queued(0), "\x1d\x1d\x40") << "two lifts, two GS";
+
+    zol_reset();
+    lggraf.tek_pen = -1;
+    lgmov(10, 0);
+    int from = lgctek.buf_len;
+    lggraf.tek_pen = -1;
+    lgpen(1);                                      // pen down: a lone Lo-X
+    EXPECT_EQ(queued(from), "\x4a");
+}
+
+TEST(Tek, BufferFlushesBeforeOverflowAndChunksEndWithUs)
+{
+    zol_start();
+    const uint8_t b[3] = {0x40, 0x40, 0x40};
+    lgctek.buf_len = 502;
+    lgbuf(b, 2, 0);
+    EXPECT_EQ(zol_tek(), "") << "2 bytes fit in 502";
+    lgctek.buf_len = 503;
+    lgbuf(b, 3, 0);
+    EXPECT_EQ(zol_tek().size(), 504u) << "503 held bytes and US";
+    EXPECT_EQ(zol_tek().back(), '\x1f');
+    EXPECT_EQ(lgctek.buf_len, 5) << "GS, Lo-X, then the 3 bytes";
+
+    zol_clear();
+    lgctek.buf_len = 0;
+    lgctek.sent_lo_x = 0x45;
+    lgsvuo();
+    lgsvuo();
+    EXPECT_EQ(zol_tek(), "\x1f\x1d\x45\x1f") << "a flush after a flush: GS, Lo-X, US";
+}
+
+TEST(Tek, PageActions)
+{
+    zol_start();
+    lgctek.buf_len = 0;
+    lgpag(3);
+    EXPECT_EQ(zol_tek(), "\x1b\x0c\x1f");
+    zol_clear();
+    lgpag(-1);
+    std::string t = zol_tek();
+    EXPECT_EQ(t, std::string("\x1d\x40\x1f\x1d\x40\x1b\x0c\x1f\x1d\x40\x1f"));
+    zol_clear();
+    lgpag(-4);
+    lgpag(-2);
+    EXPECT_EQ(zol_tek(), "\x1d\x40\x1f");
+    FILE *tek = lgbcio.tek;
+    lgpag(0);
+    EXPECT_EQ(lgbcio.tek, stdout);
+    lgbcio.tek = tek;
+    zol_clear();
+    lgpag(-2);
+    EXPECT_EQ(zol_tek(), "\x1d\x1f\x1f") << "after a reset the old beam position is not revisited";
+}
+
+TEST(Tek, DecodedWalkMatchesTheRequestedVectors)
+{
+    zol_start();
+    lgpag(1);
+    lgpen(-1);
+    lgmov(100, 100);
+    lgpen(1);
+    lgmov(400, 100);
+    lgmov(400, 700);
+    lgpen(-1);
+    lgmov(10, 20);
+    lgpen(1);
+    lgmov(10, 20);                                 // a dot
+    TekPic p = tek_decode(zol_tek_flush());
+    EXPECT_EQ(p.clears, 1);
+    ASSERT_EQ(p.vecs.size(), 3u);
+    EXPECT_EQ(p.vecs[0], (TekVec{100, 100, 400, 100}));
+    EXPECT_EQ(p.vecs[1], (TekVec{400, 100, 400, 700}));
+    EXPECT_EQ(p.vecs[2], (TekVec{10, 20, 10, 20}));
+    EXPECT_EQ(p.bad, 0);
+}
