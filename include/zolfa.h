@@ -44,6 +44,44 @@ void defmar(double xmin, double xmax, double ymin, double ymax);    /* text marg
 void deftbo(const double *stops, int n);    /* horizontal tab stops */
 void deftbv(const double *stops, int n);    /* vertical tab stops */
 
+/* Drawing run and pages. */
+int  inizio(void);                          /* open the drawing; 9: already open */
+void pagina(void);                          /* end the page (pause), begin the next */
+void canpag(void);                          /* the same as pagina */
+void fine(void);                            /* end the drawing: last pause, clear */
+void svuota(void);                          /* send the buffered output now */
+void retpag(void);                          /* outline of the page */
+void paglim(double *width, double *height); /* page size, graphic units */
+
+/* Drawing primitives: gr* in graphic units, ut* in user units; *r relative.
+** Each returns 0 or the error raised (window, conversion). */
+int  grmov(double x, double y);
+int  grseg(double x, double y);
+int  grpun(double x, double y);
+int  grsim(double x, double y);
+int  grtrt(double x, double y);
+int  grtra(double x, double y, const int *pattern);
+int  grmovr(double dx, double dy);
+int  grsegr(double dx, double dy);
+int  grpunr(double dx, double dy);
+int  grsimr(double dx, double dy);
+int  grtrtr(double dx, double dy);
+int  grtrar(double dx, double dy, const int *pattern);
+int  utmov(double x, double y);
+int  utseg(double x, double y);
+int  utpun(double x, double y);
+int  utsim(double x, double y);
+int  uttrt(double x, double y);
+int  uttra(double x, double y, const int *pattern);
+int  utmovr(double dx, double dy);
+int  utsegr(double dx, double dy);
+int  utpunr(double dx, double dy);
+int  utsimr(double dx, double dy);
+int  uttrtr(double dx, double dy);
+int  uttrar(double dx, double dy, const int *pattern);
+int  grarea(double xmin, double xmax, double ymin, double ymax); /* graphic area; 4, 3 */
+int  utarea(double xmin, double xmax, double ymin, double ymax); /* user window; 5 */
+
 /* Stroke text. */
 int  stralf(const char *text, int len, double size, double angle); /* 0, 14 or 16 */
 int  defdrs(double size, double angle);     /* text size and direction; 16 refused */

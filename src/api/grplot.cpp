@@ -1,0 +1,66 @@
+// grplot.cpp -- drawing primitives in graphic (page) coordinates and the
+// graphic area. Each primitive is a thin layer over the plot driver lgplot:
+// the line forms first bring the graphic current point up to the pen
+// position when the last call drew in another mode.
+// Records: lgbc2d (mode, windows, current points).
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "plot/genplt.h"
+#include "zolfa.h"
+
+//-----------------------------------------------------------------------------
+// [SECTION] Primitives in graphic coordinates
+//-----------------------------------------------------------------------------
+// - grmov() grseg() grpun() grsim() grtrt() grtra()   absolute
+// - grmovr() grsegr() grpunr() grsimr() grtrtr() grtrar()   relative
+// - grarea()  the graphic area onto which the user window maps
+
+enum GrOp { OP_MOVE = 0, OP_LINE = 1, OP_POINT = 2, OP_MARK = 3, OP_DASH = 4 };
+constexpr int MODE_GRAPHIC = 0;
+
+static int lg_gr(int op, double x, double y, bool relative, const int *pattern)
+{
+    bool line = op == OP_LINE || op == OP_DASH;
+    if (line && lgbc2d.mode != MODE_GRAPHIC)
+        lgagrn(MODE_GRAPHIC);
+    lgbc2d.mode = MODE_GRAPHIC;
+    if (pattern && pattern[0] != 0)
+        deftrt(pattern);
+    if (relative) {
+        x += lgbc2d.cur[MODE_GRAPHIC][0];
+        y += lgbc2d.cur[MODE_GRAPHIC][1];
+    }
+    return lgplot(op, x, y);
+}
+
+extern "C" int grmov(double x, double y) { return lg_gr(OP_MOVE, x, y, false, nullptr); }
+extern "C" int grseg(double x, double y) { return lg_gr(OP_LINE, x, y, false, nullptr); }
+extern "C" int grpun(double x, double y) { return lg_gr(OP_POINT, x, y, false, nullptr); }
+extern "C" int grsim(double x, double y) { return lg_gr(OP_MARK, x, y, false, nullptr); }
+extern "C" int grtrt(double x, double y) { return lg_gr(OP_DASH, x, y, false, nullptr); }
+extern "C" int grtra(double x, double y, const int *pattern) { return lg_gr(OP_DASH, x, y, false, pattern); }
+extern "C" int grmovr(double dx, double dy) { return lg_gr(OP_MOVE, dx, dy, true, nullptr); }
+extern "C" int grsegr(double dx, double dy) { return lg_gr(OP_LINE, dx, dy, true, nullptr); }
+extern "C" int grpunr(double dx, double dy) { return lg_gr(OP_POINT, dx, dy, true, nullptr); }
+extern "C" int grsimr(double dx, double dy) { return lg_gr(OP_MARK, dx, dy, true, nullptr); }
+extern "C" int grtrtr(double dx, double dy) { return lg_gr(OP_DASH, dx, dy, true, nullptr); }
+extern "C" int grtrar(double dx, double dy, const int *pattern) { return lg_gr(OP_DASH, dx, dy, true, pattern); }
+
+extern "C" int grarea(double xmin, double xmax, double ymin, double ymax)
+{
+    if (!(xmin < xmax && ymin < ymax)) {         // !(...) also refuses NaN
+        lgerr(4);
+        return 4;
+    }
+    const double *P = lgbc2d.win[0];
+    if (xmin < 0 || xmax > P[1] || ymin < 0 || ymax > P[3]) {
+        lgerr(3);
+        return 3;
+    }
+    lgbc2d.win[1][0] = xmin;
+    lgbc2d.win[1][1] = xmax;
+    lgbc2d.win[1][2] = ymin;
+    lgbc2d.win[1][3] = ymax;
+    lgbc2d.xform_ok = 0;
+    return 0;
+}

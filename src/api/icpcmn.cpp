@@ -1,0 +1,107 @@
+// icpcmn.cpp -- the drawing run: open the drawing, change pages, end it.
+// inizio loads the data file and opens page 1; every later page change lifts
+// the pen, parks the beam if asked, flushes, pauses and clears the screen.
+// Records: lgbcge.page (page counter, < 0 no drawing open), lggraf, lgbc2d.
+#include <cstdlib>
+
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "input/stpiot.h"
+#include "plot/genplt.h"
+#include "tek/tek.h"
+#include "zolfa.h"
+
+//-----------------------------------------------------------------------------
+// [SECTION] Drawing run
+//-----------------------------------------------------------------------------
+// - inizio()          open the drawing and page 1
+// - pagina(), canpag() end the page and begin the next
+// - fine()            end the drawing
+// - svuota()          send the buffered output
+
+// Lifts the pen and, when asked, parks the beam at the page-end point.
+static void lg_page_end()
+{
+    lgbcpn.pen_state = -std::abs(lggraf.tek_pen);
+    if (lggraf.tek_pen > 0)
+        lgpen(-lggraf.tek_pen);
+    if (lggraf.end_park) {
+        lgbc2d.cur[0][0] = lggraf.end_x;
+        lgbc2d.cur[0][1] = lggraf.end_y;
+        lgploi(0);
+    }
+}
+
+static void lgnwpg()
+{
+    lgbcge.page += 1;
+    if (lgbcge.page > 1) {
+        lg_page_end();
+        lgpag(-2);
+        lgspag();
+    }
+    lgpag(lgbcge.page);
+}
+
+extern "C" int inizio(void)
+{
+    lgapdt(1);
+    if (lgbcge.page >= 0) {
+        lgerr(9);
+        return 9;
+    }
+    lginit();
+    lgspag();
+    lgpag(0);
+    lggraf.tek_pen = 256;                        // no pen state sent yet
+    lgpen(-1);
+    lgnwpg();
+    defpag(lggraf.dev_w / lggraf.dev_xres, lggraf.dev_h / lggraf.dev_yres);
+    return 0;
+}
+
+extern "C" void pagina(void)
+{
+    lgnwpg();
+}
+
+extern "C" void canpag(void)
+{
+    lgnwpg();
+}
+
+extern "C" void fine(void)
+{
+    lg_page_end();
+    lgpag(-2);
+    lggraf.last_page = 1;
+    lgspag();
+    lgpag(-1);
+}
+
+extern "C" void svuota(void)
+{
+    lgpag(-2);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Page frame and size
+//-----------------------------------------------------------------------------
+// - retpag()  outline of the page
+// - paglim()  page width and height
+
+extern "C" void retpag(void)
+{
+    double w = lgbc2d.win[0][1], h = lgbc2d.win[0][3];
+    grmov(0, 0);
+    grseg(w, 0);
+    grseg(w, h);
+    grseg(0, h);
+    grseg(0, 0);
+}
+
+extern "C" void paglim(double *width, double *height)
+{
+    *width = lgbc2d.win[0][1];
+    *height = lgbc2d.win[0][3];
+}

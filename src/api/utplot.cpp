@@ -1,0 +1,63 @@
+// utplot.cpp -- drawing primitives in user coordinates and the user window.
+// Each primitive is a thin layer over the plot driver lgplot, which tests
+// the point against the user window, clips in user values and converts
+// through the user-coordinate system. The line forms first convert the pen
+// position into user coordinates when the last call drew in another mode;
+// the relative move, point and marker add to the last user point unchanged.
+// Records: lgbc2d (mode, windows, current points).
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "plot/genplt.h"
+#include "zolfa.h"
+
+//-----------------------------------------------------------------------------
+// [SECTION] Primitives in user coordinates
+//-----------------------------------------------------------------------------
+// - utmov() utseg() utpun() utsim() uttrt() uttra()   absolute
+// - utmovr() utsegr() utpunr() utsimr() uttrtr() uttrar()   relative
+// - utarea()  the user window
+
+enum UtOp { OP_MOVE = 0, OP_LINE = 1, OP_POINT = 2, OP_MARK = 3, OP_DASH = 4 };
+constexpr int MODE_USER = 2;
+
+static int lg_ut(int op, double x, double y, bool relative, const int *pattern)
+{
+    bool line = op == OP_LINE || op == OP_DASH;
+    if (line && lgbc2d.mode != MODE_USER)
+        lgagrn(MODE_USER);
+    lgbc2d.mode = MODE_USER;
+    if (pattern && pattern[0] != 0)
+        deftrt(pattern);
+    if (relative) {
+        x += lgbc2d.cur[MODE_USER][0];
+        y += lgbc2d.cur[MODE_USER][1];
+    }
+    return lgplot(op, x, y);
+}
+
+extern "C" int utmov(double x, double y) { return lg_ut(OP_MOVE, x, y, false, nullptr); }
+extern "C" int utseg(double x, double y) { return lg_ut(OP_LINE, x, y, false, nullptr); }
+extern "C" int utpun(double x, double y) { return lg_ut(OP_POINT, x, y, false, nullptr); }
+extern "C" int utsim(double x, double y) { return lg_ut(OP_MARK, x, y, false, nullptr); }
+extern "C" int uttrt(double x, double y) { return lg_ut(OP_DASH, x, y, false, nullptr); }
+extern "C" int uttra(double x, double y, const int *pattern) { return lg_ut(OP_DASH, x, y, false, pattern); }
+extern "C" int utmovr(double dx, double dy) { return lg_ut(OP_MOVE, dx, dy, true, nullptr); }
+extern "C" int utsegr(double dx, double dy) { return lg_ut(OP_LINE, dx, dy, true, nullptr); }
+extern "C" int utpunr(double dx, double dy) { return lg_ut(OP_POINT, dx, dy, true, nullptr); }
+extern "C" int utsimr(double dx, double dy) { return lg_ut(OP_MARK, dx, dy, true, nullptr); }
+extern "C" int uttrtr(double dx, double dy) { return lg_ut(OP_DASH, dx, dy, true, nullptr); }
+extern "C" int uttrar(double dx, double dy, const int *pattern) { return lg_ut(OP_DASH, dx, dy, true, pattern); }
+
+extern "C" int utarea(double xmin, double xmax, double ymin, double ymax)
+{
+    if (!(xmin < xmax && ymin < ymax)) {         // !(...) also refuses NaN
+        lgerr(5);
+        return 5;
+    }
+    lgbc2d.win[2][0] = xmin;
+    lgbc2d.win[2][1] = xmax;
+    lgbc2d.win[2][2] = ymin;
+    lgbc2d.win[2][3] = ymax;
+    lgbc2d.xform_ok = 0;
+    return 0;
+}

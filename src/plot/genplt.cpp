@@ -1,0 +1,729 @@
+// genplt.cpp -- the plotting pipeline: from a point in graphic or user
+// coordinates to pen motions on the device.
+// Settings routines only store values and clear lgbccf.xform_ok or
+// lgbc2d.xform_ok; the conversions here recompute lazily, never per point.
+// Every vector ends in lgplof, which converts, rounds, clips to the screen
+// window and hands moves and draws to lgpen/lgmov.
+// Records: lgbccf (transform, clip and dash state), lgbc2d (modes, windows,
+// current points), lgbcpn (pen state), lgbccr (glyphs), lgbcsa/lgbcsg (text).
+#include "plot/genplt.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "tek/tek.h"
+
+//-----------------------------------------------------------------------------
+// [SECTION] Device transform
+//-----------------------------------------------------------------------------
+// - lgpfcv()  derive the graphic-to-device mapping from the settings
+// - lgcvgf()  graphic point to device point, with the edge snap
+// - lgcvfg()  device point to graphic point
+// - schlim()  report the screen window
+
+// Tile fractions of the first tile for a rotated picture: the largest
+// axis-parallel piece of the graphic window whose rotated image fits the
+// screen fractions (px, py).
+static void lg_tile_fractions(double c, double s, double px, double py, double *tx, double *ty)
+{
+    if (s == 0) {
+        *tx = px;
+        *ty = py;
+        return;
+    }
+    if (c == 0) {
+        *tx = py;
+        *ty = px;
+        return;
+    }
+    double A = std::fabs(s / c);
+    double A2 = std::fabs(c / s);
+    if (A2 > A)
+        A = A2;
+    double K = A * A;
+    double L = std::sqrt(K + 1);
+    double M = px / (A * L);
+    double N = K * py / L;
+    if (M >= N) {
+        *tx = N / 2;
+        *ty = N / (2 * A);
+    } else if (N / A >= A * M) {
+        *tx = M / 2;
+        *ty = A * M / 2;
+    } else {
+        double G = (A * N - M) * K / (K - 1);
+        double O = std::fmin(M / 2, G);
+        double P = std::fmin(N / 2, G);
+        double R = std::fmin((M - O) * A, (N - O) / A);
+        double S = std::fmin((M - P) * A, (N - P) / A);
+        if (O * R < P * S) {
+            *tx = P;
+            *ty = S;
+        } else {
+            *tx = O;
+            *ty = R;
+        }
+    }
+}
+
+void lgpfcv()
+{
+    lgbccf_rec &f = lgbccf;
+    f.xform_ok = 1;
+    int r = f.fit_mode;
+    int m = r < 0 ? -r : r;
+
+    if (r <= 0) {
+        f.scr_win[0] = 0;
+        f.scr_win[1] = lggraf.scr_w;
+        f.scr_win[2] = 0;
+        f.scr_win[3] = lggraf.scr_h;
+    }
+
+    double fx = f.fac_x, fy = f.fac_y;
+    double dx = (f.grl_win[1] - f.grl_win[0]) * fx;
+    double dy = (f.grl_win[3] - f.grl_win[2]) * fy;
+    double c = f.rot_cos, s = f.rot_sin;
+    f.ext_w = std::fmax(std::fabs(c * dx - s * dy), std::fabs(c * dx + s * dy));
+    f.ext_h = std::fmax(std::fabs(s * dx + c * dy), std::fabs(s * dx - c * dy));
+
+    f.kx = f.base_x * lggraf.dev_xres;
+    f.ky = f.base_y * lggraf.dev_yres;
+    f.dev_w_pic = f.ext_w * f.kx;
+    f.dev_h_pic = f.ext_h * f.ky;
+
+    double qx = 1, qy = 1, q = 1;
+    if (r != 0) {
+        qx = (f.scr_win[1] - f.scr_win[0]) / f.dev_w_pic;
+        qy = (f.scr_win[3] - f.scr_win[2]) / f.dev_h_pic;
+        q = qx < qy ? qx : qy;
+        if (m > 3 || (q < 1 && m > 1)) {
+            double sx = qx, sy = qy;
+            if (m % 2 == 0)
+                sx = sy = q;
+            f.kx *= sx;
+            f.ky *= sy;
+            f.dev_w_pic = f.ext_w * f.kx;
+            f.dev_h_pic = f.ext_h * f.ky;
+        }
+    }
+
+    double mx = f.mirror_x, my = f.mirror_y;
+    double a = fx * f.kx * c * mx;
+    double b = -fy * f.kx * s * my;
+    double d = fx * f.ky * s * mx;
+    double e = fy * f.ky * c * my;
+    f.fwd[0] = a;
+    f.fwd[1] = b;
+    f.fwd[2] = d;
+    f.fwd[3] = e;
+    double det = a * e - b * d;
+    f.inv[0] = e / det;
+    f.inv[1] = -b / det;
+    f.inv[2] = -d / det;
+    f.inv[3] = a / det;
+
+    if (r != 0 && m == 1 && q < 1) {            // tiling: natural size, one tile per screen
+        double px = (qx <= 1 && f.ext_w != 0) ? qx : 1;
+        double py = (qy <= 1 && f.ext_h != 0) ? qy : 1;
+        f.ext_w = px;
+        f.ext_h = py;
+        double tx, ty;
+        lg_tile_fractions(c, s, px, py, &tx, &ty);
+        f.ctr_x = f.grl_win[0] + (f.grl_win[1] - f.grl_win[0]) * tx / 2;
+        f.ctr_y = f.grl_win[2] + (f.grl_win[3] - f.grl_win[2]) * ty / 2;
+        f.dev_cx = (f.scr_win[0] + f.scr_win[1]) / 2;
+        f.dev_cy = (f.scr_win[2] + f.scr_win[3]) / 2;
+        f.tile_dx = (f.ctr_x - f.grl_win[0]) * f.tile_step;
+        f.tile_dy = (f.ctr_y - f.grl_win[2]) * f.tile_step;
+        return;
+    }
+
+    if (r < 0) {                                // the picture's own size, at the lower left
+        f.scr_win[1] = f.dev_w_pic;
+        f.scr_win[3] = f.dev_h_pic;
+    }
+    if (r == 0)
+        return;                                 // mode 0 keeps the centres as they stand
+    f.dev_cx = (f.scr_win[0] + f.scr_win[1]) / 2;
+    f.dev_cy = (f.scr_win[2] + f.scr_win[3]) / 2;
+    f.ctr_x = (f.grl_win[0] + f.grl_win[1]) / 2;
+    f.ctr_y = (f.grl_win[2] + f.grl_win[3]) / 2;
+    f.tile_dx = 0;
+    f.tile_dy = 0;
+}
+
+void lgcvgf(double gx, double gy, double *X, double *Y)
+{
+    if (!lgbccf.xform_ok)
+        lgpfcv();
+    const lgbccf_rec &f = lgbccf;
+    double dx = gx - f.ctr_x, dy = gy - f.ctr_y;
+    double x = f.fwd[0] * dx + f.fwd[1] * dy + f.dev_cx;
+    double y = f.fwd[2] * dx + f.fwd[3] * dy + f.dev_cy;
+    double ex = (x - f.scr_win[1]) / f.scr_win[1];   // a hair past the right or top edge
+    if (ex > 0 && ex < 1e-4)                          // lands on it
+        x = f.scr_win[1];
+    double ey = (y - f.scr_win[3]) / f.scr_win[3];
+    if (ey > 0 && ey < 1e-4)
+        y = f.scr_win[3];
+    *X = x;
+    *Y = y;
+}
+
+void lgcvfg(double X, double Y, double *gx, double *gy)
+{
+    if (!lgbccf.xform_ok)
+        lgpfcv();
+    const lgbccf_rec &f = lgbccf;
+    double dX = X - f.dev_cx, dY = Y - f.dev_cy;
+    *gx = f.inv[0] * dX + f.inv[1] * dY + f.ctr_x;
+    *gy = f.inv[2] * dX + f.inv[3] * dY + f.ctr_y;
+}
+
+extern "C" void schlim(double *x0, double *x1, double *y0, double *y1)
+{
+    *x0 = lgbccf.scr_win[0];
+    *x1 = lgbccf.scr_win[1];
+    *y0 = lgbccf.scr_win[2];
+    *y1 = lgbccf.scr_win[3];
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Clipping and pen motion
+//-----------------------------------------------------------------------------
+// - lgpos()   position code of a point against a box (bounds are inside)
+// - lgzac()   clip a segment to a box, moving only the outside end points
+// - lgplof()  convert, round, clip to the screen window, move or draw
+
+int lgpos(const double *point, int n, const double *box)
+{
+    int code = 0;
+    for (int k = 0; k < n; ++k) {
+        double v = point[k];
+        if (box[2 * k] > v)
+            code |= 1 << (2 * k);
+        if (v > box[2 * k + 1])
+            code |= 1 << (2 * k + 1);
+    }
+    return code;
+}
+
+void lgzac(double *p0, double *p1, const double *box, int *code0, int *code1,
+           uint8_t *rejected, int n)
+{
+    *rejected = (*code0 & *code1) != 0;
+    if ((*code0 == 0 && *code1 == 0) || *rejected || n <= 0)
+        return;
+    for (int i = 0; i < 2 * n; ++i) {
+        int k = i / 2;
+        double b = box[i];
+        int bit = 1 << i;
+        if (*code0 & bit) {
+            double t = (b - p0[k]) / (p1[k] - p0[k]);
+            for (int j = 0; j < n; ++j)
+                if (j != k)
+                    p0[j] = p0[j] + (p1[j] - p0[j]) * t;
+            p0[k] = b;
+            *code0 = lgpos(p0, n, box);
+        } else if (*code1 & bit) {
+            double t = (b - p1[k]) / (p0[k] - p1[k]);
+            for (int j = 0; j < n; ++j)
+                if (j != k)
+                    p1[j] = p1[j] + (p0[j] - p1[j]) * t;
+            p1[k] = b;
+            *code1 = lgpos(p1, n, box);
+        }
+        *rejected = (*code0 & *code1) != 0;
+        if (*rejected)
+            return;
+    }
+}
+
+// A point that converts to no finite device value (a degenerate transform)
+// is remembered with every outside bit set; no segment from or to it is drawn.
+constexpr int LG_NOWHERE = 15;
+
+void lgplof(double gx, double gy)
+{
+    if (lgbcpn.pen_hidden)
+        return;
+    lgbccf_rec &f = lgbccf;
+    double X, Y;
+    lgcvgf(gx, gy, &X, &Y);
+    X = std::floor(X + 0.5);
+    Y = std::floor(Y + 0.5);
+    if (!std::isfinite(X) || !std::isfinite(Y)) {
+        f.prev_dev[0] = X;
+        f.prev_dev[1] = Y;
+        f.prev_code = LG_NOWHERE;
+        return;
+    }
+    double pt[2] = {X, Y};
+    int c = lgpos(pt, 2, f.scr_win);
+    int p = lgbcpn.pen_state;
+
+    if (p < 0) {
+        if (c == 0) {
+            if (p != lggraf.tek_pen)
+                lgpen(p);
+            lgmov(X, Y);
+            f.last_sent[0] = X;
+            f.last_sent[1] = Y;
+        }
+    } else if (p > 0) {
+        int c0 = f.prev_code, c1 = c;
+        bool draw = true;
+        if (c0 != 0 || c1 != 0) {
+            if (!std::isfinite(f.prev_dev[0]) || !std::isfinite(f.prev_dev[1])) {
+                draw = false;
+            } else {
+                uint8_t rejected = 0;
+                lgzac(f.prev_dev, pt, f.scr_win, &c0, &c1, &rejected, 2);
+                if (rejected) {
+                    draw = false;
+                } else if (f.prev_code != 0) {      // the segment enters the window
+                    if (-p != lggraf.tek_pen)
+                        lgpen(-p);
+                    lgmov(f.prev_dev[0], f.prev_dev[1]);
+                }
+            }
+        }
+        if (draw) {
+            if (p != lggraf.tek_pen)
+                lgpen(p);
+            lgmov(pt[0], pt[1]);
+            f.last_sent[0] = pt[0];
+            f.last_sent[1] = pt[1];
+        }
+    }
+    f.prev_dev[0] = X;                          // unclipped: the next segment clips afresh
+    f.prev_dev[1] = Y;
+    f.prev_code = c;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Polylines, dashes, markers and glyphs
+//-----------------------------------------------------------------------------
+// - lgploi()  move, segment, point, symbol or dashed segment at the current point
+// - lgsim()   one glyph of the stroke table: point symbol, marker or character
+
+static void lg_dashed(int t)
+{
+    lgbccf_rec &f = lgbccf;
+    double *cur = lgbc2d.cur[0];
+    double px = cur[0], py = cur[1];
+    double ux = px - f.dash_from[0], uy = py - f.dash_from[1];
+    double len = std::sqrt(ux * ux + uy * uy);
+    if (len == 0 || !std::isfinite(len))
+        return;
+    ux /= len;
+    uy /= len;
+    f.dash_from[0] = px;
+    f.dash_from[1] = py;
+    if (lgbcge.dash[0] == 0) {                  // a pattern with no length draws solid
+        lgbcpn.pen_state = t;
+        lgplof(px, py);
+        return;
+    }
+    if (f.prev_mode != 4) {                     // a new line restarts the pattern
+        f.dash_left = 0;
+        f.dash_idx = -1;
+    }
+    double rem = len;
+    while (rem > 0) {
+        if (f.dash_left <= 0) {
+            int i = f.dash_idx + 1;
+            if (i < 0 || i > 10 || lgbcge.dash[i] == 0)
+                i = 0;
+            f.dash_idx = i;
+            int v = lgbcge.dash[i];
+            f.dash_left = v < 0 ? -(double)v : (double)v;
+            lgbcpn.pen_state = v < 0 ? -t : t;
+        }
+        double r = rem - f.dash_left;
+        f.dash_left = -r;
+        if (r >= 0) {                           // the entry ends r before the segment's end
+            cur[0] = px - ux * r;
+            cur[1] = py - uy * r;
+            lgplof(cur[0], cur[1]);
+            rem = r;
+        } else {                                // it runs on into the next dashed segment
+            cur[0] = px;
+            cur[1] = py;
+            lgplof(px, py);
+            break;
+        }
+    }
+    cur[0] = px;
+    cur[1] = py;
+}
+
+void lgploi(int action)
+{
+    if (lgbcpn.pen_hidden)
+        return;
+    double *P = lgbc2d.cur[0];
+    int t = std::abs(lggraf.tek_pen);
+    switch (action) {
+    case 0:
+        lgbcpn.pen_state = -t;
+        lgplof(P[0], P[1]);
+        break;
+    case 1:
+        lgbcpn.pen_state = t;
+        lgplof(P[0], P[1]);
+        break;
+    case 2:
+        lgbcpn.pen_state = -t;
+        lgplof(P[0], P[1]);
+        if (lggraf.pt_symbol) {
+            lgsim(-1);
+        } else {
+            lgbcpn.pen_state = t;               // a vector of zero length: a dot
+            lgplof(P[0], P[1]);
+            lgbcpn.pen_state = -t;
+        }
+        break;
+    case 3:
+        lgsim(0);
+        break;
+    case 4:
+        lg_dashed(t);
+        break;
+    default:
+        break;
+    }
+    lgbccf.dash_from[0] = P[0];
+    lgbccf.dash_from[1] = P[1];
+    lgbccf.prev_mode = action;
+}
+
+// Text scale of the current size step; an index outside the table (a damaged
+// data file) reads the normal size.
+static inline double lg_text_scale()
+{
+    int i = lgbcsg.size_index;
+    return lgbcsg.size_steps[(i >= 0 && i <= 20) ? i : 10];
+}
+
+void lgsim(int k)
+{
+    int kind = (int8_t)(uint8_t)(k & 0xFF);
+    int g;
+    double size, cs, sn;
+    if (kind < 0) {
+        g = lgbccf.pt_code & 0xFF;
+        size = lgbccf.pt_size;
+        cs = lgbccf.pt_cos;
+        sn = lgbccf.pt_sin;
+    } else if (kind == 0) {
+        g = lgbc2d.sym_code;
+        size = lgbc2d.sym_size;
+        cs = lgbc2d.sym_cos;
+        sn = lgbc2d.sym_sin;
+    } else {
+        g = lgbcsa.cur_char;
+        size = lg_text_scale();
+        cs = lgbcsg.text_cos;
+        sn = lgbcsg.text_sin;
+    }
+    lgbcsa.cur_char = (uint8_t)g;
+    double b = size * cs, c = size * sn;
+    double ox0 = lgbc2d.cur[0][0], oy0 = lgbc2d.cur[0][1];
+    int t = std::abs(lggraf.tek_pen);
+
+    int first = 0, end = 0;                     // glyph 0 and damaged ranges draw nothing
+    if (g >= 1) {
+        first = lgbccr.glyph_end[g - 1];
+        end = lgbccr.glyph_end[g];
+        if (first < 0 || end > LG_NSTROKE || first > end)
+            first = end = 0;
+    }
+    if (first < end) {
+        int o = g >= 1 ? lgbccr.glyph_origin[g - 1] : 0;
+        int ox = o & 7, oy = o >> 3;
+        if (kind <= 0 && g >= 32) {             // a character as a marker: centre its body
+            ox += 3;
+            oy += 3;
+        }
+        double xf = lgbcsg.char_xf, yf = lgbcsg.char_f, sl = lgbcsg.char_slant;
+        for (int i = first; i < end; ++i) {
+            int s = lgbccr.strokes[i];
+            lgbcpn.pen_state = (s & 0x80) ? t : -t;
+            double x = (s & 7) - ox;
+            double y = ((s >> 3) & 15) - oy;
+            if (kind > 0) {
+                y = y * yf;
+                x = x * xf + y * sl;
+            }
+            lgplof(ox0 + b * x - c * y, oy0 + c * x + b * y);
+        }
+    }
+    lgbcpn.pen_state = -t;
+    if (kind > 0 && g >= 32) {
+        double p = lgbcsa.char_pitch * lgbcsg.char_xf;
+        lgbc2d.cur[0][0] = ox0 + p * b;
+        lgbc2d.cur[0][1] = oy0 + p * c;
+    } else {
+        lgbc2d.cur[0][0] = ox0;
+        lgbc2d.cur[0][1] = oy0;
+        lgbcsa.cur_char = 0;
+    }
+    lgplof(lgbc2d.cur[0][0], lgbc2d.cur[0][1]);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] User coordinates
+//-----------------------------------------------------------------------------
+// - lgprcv()  transformed user window and scales (errors 7, 8)
+// - lgcvug()  user point to graphic point (errors 57, 58)
+// - lgcvgu()  graphic point to user point
+// - lgcvcp()  radius and angle of a Cartesian pair
+//
+// Coordinate types other than 2 to 5 are linear.
+
+int lgprcv()
+{
+    lgbc2d_rec &u = lgbc2d;
+    const double *w = u.win[2];
+    double tw[4] = {w[0], w[1], w[2], w[3]};
+    switch (u.coord_type) {
+    case 2:
+        if (w[0] <= 0) {
+            lgerr(7);
+            return 7;
+        }
+        tw[0] = std::log10(w[0]);
+        tw[1] = std::log10(w[1]);
+        break;
+    case 3:
+        if (w[2] <= 0) {
+            lgerr(7);
+            return 7;
+        }
+        tw[2] = std::log10(w[2]);
+        tw[3] = std::log10(w[3]);
+        break;
+    case 4:
+        if (w[0] <= 0 || w[2] <= 0) {
+            lgerr(7);
+            return 7;
+        }
+        for (double &v : tw)
+            v = std::log10(v);
+        break;
+    case 5:
+        if (w[0] < 0) {
+            lgerr(8);
+            return 8;
+        }
+        tw[0] = -w[1];
+        tw[1] = w[1];
+        tw[2] = -w[1];
+        tw[3] = w[1];
+        break;
+    default:
+        break;
+    }
+    for (int i = 0; i < 4; ++i)
+        u.tw[i] = tw[i];
+    u.xform_ok = 1;
+    const double *a = u.win[1];
+    u.scale_x = (a[1] - a[0]) / (tw[1] - tw[0]);
+    u.scale_y = (a[3] - a[2]) / (tw[3] - tw[2]);
+    u.inv_scale_x = 1 / u.scale_x;
+    u.inv_scale_y = 1 / u.scale_y;
+    return 0;
+}
+
+int lgcvug(double u, double v, double *gx, double *gy)
+{
+    lgbc2d_rec &d = lgbc2d;
+    if (!d.xform_ok) {
+        int e = lgprcv();
+        if (e)
+            return e;
+    }
+    switch (d.coord_type) {
+    case 2:
+        if (u <= 0) {
+            lgerr(58);
+            return 58;
+        }
+        u = std::log10(u);
+        break;
+    case 3:
+        if (v <= 0) {
+            lgerr(58);
+            return 58;
+        }
+        v = std::log10(v);
+        break;
+    case 4:
+        if (u <= 0 || v <= 0) {
+            lgerr(58);
+            return 58;
+        }
+        u = std::log10(u);
+        v = std::log10(v);
+        break;
+    case 5: {
+        if (u < 0) {
+            lgerr(57);
+            return 57;
+        }
+        double a = lgbcge.radians ? v : v * lgbccs.deg_to_rad;
+        double r = u;
+        u = r * std::cos(a);
+        v = r * std::sin(a);
+        break;
+    }
+    default:
+        break;
+    }
+    *gx = (u - d.tw[0]) * d.scale_x + d.win[1][0];
+    *gy = (v - d.tw[2]) * d.scale_y + d.win[1][2];
+    return 0;
+}
+
+void lgcvgu(double gx, double gy, double *u, double *v)
+{
+    lgbc2d_rec &d = lgbc2d;
+    if (!d.xform_ok)
+        lgprcv();
+    double tu = (gx - d.win[1][0]) * d.inv_scale_x + d.tw[0];
+    double tv = (gy - d.win[1][2]) * d.inv_scale_y + d.tw[2];
+    switch (d.coord_type) {
+    case 2:
+        *u = std::pow(10.0, tu);
+        *v = tv;
+        break;
+    case 3:
+        *u = tu;
+        *v = std::pow(10.0, tv);
+        break;
+    case 4:
+        *u = std::pow(10.0, tu);
+        *v = std::pow(10.0, tv);
+        break;
+    case 5:
+        lgcvcp(u, v, tu, tv);
+        break;
+    default:
+        *u = tu;
+        *v = tv;
+        break;
+    }
+}
+
+void lgcvcp(double *r, double *angle, double x, double y)
+{
+    *angle = 0;
+    double r2 = x * x + y * y;
+    if (r2 == 0) {
+        *r = 0;
+        return;
+    }
+    double rr = std::sqrt(r2);
+    *r = rr;
+    double a = std::asin(y / rr);
+    if (x < 0)
+        a = lgbccs.pi - a;
+    if (!lgbcge.radians)
+        a *= lgbccs.rad_to_deg;
+    if (a < 0)
+        a += lgbccs.full_turn;
+    *angle = a;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Plot driver
+//-----------------------------------------------------------------------------
+// - lgplot()  window test, clipping in the mode's own values, hand-over
+// - lgplo1()  convert the mode's current point and act at it
+// - lgagrn()  bring a mode's current point up to the pen position
+
+int lgplo1(int action)
+{
+    lgbc2d_rec &d = lgbc2d;
+    int s = 0;
+    if (d.mode == 1) {
+        d.cur[0][0] = d.cur[1][0];
+        d.cur[0][1] = d.cur[1][1];
+    } else if (d.mode == 2) {
+        s = lgcvug(d.cur[2][0], d.cur[2][1], &d.cur[0][0], &d.cur[0][1]);
+    }
+    lgploi(action);
+    return s;
+}
+
+int lgplot(int action, double x, double y)
+{
+    lgbc2d_rec &d = lgbc2d;
+    int m = d.mode;
+    if (m > 2) {                                // no such mode (a damaged data file)
+        lgerr(23);
+        return 23;
+    }
+    const double *W = d.win[m];
+    double p[2] = {x, y};
+    int c = lgpos(p, 2, W);
+    int err = 0;
+    if (c != 0) {
+        err = d.out_err[m];
+        lgerr(err);
+    }
+    if ((action == 1 || action == 4) && (d.pos_code[m] != 0 || c != 0)) {
+        int c0 = d.pos_code[m], c1 = c;
+        double q[2] = {x, y};
+        uint8_t rejected = 0;
+        lgzac(d.cur[m], q, W, &c0, &c1, &rejected, 2);
+        if (!rejected) {
+            if (d.pos_code[m] != 0) {           // the segment enters: move to the edge
+                int s = lgplo1(0);
+                if (s)
+                    return s;
+            }
+            if (c != 0) {                       // it leaves: draw up to the edge
+                d.cur[m][0] = q[0];
+                d.cur[m][1] = q[1];
+                int s = lgplo1(action);
+                if (s)
+                    return s;
+            }
+        }
+    }
+    d.cur[m][0] = x;
+    d.cur[m][1] = y;
+    d.pos_code[m] = c;
+    if (c == 0)
+        return lgplo1(action);
+    if (m == 1) {                               // outside: the pen position follows
+        d.cur[0][0] = x;
+        d.cur[0][1] = y;
+    } else if (m == 2) {
+        int s = lgcvug(x, y, &d.cur[0][0], &d.cur[0][1]);
+        if (s)
+            return s;
+    }
+    return err;
+}
+
+void lgagrn(int mode)
+{
+    lgbc2d_rec &d = lgbc2d;
+    if (mode < 0 || mode > 2) {
+        lgerr(23);
+        return;
+    }
+    if (mode == 1) {
+        d.cur[1][0] = d.cur[0][0];
+        d.cur[1][1] = d.cur[0][1];
+    } else if (mode == 2) {
+        lgcvgu(d.cur[0][0], d.cur[0][1], &d.cur[2][0], &d.cur[2][1]);
+    }
+    d.pos_code[mode] = lgpos(d.cur[mode], 2, d.win[mode]);
+}

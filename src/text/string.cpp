@@ -1,0 +1,259 @@
+// string.cpp -- stroke text: size and direction, strings, control codes,
+// alphabets and the glyph mapping.
+// A string is drawn at the graphic current point lgbc2d.cur[0] and leaves it
+// after its last character; control code 1 ends every string and undoes the
+// size steps, case shift and raise/lower displacement. The glyphs themselves
+// are drawn by lgsim(1) (plot/genplt.cpp).
+// Records: lgbcsa (settings), lgbcsg (geometry and state), lgbc2d.cur[0].
+#include "text/string.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "plot/genplt.h"
+
+//-----------------------------------------------------------------------------
+// [SECTION] Size, direction and alphabet
+//-----------------------------------------------------------------------------
+// - defdrs()  text size and direction; the 21 size steps
+// - alfbet()  default alphabet 1..7
+// - lgmapg()  glyph code of a printable character code
+
+constexpr int    LG_SIZE_NORMAL = 10;     // size index of the normal size
+constexpr int    LG_SIZE_MAX    = 20;     // smallest size step
+constexpr double LG_SIZE_RATIO  = 0.75;   // one size step smaller
+constexpr double LG_TEXT_MAXSZ  = 255;    // largest text size
+constexpr int    LG_TAB_LAST    = 32;     // last tab stop index
+constexpr double LG_RAISE_UNITS = 10;     // font units of a raise or lower step
+
+extern "C" int defdrs(double size, double angle)
+{
+    if (size == lgbcsa.text_size && angle == lgbcsa.text_angle)
+        return 0;
+    int r = 0;
+    if (!(size > 0 && size <= LG_TEXT_MAXSZ)) {   // !(...) also refuses NaN
+        lgerr(16);
+        r = 16;
+    }
+    double s = std::fabs(size);
+    if (s == 0)
+        s = 1;
+    else if (!(s <= LG_TEXT_MAXSZ))
+        s = LG_TEXT_MAXSZ;
+    lgbcsa.text_size = s;
+
+    double t = lgbccs.full_turn;
+    double a = std::fmod(angle, t);
+    if (a < 0)
+        a += t;
+    if (!(a < t))                                // -1e-20 + 360 rounds to a full turn
+        a = 0;
+    if (!lgbcge.radians)
+        a *= lgbccs.deg_to_rad;
+    lgbcsa.text_angle = a;
+
+    double *st = lgbcsg.size_steps;
+    st[LG_SIZE_NORMAL] = s;
+    for (int k = LG_SIZE_NORMAL + 1; k <= LG_SIZE_MAX; ++k)
+        st[k] = LG_SIZE_RATIO * st[k - 1];
+    for (int k = LG_SIZE_NORMAL - 1; k >= 0; --k)
+        st[k] = st[k + 1] / LG_SIZE_RATIO;
+    lgbcsg.text_cos = std::cos(a);
+    lgbcsg.text_sin = std::sin(a);
+    lgbcsg.horizontal = a == 0;
+    return r;
+}
+
+extern "C" void alfbet(int n)
+{
+    if (n < 1 || n > 7) {
+        lgerr(15);
+        return;
+    }
+    lgbcsa.alphabet_base = (n - 1) * 64;
+    lgbcsg.alphabet = (n - 1) * 64;
+}
+
+int lgmapg(int c)
+{
+    int g = c & 0xFF;
+    if (g >= 64 && g <= 127)
+        g = (g + (lgbcsg.alphabet & 0xFF)) & 0xFF;
+    if ((g & 32) == 0)
+        g = (g + lgbcsg.case_shift) & 0xFF;
+    return g;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Control codes
+//-----------------------------------------------------------------------------
+// - lgcntr()  act on the control code in lgbcsa.cur_char
+
+static inline int lg_size_index()
+{
+    int i = lgbcsg.size_index;               // a damaged data file may hold anything
+    return (i >= 0 && i <= LG_SIZE_MAX) ? i : LG_SIZE_NORMAL;
+}
+
+// Moves the current point d (signed text scale) ten font units up the
+// glyph's slanted y axis, and remembers the displacement for code 1.
+static void lg_raise(double d)
+{
+    double a = d * lgbcsg.char_f * LG_RAISE_UNITS;
+    double b = a * lgbcsg.char_slant;
+    double dx = b * lgbcsg.text_cos - a * lgbcsg.text_sin;
+    double dy = b * lgbcsg.text_sin + a * lgbcsg.text_cos;
+    lgbc2d.cur[0][0] += dx;
+    lgbc2d.cur[0][1] += dy;
+    lgbcsg.shift_x += dx;
+    lgbcsg.shift_y += dy;
+}
+
+static inline int lg_tab_index(int i)
+{
+    return (i >= 0 && i <= LG_TAB_LAST) ? i : LG_TAB_LAST;
+}
+
+void lgcntr()
+{
+    lgbcsg_rec &g = lgbcsg;
+    double *cur = lgbc2d.cur[0];
+    int c = lgbcsa.cur_char;
+    int si = lg_size_index();
+    double k = g.size_steps[si];
+
+    if (c >= 9 && c <= 15 && !g.horizontal) {    // tabs, margins and lines: horizontal only
+        lgerr(43);
+        return;
+    }
+    switch (c) {
+    case 1:                                      // end of string
+        g.alphabet = lgbcsa.alphabet_base;
+        g.case_shift = 0;
+        g.size_index = LG_SIZE_NORMAL;
+        cur[0] -= g.shift_x;
+        cur[1] -= g.shift_y;
+        lgbcpn.pen_state = -std::abs(lggraf.tek_pen);
+        g.shift_x = 0;
+        g.shift_y = 0;
+        break;
+    case 2:                                      // smaller and raised
+    case 3:                                      // smaller and lowered
+        si = si + 1 > LG_SIZE_MAX ? LG_SIZE_MAX : si + 1;
+        g.size_index = si;
+        lg_raise(c == 2 ? g.size_steps[si] : -g.size_steps[si]);
+        break;
+    case 4:
+        lg_raise(k);
+        break;
+    case 5:
+        lg_raise(-k);
+        break;
+    case 6:                                      // raised, then back to the larger size
+    case 7:
+        lg_raise(c == 6 ? k : -k);
+        g.size_index = si - 1 < 0 ? 0 : si - 1;
+        break;
+    case 8: {                                    // backspace
+        double p = k * lgbcsa.char_pitch * g.char_xf;
+        cur[0] -= p * g.text_cos;
+        cur[1] -= p * g.text_sin;
+        break;
+    }
+    case 9: {
+        int i = lg_tab_index(g.htab_index);
+        cur[0] = lgbcsa.htab[i];
+        g.htab_index = i + 1 > LG_TAB_LAST ? LG_TAB_LAST : i + 1;
+        break;
+    }
+    case 10:                                     // line feed
+        cur[1] -= lgbcsa.line_pitch * k;
+        break;
+    case 11: {
+        int i = lg_tab_index(g.vtab_index);
+        cur[1] = lgbcsa.vtab[i];
+        g.vtab_index = i + 1 > LG_TAB_LAST ? LG_TAB_LAST : i + 1;
+        break;
+    }
+    case 12:                                     // home
+        cur[0] = g.margin[0];
+        cur[1] = g.margin[3];
+        g.htab_index = 0;
+        g.vtab_index = 0;
+        break;
+    case 13:                                     // carriage return
+        cur[0] = g.margin[0];
+        g.htab_index = 0;
+        break;
+    case 14:                                     // reverse line feed
+        cur[1] += lgbcsa.line_pitch * k;
+        break;
+    case 15:                                     // new line
+        cur[0] = g.margin[0];
+        cur[1] -= lgbcsa.line_pitch * k;
+        g.htab_index = 0;
+        break;
+    case 16:
+        g.alphabet = 0;
+        break;
+    case 17:
+        g.alphabet = 64;
+        break;
+    case 18:
+        g.alphabet = 128;
+        break;
+    case 24:
+        g.case_shift = 0;
+        break;
+    case 25:
+        g.case_shift = 32;
+        break;
+    case 30:
+        g.size_index = si + 1 > LG_SIZE_MAX ? LG_SIZE_MAX : si + 1;
+        break;
+    case 31:
+        g.size_index = si - 1 < 0 ? 0 : si - 1;
+        break;
+    default:
+        lgerr(43);
+        break;
+    }
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Strings
+//-----------------------------------------------------------------------------
+// - stralf()  draw a string with control codes at the graphic current point
+
+extern "C" int stralf(const char *text, int len, double size, double angle)
+{
+    int r = defdrs(size, angle);
+    lgbc2d_rec &d = lgbc2d;
+    int m = d.mode <= 2 ? d.mode : 0;
+    if (d.pos_code[m] != 0) {
+        lgagrn(0);
+        d.mode = 0;
+        if (d.pos_code[0] != 0) {
+            lgerr(14);
+            return 14;
+        }
+        lgplot(0, d.cur[0][0], d.cur[0][1]);
+    }
+    lgbcsg.alphabet = lgbcsa.alphabet_base;
+    for (int i = 0; i < len && text[i] != 0; ++i) {
+        int c = (uint8_t)text[i];
+        lgbcsa.cur_char = (uint8_t)c;
+        if (c < 32) {
+            lgcntr();
+        } else {
+            lgbcsa.cur_char = (uint8_t)lgmapg(c);
+            lgsim(1);
+        }
+    }
+    lgbcsa.cur_char = 1;
+    lgcntr();
+    lgbcsa.cur_char = 0;
+    return r;
+}
