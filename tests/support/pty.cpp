@@ -170,6 +170,19 @@ bool Pty::expect(const std::string& text, int timeout_ms)
     }
 }
 
+bool Pty::wait_lflag(tcflag_t lflag, int timeout_ms)
+{
+    long long limit = now_ms() + timeout_ms;
+    for (;;) {
+        termios t;
+        if (tcgetattr(master_, &t) == 0 && t.c_lflag == lflag)
+            return true;
+        if (now_ms() >= limit)
+            return false;
+        read_some(2);
+    }
+}
+
 void Pty::drain(int quiet_ms)
 {
     while (read_some(quiet_ms)) {
@@ -223,4 +236,45 @@ std::string Pty::report()
 {
     read_report();
     return report_;
+}
+
+StdoutCapture::StdoutCapture()
+{
+    fflush(stdout);
+    char name[] = "/tmp/zol-stdout-XXXXXX";
+    file_ = mkstemp(name);
+    if (file_ < 0)
+        return;
+    unlink(name);
+    saved_ = dup(1);
+    dup2(file_, 1);
+}
+
+StdoutCapture::~StdoutCapture()
+{
+    fflush(stdout);
+    if (saved_ >= 0) {
+        dup2(saved_, 1);
+        close(saved_);
+    }
+    if (file_ >= 0)
+        close(file_);
+}
+
+std::string StdoutCapture::text()
+{
+    fflush(stdout);
+    std::string s;
+    if (file_ < 0)
+        return s;
+    char buf[4096];
+    off_t at = 0;
+    for (;;) {
+        ssize_t n = pread(file_, buf, sizeof buf, at);
+        if (n <= 0)
+            break;
+        s.append(buf, (size_t)n);
+        at += n;
+    }
+    return s;
 }

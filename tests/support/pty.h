@@ -50,6 +50,12 @@ public:
     // it did within timeout_ms. The next expect searches after this match.
     bool expect(const std::string& text, int timeout_ms = 5000);
 
+    // Waits until the slave's local-mode flags equal lflag (c_lflag 0: a raw
+    // reader has switched and flushed, so keys sent now are read). Useful for
+    // readers that echo nothing. On Linux the master reports the slave's
+    // attributes.
+    bool wait_lflag(tcflag_t lflag, int timeout_ms = 5000);
+
     // Reads whatever arrives until the output stays quiet for quiet_ms.
     void drain(int quiet_ms = 100);
 
@@ -87,3 +93,19 @@ private:
 // In the child: sends text to the parent's Pty::report(), apart from the
 // terminal output. Lines are not added; put separators in the text.
 void pty_report(const std::string& text);
+
+// Catches what this process writes to standard output (descriptor 1 and the
+// stdout stream) until text() is called or the object goes; in-process tests
+// of the echoing readers use it to keep the echo out of the test log.
+class StdoutCapture {
+public:
+    StdoutCapture();
+    ~StdoutCapture();
+    StdoutCapture(const StdoutCapture&) = delete;
+    StdoutCapture& operator=(const StdoutCapture&) = delete;
+    std::string text();               // everything so far; capture goes on
+
+private:
+    int saved_ = -1;                  // the real descriptor 1
+    int file_ = -1;                   // the capture file
+};
