@@ -385,6 +385,9 @@ struct lgfile_rec {               // graphics-file block reader
     int64_t page_block;           // block in which the current page begins
     int32_t block_pos;            // index of the next byte in block
     uint8_t block[256];           // the last block read
+    uint8_t ended;                // 0 the stream goes on; 1 the file ended at a block
+                                  //   boundary; 2 a short read broke it (error 51).
+                                  //   lglegf sets it, a full block read clears it
 };
 
 struct lgbcbc_rec {               // decoded graphics-file data

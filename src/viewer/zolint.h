@@ -20,6 +20,12 @@ void    lgli4c(int64_t n, uint8_t *p);
 // Block reader, page search, interpreter and record decoders.
 void lglegf();
 int  lgcar();
+// 0 while the command stream goes on; 1 the file has ended at a block
+// boundary (where the next page would begin: no more pages, no error); 2 a
+// short read or a page cut by the end of the file (error 51 raised). Once it
+// is not 0, lgcar returns 0 and every reading loop ends; a full block read
+// (after a seek) clears it. Same as lgfile.ended.
+int  lgfinf();
 void lgdcmp(double *values, int count);
 int  lgppag();
 int  lgtpag(int n);

@@ -1,0 +1,260 @@
+// decode.cpp -- record decoders of the graphics file, one per command code.
+//
+// lgdcom has read the command code; each decoder reads exactly its operands
+// with lgcar and lgdcmp, converts them (coordinates: file units over
+// lgbcge.gfile_res_x/y; sizes and angles of codes 14 and 16: v / 8192) and
+// hands them to the library's setters and drawing routines or stores them
+// directly. Point lists are drawn in chunks of 200 points. Once the stream has
+// ended (lgfinf) every loop here stops: strings end at the 0 that lgcar then
+// returns, lists end because lgdcmp reports the end of the list.
+// Message text from the file has its control characters replaced by '?'
+// before it is printed, so that a file cannot send terminal sequences.
+// Records: lgbcbc, lgbc2d.cur[0], lgbcge.dash, lgbcsa, lgbcsg, lgbcpn.cur_lpen,
+// lgbcfi.mute_messages.
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "plot/genplt.h"
+#include "text/string.h"
+#include "viewer/zolint.h"
+#include "zolfa.h"
+
+namespace {
+
+constexpr double GF_FIXED = 0.0001220703125;   // 1 / 8192: codes 14 and 16
+constexpr int    CHUNK    = 200;               // points per chunk of a list
+constexpr int    MSG_MAX  = 128;               // bytes of a message record, NUL included
+constexpr int    NTAB     = 33;                // tab stops of a tab record
+constexpr int    NDASH    = 11;                // slots of the line type
+
+constexpr int PL_MOVE = 0, PL_LINE = 1, PL_DASH = 4;   // lgploi actions used here
+
+constexpr int MSG_FILE_TEXT = 69;
+constexpr int ERR_LTYPE     = 12;
+constexpr int ERR_MESSAGE   = 26;
+constexpr int ERR_CODE      = 27;
+
+constexpr int CMD_HTAB = 19, CMD_VTAB = 20;
+constexpr int CMD_CPITCH = 21, CMD_LPITCH = 22, CMD_MARGINS = 23, CMD_SLANT = 24, CMD_SHAPE = 25;
+
+} // namespace
+
+//-----------------------------------------------------------------------------
+// [SECTION] Page and message records
+//-----------------------------------------------------------------------------
+// - lglepg()  code 1: page size
+// - lgmes()   code 6: message for the user
+
+void lglepg()
+{
+    double v[2];
+    lgdcmp(v, 2);
+    if (lgbcbc.run_end)             // no values (or no stream): nothing to set
+        return;
+    defpag(v[0], v[1]);
+}
+
+void lgmes()
+{
+    for (int i = 0; i < MSG_MAX; ++i) {
+        int c = lgcar();
+        if (lgfinf())               // the stream ended inside the message
+            return;
+        if (c == 0) {
+            lgbcbc.text[i] = 0;
+            if (!lgbcfi.mute_messages)
+                lgwmsg(MSG_FILE_TEXT, lgbcbc.text);
+            return;
+        }
+        // control characters would reach the user's terminal as they stand
+        lgbcbc.text[i] = (c < 32 || c == 127) ? '?' : (char)c;
+    }
+    lgbcbc.text[MSG_MAX - 1] = 0;
+    lgerr(ERR_MESSAGE);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Point lists
+//-----------------------------------------------------------------------------
+// - lgcnpn()  codes 8..12: move, polyline, dots, markers, dashed polyline
+
+void lgcnpn(int mode)
+{
+    const double rx = lgbcge.gfile_res_x, ry = lgbcge.gfile_res_y;
+    bool first = true;
+    for (;;) {
+        int n = 0;
+        double v[2];
+        while (n < CHUNK) {
+            lgdcmp(v, 2);
+            if (lgbcbc.run_end)
+                break;
+            lgbcbc.pts_x[n] = v[0] / rx;
+            lgbcbc.pts_y[n] = v[1] / ry;
+            ++n;
+        }
+        if (n == 0)
+            return;                 // current point unchanged
+        if (mode == PL_MOVE) {
+            lgbc2d.cur[0][0] = lgbcbc.pts_x[n - 1];
+            lgbc2d.cur[0][1] = lgbcbc.pts_y[n - 1];
+        } else {
+            if (first && (mode == PL_LINE || mode == PL_DASH))
+                lgploi(PL_MOVE);    // the polyline starts at the current point
+            for (int i = 0; i < n; ++i) {
+                lgbc2d.cur[0][0] = lgbcbc.pts_x[i];
+                lgbc2d.cur[0][1] = lgbcbc.pts_y[i];
+                lgploi(mode);
+            }
+        }
+        if (lgbcbc.run_end)
+            return;                 // cur[0] holds the list's last point
+        first = false;
+    }
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Line, marker, pen and alphabet records
+//-----------------------------------------------------------------------------
+// - lglmtr()  code 13: line type
+// - lgdfs()   code 14: marker definition
+// - lglpen()  code 15: pen
+// - lgldrs()  code 16: text size and direction
+// - lgsalf()  code 17: alphabet set (kept, not used)
+
+void lglmtr()
+{
+    for (int k = 0; k < NDASH; ++k) {
+        int b = lgcar();
+        int v = b & 0x7F;
+        if (v == 0) {
+            lgbcge.dash[k] = 0;
+            return;
+        }
+        lgbcge.dash[k] = b >= 128 ? -v : v;
+    }
+    lgbcge.dash[NDASH - 1] = 0;     // keeps its first ten values
+    lgerr(ERR_LTYPE);
+}
+
+void lgdfs()
+{
+    int n = lgcar();
+    double v[2];
+    lgdcmp(v, 2);
+    if (lgbcbc.run_end)
+        return;
+    defsim(n, v[0] * GF_FIXED, v[1] * GF_FIXED);
+}
+
+void lglpen()
+{
+    int n = lgcar();
+    if (lgfinf())
+        return;
+    penna(n);
+}
+
+void lgldrs()
+{
+    double v[2];
+    lgdcmp(v, 2);
+    if (lgbcbc.run_end)
+        return;
+    defdrs(v[0] * GF_FIXED, v[1] * GF_FIXED);
+}
+
+void lgsalf()
+{
+    for (int k = 0; k < 8; ++k)
+        lgbcsg.alphabet_set[k] = lgcar();
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Text records
+//-----------------------------------------------------------------------------
+// - lgswan()  code 18: text drawn in the stroke font
+// - lgtab()   codes 19, 20: tab stops
+// - lgspm()   codes 21..25: pitches, margins, slant, shape
+
+void lgswan()
+{
+    int saved = 0;
+    if (lgbcsg.text_pen != 0) {
+        saved = lgbcpn.cur_lpen;
+        penna(lgbcsg.text_pen);
+    }
+    for (;;) {
+        int c = lgcar();
+        lgbcsa.cur_char = (uint8_t)c;
+        if (c == 0)                 // also when the stream has ended
+            break;
+        if (c < 32) {
+            lgcntr();
+        } else {
+            lgbcsa.cur_char = (uint8_t)lgmapg(c);
+            lgsim(1);
+        }
+    }
+    if (lgbcsg.text_pen != 0)
+        penna(saved);
+}
+
+void lgtab(int code)
+{
+    if (code != CMD_HTAB && code != CMD_VTAB) {
+        lgerr(ERR_CODE);
+        return;
+    }
+    double *stops = code == CMD_HTAB ? lgbcsa.htab : lgbcsa.vtab;
+    double res = code == CMD_HTAB ? lgbcge.gfile_res_x : lgbcge.gfile_res_y;
+    for (int k = 0; k < NTAB; ++k) {
+        double v;
+        lgdcmp(&v, 1);
+        if (lgfinf())
+            return;
+        if (!lgbcbc.run_end)
+            stops[k] = v / res;
+    }
+}
+
+void lgspm(int code)
+{
+    double v[4] = {0, 0, 0, 0};
+    switch (code) {
+    case CMD_CPITCH:
+    case CMD_LPITCH: {
+        int b = lgcar();
+        if (lgfinf())
+            return;
+        (code == CMD_CPITCH ? lgbcsa.char_pitch : lgbcsa.line_pitch) = b;
+        return;
+    }
+    case CMD_MARGINS:
+        for (int k = 0; k < 4; ++k) {
+            lgdcmp(&v[k], 1);
+            if (lgfinf())
+                return;
+        }
+        lgbcsg.margin[0] = v[0] / lgbcge.gfile_res_x;
+        lgbcsg.margin[1] = v[1] / lgbcge.gfile_res_x;
+        lgbcsg.margin[2] = v[2] / lgbcge.gfile_res_y;
+        lgbcsg.margin[3] = v[3] / lgbcge.gfile_res_y;
+        return;
+    case CMD_SLANT:
+        lgdcmp(v, 1);
+        if (lgbcbc.run_end)
+            return;
+        lgbcsg.char_slant = v[0] / lgbcsa.slant_div - lgbcsa.char_lim;
+        return;
+    case CMD_SHAPE:
+        lgdcmp(v, 1);
+        if (lgbcbc.run_end)
+            return;
+        lgbcsg.char_f = v[0] / lgbcsa.char_lim;
+        lgbcsg.char_xf = 1.0 / lgbcsg.char_f;
+        return;
+    default:
+        lgerr(ERR_CODE);
+        return;
+    }
+}

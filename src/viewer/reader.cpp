@@ -1,0 +1,118 @@
+// reader.cpp -- graphics-file block reader: blocks, command-stream bytes,
+// compact values.
+//
+// A graphics file is read in 256-byte blocks; byte 0 of every block after the
+// header is its flag, bytes 1..255 carry the command stream. lgcar fetches the
+// next block only when the byte after byte 255 is asked for, so a page whose
+// end code stands in byte 255 leaves the reader at the next block, where the
+// next page begins.
+//
+// End of the stream: when a block read comes back short, lgfile.ended is set
+// (1: the file ends at a block boundary, no error; 2: a partial block or a
+// read error, error 51; a page that runs on past the end of the file is also
+// 2). From then on lgcar returns 0 without touching lgfile.block and lgdcmp
+// ends every list, so strings, point lists and the dispatcher all stop;
+// lgdcom and lgtpag look at the flag. A full block read clears it.
+// Records: lgbcio.gfile, lgfile, lgbcbc.run_end.
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "viewer/zolint.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int GF_BLOCK     = 256;   // bytes per block
+constexpr int GF_LAST_BYTE = 255;   // index of the last stream byte of a block
+constexpr int GF_LIST_END  = 64;    // descriptors from here up end a list
+
+constexpr int ERR_SHORT_READ = 51;
+constexpr int ERR_TOO_MANY   = 55;
+
+} // namespace
+
+//-----------------------------------------------------------------------------
+// [SECTION] Blocks and bytes
+//-----------------------------------------------------------------------------
+// - lglegf()  read the next block; a short read ends the stream
+// - lgcar()   the next command-stream byte; 0 once the stream has ended
+// - lgfinf()  0 while the stream goes on, else how it ended
+
+void lglegf()
+{
+    size_t n = 0;
+    if (lgbcio.gfile)
+        n = fread(lgfile.block, 1, GF_BLOCK, lgbcio.gfile);
+    if (n == (size_t)GF_BLOCK) {
+        lgfile.next_block += 1;
+        lgfile.block_pos = 1;               // byte 0, the block flag, is skipped
+        lgfile.ended = 0;
+        return;
+    }
+    if (n == 0 && lgbcio.gfile && !ferror(lgbcio.gfile)) {
+        lgfile.ended = 1;                   // the file ends here: no more blocks
+        return;
+    }
+    lgfile.ended = 2;
+    char text[24];
+    snprintf(text, sizeof text, "%ld", (long)lgfile.next_block);
+    lgerr(ERR_SHORT_READ, text);
+}
+
+int lgcar()
+{
+    if (lgfile.ended)
+        return 0;
+    int p = lgfile.block_pos;
+    if (p > GF_LAST_BYTE || p < 0) {        // the block is used up: fetch the next
+        lglegf();
+        if (lgfile.ended) {
+            if (lgfile.ended == 1) {        // a page runs on past the end of the file
+                lgfile.ended = 2;
+                char text[24];
+                snprintf(text, sizeof text, "%ld", (long)lgfile.next_block);
+                lgerr(ERR_SHORT_READ, text);
+            }
+            return 0;
+        }
+        p = lgfile.block_pos;
+    }
+    lgfile.block_pos = p + 1;
+    return lgfile.block[p];
+}
+
+int lgfinf()
+{
+    return lgfile.ended;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Compact values
+//-----------------------------------------------------------------------------
+// - lgdcmp()  one descriptor group of up to three values
+
+void lgdcmp(double *values, int count)
+{
+    if (count > 3)
+        lgerr(ERR_TOO_MANY);
+    int d = lgcar();
+    if (lgfile.ended) {                     // no stream left: the list ends here
+        lgbcbc.run_end = 1;
+        for (int i = 0; i < count; ++i)
+            values[i] = 0;
+        return;
+    }
+    lgbcbc.run_end = d >= GF_LIST_END;
+    if (lgbcbc.run_end)
+        return;
+    for (int i = 0; i < count; ++i) {
+        int n = d & 3;
+        d >>= 2;
+        long v = 0;
+        for (int j = 0; j < n; ++j)
+            v |= (long)lgcar() << (8 * j);
+        values[i] = (double)v;
+    }
+    if (lgfile.ended)                       // cut inside the group
+        lgbcbc.run_end = 1;
+}

@@ -1,0 +1,145 @@
+// search.cpp -- page commands and the page search.
+//
+// lgppag waits through the page pause and turns the key into the viewer's
+// next-action code; for "+", "-" and "=" it reads a page number and lgtpag
+// locates that page. The file has no page index: lgtpag reads only the block
+// flags and page headers, block after block, and leaves the reader at the
+// first block of the page found, or back where the search began. A file that
+// ends without a last page ends the search as not found.
+// Records: lgfile, lgbcfi (page_count, back_block), lgbcge.page, lggraf
+// (prompt_mode, auto_advance).
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "input/stpiot.h"
+#include "viewer/zolint.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+constexpr int ACT_QUIT    = -1;    // next-action codes of the viewer loop
+constexpr int ACT_OPTIONS = -2;
+constexpr int ACT_FOUND   = -3;
+constexpr int ACT_REFUSED = -4;
+constexpr int ACT_NEXT    = -5;
+
+constexpr int FLAG_START = 2;      // block flags
+constexpr int FLAG_END   = 3;
+constexpr int FLAG_LAST  = 7;
+constexpr int FLAG_FINAL = 63;
+constexpr int CMD_START  = 2;      // page-start command of a page header
+
+constexpr int MSG_LEAVING    = 76;
+constexpr int ERR_BAD_NUMBER = 52;
+constexpr int ERR_NO_PAGE    = 53;
+constexpr int ERR_START_FLAG = 28;
+constexpr int ERR_NO_HEADER  = 30;
+
+void lgseek()
+{
+    if (lgbcio.gfile)
+        fseek(lgbcio.gfile, (long)((lgfile.next_block - 1) * 256), SEEK_SET);
+}
+
+} // namespace
+
+//-----------------------------------------------------------------------------
+// [SECTION] Page commands
+//-----------------------------------------------------------------------------
+// - lgppag()  the page pause and the key's next-action code
+
+int lgppag()
+{
+    int k = lgspag() & 0xFF;        // special keys whose low byte is ESC act as ESC
+    switch (k) {
+    case 4: case 26: case 27:
+    case 'E': case 'F': case 'Q': case 'e': case 'f': case 'q':
+        if (lggraf.prompt_mode)
+            lgwmsg(MSG_LEAVING);
+        return ACT_QUIT;
+    case 'O': case 'o':
+        if (lggraf.prompt_mode)
+            lgwmsg(MSG_LEAVING);
+        return ACT_OPTIONS;
+    case 'A': case 'C': case 'a': case 'c':
+        lggraf.auto_advance = 1;
+        return ACT_NEXT;
+    case '+': case '-': case '=':
+        break;
+    default:
+        return ACT_NEXT;
+    }
+
+    char line[12];
+    char term = 0;
+    int len = lggraf.prompt_mode ? lgrdst(line, (int)sizeof line, &term)
+                                 : lgrdne(line, (int)sizeof line, &term);
+    int32_t m = lgbcge.page;
+    if (len > 0 && lgdint(line, 0, len - 1, &m) < 0) {
+        lgerr(ERR_BAD_NUMBER);
+        return ACT_REFUSED;
+    }
+    int64_t n = k == '-' ? (int64_t)lgbcge.page - m : k == '+' ? (int64_t)lgbcge.page + m : (int64_t)m;
+    if (n > lgbcfi.page_count || n < 1 || n > INT32_MAX || lgtpag((int)n) == ACT_REFUSED) {
+        char text[24];
+        snprintf(text, sizeof text, "%lld", (long long)n);
+        lgerr(ERR_NO_PAGE, text);
+        return ACT_REFUSED;
+    }
+    return ACT_FOUND;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Page search
+//-----------------------------------------------------------------------------
+// - lgtpag()  locate page n by the block flags and page headers
+
+int lgtpag(int n)
+{
+    if (n < 1)
+        return ACT_REFUSED;
+    if (n == lgbcge.page) {
+        lgfile.next_block = lgfile.page_block;
+        lgseek();
+        return ACT_FOUND;
+    }
+    lgbcfi.back_block = lgfile.next_block;
+    if (n < lgbcge.page)
+        lgfile.next_block = 2;          // backwards: from the first page
+    lgseek();
+    bool inside = false;
+    for (;;) {
+        lglegf();
+        if (lgfinf())                   // end of the file (or a short read)
+            break;
+        lgfile.block_pos = 0;
+        int f = lgcar();
+        if (inside) {
+            if (f == FLAG_END)
+                inside = false;         // the page ends here; a page begins next
+            else if (f == FLAG_START)
+                lgerr(ERR_START_FLAG);
+            else if (f == FLAG_LAST || f == FLAG_FINAL)
+                break;
+            continue;
+        }
+        if (f != FLAG_START && f != FLAG_END && f != FLAG_LAST && f != FLAG_FINAL)
+            continue;                   // a block inside a page
+        if (lgcar() != CMD_START)
+            lgerr(ERR_NO_HEADER);
+        int lo = lgcar();
+        int p = lo + 256 * lgcar();
+        if (p == n) {
+            lgfile.next_block -= 1;     // back to this block
+            lgseek();
+            return ACT_FOUND;
+        }
+        if (f == FLAG_LAST || f == FLAG_FINAL)
+            break;
+        inside = f == FLAG_START;
+    }
+    lgfile.next_block = lgbcfi.back_block;
+    lgseek();
+    return ACT_REFUSED;
+}
