@@ -25,24 +25,42 @@ void lgmov(double x, double y)
     uint8_t ly = (uint8_t)(TEK_LOY | (yi & 0x1F));
     uint8_t hx = (uint8_t)(TEK_HI | ((xi >> 5) & 0x1F));
     uint8_t lx = (uint8_t)(TEK_LOX | (xi & 0x1F));
-    int n = lgctek.cmd_len;
-    if (n < 0 || n > 5)                         // our own invariant: a few pending GS at most
-        n = 5;
-    if (hy != lgctek.sent_hi_y) {
-        lgctek.cmd[n++] = hy;
-        lgctek.sent_hi_y = hy;
+    int pend = lgctek.cmd_len;                  // pending GS (or a repeated Lo-X) first
+    if (pend < 0 || pend > 5)                   // our own invariant: a few pending bytes at most
+        pend = 5;
+    // Bit arithmetic, not branches: which high bytes change is not predictable.
+    int new_hy = hy != lgctek.sent_hi_y;
+    int new_hx = hx != lgctek.sent_hi_x;        // Lo-Y always goes with a new Hi-X
+    int send_ly = new_hx | (ly != lgctek.sent_lo_y);
+    int n = pend + new_hy + new_hx + send_ly + 1;
+    if (n > TEK_BUF_MAX - lgctek.buf_len)       // the command does not fit: write out first
+        lgsvuo();
+    // The command goes straight into the output buffer, as lgbuf would copy it.
+    uint8_t *o = lgctek.out_buf + lgctek.buf_len;
+    for (int i = 0; i < pend; ++i)
+        *o++ = lgctek.cmd[i];
+    if (lgctek.buf_len + pend + 4 <= TEK_BUF_MAX) {
+        // Room for all four: store each byte and step over the ones not sent.
+        o[0] = hy;
+        o += new_hy;
+        o[0] = ly;
+        o += send_ly;
+        o[0] = hx;
+        o += new_hx;
+        *o++ = lx;
+    } else {
+        if (new_hy)
+            *o++ = hy;
+        if (send_ly)
+            *o++ = ly;
+        if (new_hx)
+            *o++ = hx;
+        *o++ = lx;
     }
-    if (hx != lgctek.sent_hi_x) {
-        lgctek.cmd[n++] = ly;                   // Lo-Y always goes with a new Hi-X
-        lgctek.sent_lo_y = ly;
-        lgctek.cmd[n++] = hx;
-        lgctek.sent_hi_x = hx;
-    } else if (ly != lgctek.sent_lo_y) {
-        lgctek.cmd[n++] = ly;
-        lgctek.sent_lo_y = ly;
-    }
-    lgctek.cmd[n++] = lx;
-    lgbuf(lgctek.cmd, n, 0);
+    lgctek.buf_len = (int32_t)(o - lgctek.out_buf);
+    lgctek.sent_hi_y = hy;
+    lgctek.sent_hi_x = hx;
+    lgctek.sent_lo_y = ly;
     lgctek.sent_lo_x = lx;
     lgctek.cmd_len = 0;
     if (lggraf.tek_pen < 0)
