@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# deps.sh -- install what building and testing ZoLfA needs on a fresh Debian
+# machine: a C++20 compiler, CMake, GoogleTest, Google Benchmark; with
+# --fuzz also clang and its sanitizer run-time. Installs with apt-get when
+# run as root (or through sudo); otherwise says what is missing.
+set -euo pipefail
+pkgs=(g++ cmake make libgtest-dev libbenchmark-dev)
+if [[ "${1:-}" == "--fuzz" ]]; then
+  pkgs+=(clang libclang-rt-14-dev)
+fi
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+echo "deps.sh: installing ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+elif command -v sudo >/dev/null; then
+  sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+else
+  echo "deps.sh: please install: ${missing[*]}" >&2
+  exit 1
+fi
