@@ -550,6 +550,8 @@ void compile_font(const std::string &path)
             l = trim(l.substr(0, h));
         if (l.empty())
             continue;
+        if (l.rfind("glyph ' '", 0) == 0)        // the quoted space is code 32
+            l = "glyph 32" + l.substr(9);
         std::vector<std::string> t = split_ws(l);
         if (t[0] == "glyph") {
             if (t.size() != 4)
