@@ -278,7 +278,12 @@ void lgplof(double gx, double gy)
         bool draw = true;
         if (c0 != 0 || c1 != 0) {
             if (!std::isfinite(f.prev_dev[0]) || !std::isfinite(f.prev_dev[1])) {
-                draw = false;
+                draw = false;                       // no segment from nowhere: move instead
+                if (c == 0) {
+                    if (-p != lggraf.tek_pen)
+                        lgpen(-p);
+                    lgmov(X, Y);
+                }
             } else {
                 uint8_t rejected = 0;
                 lgzac(f.prev_dev, pt, f.scr_win, &c0, &c1, &rejected, 2);

@@ -1,0 +1,194 @@
+// test_clip.cpp -- position codes, segment clipping and the pen motion of
+// lgplof, asserted on the decoded picture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tekdec.h"
+#include "zoltest.h"
+
+namespace {
+
+// Graphic units are device units (times k); screen window 0..w by 0..h.
+void identity(double w, double h, double k = 1)
+{
+    zol_start();
+    double s[4] = {0, w, 0, h};
+    for (int i = 0; i < 4; ++i)
+        lgbccf.scr_win[i] = s[i];
+    lgbccf.fwd[0] = lgbccf.fwd[3] = k;
+    lgbccf.fwd[1] = lgbccf.fwd[2] = 0;
+    lgbccf.inv[0] = lgbccf.inv[3] = 1 / k;
+    lgbccf.inv[1] = lgbccf.inv[2] = 0;
+    lgbccf.dev_cx = lgbccf.dev_cy = lgbccf.ctr_x = lgbccf.ctr_y = 0;
+    lgbccf.xform_ok = 1;
+    lgbccf.prev_code = 0;
+    lgbcpn.pen_hidden = 0;
+}
+
+void move_to(double x, double y)
+{
+    lgbcpn.pen_state = -1;
+    lgplof(x, y);
+}
+
+void draw_to(double x, double y)
+{
+    lgbcpn.pen_state = 1;
+    lgplof(x, y);
+}
+
+TekPic picture() { return tek_decode(zol_tek_flush()); }
+
+}  // namespace
+
+TEST(Clip, PositionCodes)
+{
+    const double box[4] = {0, 400, 0, 200};
+    struct Case { double x, y; int code; };
+    const Case cases[] = {
+        {100, 100, 0}, {400, 200, 0}, {0, 0, 0}, {-1, 100, 1}, {401, 100, 2},
+        {100, -1, 4}, {100, 201, 8}, {-1, 201, 9}, {401, -1, 6},
+    };
+    for (const Case &c : cases) {
+        double p[2] = {c.x, c.y};
+        EXPECT_EQ(lgpos(p, 2, box), c.code) << c.x << "," << c.y;
+    }
+    double p1[1] = {5};
+    EXPECT_EQ(lgpos(p1, 0, box), 0);
+    const double box3[6] = {0, 1, 0, 1, 0, 1};
+    double p3[3] = {0.5, 0.5, 2};
+    EXPECT_EQ(lgpos(p3, 3, box3), 32);
+}
+
+TEST(Clip, OnlyTheOutsideEndMoves)
+{
+    const double box[4] = {0, 400, 0, 200};
+    struct Case {
+        double x0, y0, x1, y1;
+        bool rejected;
+        double cx0, cy0, cx1, cy1;
+        const char *why;
+    };
+    const Case cases[] = {
+        {100, 100, 500, 100, false, 100, 100, 400, 100, "leaves at the right"},
+        {500, 100, 300, 150, false, 400, 125, 300, 150, "enters from the right"},
+        {-100, -100, 500, 500, false, 0, 0, 200, 200, "crosses two corners"},
+        {-50, 300, -10, 500, true, 0, 0, 0, 0, "both left and above"},
+        {-100, 250, 100, 350, true, 0, 0, 0, 0, "passes above the corner"},
+        {100, 100, 200, 150, false, 100, 100, 200, 150, "inside: untouched"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        double p0[2] = {c.x0, c.y0}, p1[2] = {c.x1, c.y1};
+        int c0 = lgpos(p0, 2, box), c1 = lgpos(p1, 2, box);
+        uint8_t rej = 7;
+        lgzac(p0, p1, box, &c0, &c1, &rej, 2);
+        EXPECT_EQ(rej != 0, c.rejected);
+        if (!c.rejected) {
+            EXPECT_NEAR(p0[0], c.cx0, 1e-9);
+            EXPECT_NEAR(p0[1], c.cy0, 1e-9);
+            EXPECT_NEAR(p1[0], c.cx1, 1e-9);
+            EXPECT_NEAR(p1[1], c.cy1, 1e-9);
+            EXPECT_EQ(c0, 0);
+            EXPECT_EQ(c1, 0);
+        }
+    }
+}
+
+TEST(Clip, SegmentLeavingAndReenteringTheWindow)
+{
+    identity(400, 200);
+    move_to(100, 100);
+    draw_to(500, 100);
+    EXPECT_DOUBLE_EQ(lgbccf.prev_dev[0], 500);    // remembered unclipped
+    EXPECT_EQ(lgbccf.prev_code, 2);
+    draw_to(300, 150);
+    TekPic p = picture();
+    ASSERT_EQ(p.vecs.size(), 2u);
+    EXPECT_EQ(p.vecs[0], (TekVec{100, 100, 400, 100}));
+    EXPECT_EQ(p.vecs[1], (TekVec{400, 125, 300, 150}));
+    ASSERT_EQ(p.moves.size(), 2u);
+    EXPECT_EQ(p.moves[1], std::make_pair(400, 125));
+    EXPECT_EQ(p.bad, 0);
+}
+
+TEST(Clip, SegmentsOutsideDrawNothing)
+{
+    identity(400, 200);
+    move_to(100, 100);
+    lgbcpn.pen_state = 1;
+    lgbccf.prev_dev[0] = -50;
+    lgbccf.prev_dev[1] = 300;
+    lgbccf.prev_code = 9;
+    draw_to(-10, 500);
+    draw_to(-10, 600);
+    // a run outside, then back in: exactly the visible part of the last piece
+    draw_to(200, 100);
+    TekPic p = picture();
+    ASSERT_EQ(p.vecs.size(), 1u);
+    // the segment from (-10, 600) to (200, 100) enters at the top edge
+    double x = -10 + 210 * (400.0 / 500);
+    EXPECT_NEAR(p.vecs[0].x0, x, 1);
+    EXPECT_EQ(p.vecs[0].y0, 200);
+    EXPECT_EQ(p.vecs[0].x1, 200);
+    EXPECT_EQ(p.vecs[0].y1, 100);
+    EXPECT_NEAR(p.moves.back().first, x, 1);
+}
+
+TEST(Clip, LiftedPenOutsideSendsNothing)
+{
+    identity(400, 200);
+    move_to(100, 100);
+    move_to(500, 100);
+    EXPECT_EQ(picture().moves, (std::vector<std::pair<int, int>>{{100, 100}}));
+    EXPECT_EQ(lgbccf.prev_code, 2);
+}
+
+TEST(Clip, RoundingHalvesUpward)
+{
+    struct Case { double g; int dev; };
+    const Case cases[] = {{99.5, 100}, {99.49, 99}, {0.5, 1}, {0.49, 0}};
+    for (const Case &c : cases) {
+        identity(400, 200);
+        move_to(c.g, 10);
+        EXPECT_DOUBLE_EQ(lgbccf.prev_dev[0], c.dev) << c.g;
+    }
+    identity(400, 200);
+    move_to(400, 10);                               // on the edge is inside
+    EXPECT_EQ(lgbccf.prev_code, 0);
+}
+
+TEST(Clip, TrackOnlyAndHiddenPen)
+{
+    identity(400, 200);
+    move_to(10, 10);
+    lgbcpn.pen_state = 0;
+    lgplof(50, 50);                                 // remembered, not sent
+    draw_to(60, 50);
+    TekPic p = picture();
+    ASSERT_EQ(p.vecs.size(), 1u);
+    EXPECT_EQ(p.vecs[0].x1, 60);
+
+    identity(400, 200);
+    move_to(10, 10);
+    std::string before = zol_tek_flush();
+    lgbcpn.pen_hidden = 1;
+    draw_to(300, 100);
+    EXPECT_DOUBLE_EQ(lgbccf.prev_dev[0], 10);       // not even remembered
+    lgbcpn.pen_hidden = 0;
+    EXPECT_TRUE(tek_decode(zol_tek_flush().substr(before.size())).vecs.empty());
+}
+
+TEST(Clip, NonFinitePointIsNeverDrawn)
+{
+    identity(400, 200);
+    move_to(10, 10);
+    draw_to(NAN, 50);                               // nothing to draw to
+    draw_to(100, 100);                              // nor from it
+    draw_to(200, 100);
+    TekPic p = picture();
+    ASSERT_EQ(p.vecs.size(), 1u);
+    EXPECT_EQ(p.vecs[0], (TekVec{100, 100, 200, 100}));
+    EXPECT_EQ(p.bad, 0);
+}
