@@ -14,9 +14,6 @@
 #include <time.h>
 #include <unistd.h>
 
-// From the system's <pty.h> (libutil), which this directory's pty.h hides.
-extern "C" int forkpty(int *amaster, char *name, const termios *termp, const winsize *winp);
-
 namespace {
 
 int g_report_fd = -1;             // child's end of the report pipe

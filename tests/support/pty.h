@@ -18,8 +18,16 @@
 // with TCSAFLUSH, which discards input that arrived before the switch.
 #pragma once
 
+#include <sys/ioctl.h>
 #include <sys/types.h>
 #include <termios.h>
+
+// This header hides the system's <pty.h> for every file of the tests (its
+// directory is on their include path), so it declares that header's two
+// routines (libutil, linked with the test support) in its place.
+extern "C" int openpty(int *amaster, int *aslave, char *name, const termios *termp,
+                       const winsize *winp);
+extern "C" int forkpty(int *amaster, char *name, const termios *termp, const winsize *winp);
 
 #include <functional>
 #include <string>
