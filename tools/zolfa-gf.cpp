@@ -744,6 +744,13 @@ struct Dumper {
                 prev = code;
                 continue;
             }
+            if (code == C_NOP) {            // a run of no-ops is one line
+                size_t n = 1;
+                while (p < stream.size() && stream[p] == C_NOP) ++p, ++n;
+                line(n == 1 ? "  nop" : "  nop " + std::to_string(n));
+                prev = code;
+                continue;
+            }
             bool eof = false;
             std::string note;
             std::string text = command(code, p, &eof, &note);
