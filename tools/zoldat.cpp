@@ -603,7 +603,8 @@ void compile_font(const std::string &path)
     for (int c = 1; c < 256; ++c) {
         auto it = strokes.find(c);
         if (it != strokes.end()) {
-            std::memcpy(img_lgbccr.strokes + end, it->second.data(), it->second.size());
+            if (!it->second.empty())
+                std::memcpy(img_lgbccr.strokes + end, it->second.data(), it->second.size());
             end += (int32_t)it->second.size();
             img_lgbccr.glyph_origin[c - 1] = origin[c];
         }
