@@ -54,21 +54,6 @@ int lgcpst(const char *src, char *dst, int n)
     return i;
 }
 
-// True when the graphics file holds no byte at the reader's position: the
-// file has ended at a block boundary, where the next page would begin.
-static bool lgfend()
-{
-    if (!lgbcio.gfile)
-        return true;
-    int c = fgetc(lgbcio.gfile);
-    if (c == EOF) {
-        clearerr(lgbcio.gfile);
-        return true;
-    }
-    ungetc(c, lgbcio.gfile);
-    return false;
-}
-
 //-----------------------------------------------------------------------------
 // [SECTION] The loop
 //-----------------------------------------------------------------------------
@@ -99,15 +84,14 @@ static int lgdopt(bool *last)
 // *stop is set when the file has no page there.
 static int lgdpage(bool *last, bool *stop)
 {
-    if (lgfend()) {
+    if (!lgbcio.gfile) {
         *stop = true;
         return ACT_QUIT;
     }
     lgfile.page_block = lgfile.next_block;
-    int64_t before = lgfile.next_block;
     lglegf();
-    if (lgfile.next_block == before) {   // incomplete block: the reader has said so
-        *stop = true;
+    if (lgfinf()) {                  // no page here: the file has ended (an
+        *stop = true;                // incomplete block has raised its one 51)
         return ACT_QUIT;
     }
     if (lgcar() != PG_START)
