@@ -1,0 +1,216 @@
+// test_gf_tool.cpp -- zolfa-gf: block layout and flags of assembled files,
+// dump and asm giving each other back, damaged files, source faults.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "zoltest.h"
+
+namespace {
+
+const std::string kTool = std::string(ZOL_BINARY_DIR) + "/zolfa-gf";
+
+struct ToolRun { int status; std::string out; };
+
+ToolRun sh(const std::string &cmd)
+{
+    ToolRun r{-1, ""};
+    FILE *p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p)
+        return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string temp(const std::string &name) { return testing::TempDir() + "zolfa_tool_" + std::to_string(getpid()) + "_" + name; }
+
+void write(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Assembles source text; the file's bytes ("" when the tool refused it).
+std::string assemble(const std::string &src, ToolRun *run = nullptr)
+{
+    write(temp("a.gfs"), src);
+    ToolRun r = sh(kTool + " asm " + temp("a.gfs") + " -o " + temp("a.gf"));
+    if (run)
+        *run = r;
+    return r.status == 0 ? zol_read_file(temp("a.gf")) : "";
+}
+
+std::string dump(const std::string &bytes)
+{
+    write(temp("d.gf"), bytes);
+    ToolRun r = sh(kTool + " dump " + temp("d.gf"));
+    EXPECT_EQ(r.status, 0) << r.out;
+    return r.out;
+}
+
+// The dump without its first line, which names the file.
+std::string body(const std::string &d) { return d.substr(d.find('\n') + 1); }
+
+int flag(const std::string &f, int block) { return (uint8_t)f[(block - 1) * 256]; }
+
+}  // namespace
+
+TEST(GfTool, HeaderFields)
+{
+    std::string f = assemble("ident \"ABCDEF\"\ninfo 3 4\ndate 1 2 118 4 5 6\ncount 7\nerror 300\n"
+                             "page 1\nend 7\npage 2\nend 7\n");
+    ASSERT_EQ(f.size(), 3 * 256u);
+    EXPECT_EQ(f.substr(2, 6), "ABCDEF");
+    EXPECT_EQ(f[8], 3);
+    EXPECT_EQ(f[9], 4);
+    EXPECT_EQ(f.substr(32, 6), std::string("\x01\x02\x76\x04\x05\x06", 6));
+    EXPECT_EQ(f.substr(246, 4), std::string("\x07\0\0\0", 4));
+    EXPECT_EQ(f.substr(250, 4), std::string("\x02\0\0\0", 4));   // page count: the pages
+    EXPECT_EQ(f.substr(254, 2), std::string("\x2c\x01", 2));
+    EXPECT_EQ(assemble("page 1\nend 7\n").substr(2, 6), "ZOLGF1");
+}
+
+TEST(GfTool, PagesAndFlags)
+{
+    struct Case { const char *src; std::vector<int> flags; const char *why; };
+    const Case kCases[] = {
+        {"page 1\nend\npage 2\nend 7\n", {3, 7}, "one block per page"},
+        {"page 1\nline @150 0 0 300 300\nend 63\n", {2, 0, 63}, "a page over three blocks"},
+        {"page 1\nnop 250\nend\npage 2\nend 7\n", {3, 7}, "end code in byte 254"},
+        {"page 1\nnop 251\nend\npage 2\nend 7\n", {3, 7}, "end code in byte 255"},
+        {"page 1\nnop 252\nend\npage 2\nend 7\n", {2, 3, 7}, "end code in byte 1 of the next block"},
+        {"page 1\nnop 2\n", {2}, "no end code"},
+        {"page 1\nend\nflag 2 9\n", {9}, "a flag set by hand"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.why);
+        std::string f = assemble(c.src);
+        ASSERT_EQ(f.size(), 256 * (1 + c.flags.size()));
+        for (size_t b = 0; b < c.flags.size(); ++b)
+            EXPECT_EQ(flag(f, (int)b + 2), c.flags[b]) << "block " << b + 2;
+    }
+}
+
+TEST(GfTool, Encodings)
+{
+    struct Case { const char *cmd; std::string bytes; const char *why; };
+    const Case kCases[] = {
+        {"line 0 0 272 7", std::string("\x09\x00\x06\x10\x01\x07\xff", 7), "descriptors and list end"},
+        {"line 16777215 65536", std::string("\x09\x0f\xff\xff\xff\x00\x00\x01\xff", 9), "three-byte values"},
+        {"size 500 400", std::string("\x01\x0a\xf4\x01\x90\x01", 6), "page size"},
+        {"ltype 5 -3", std::string("\x0d\x05\x83\x00", 4), "line type"},
+        {"text \"x\\{sup}2\\{esup}\"", std::string("\x12x\x02" "2\x07\x00", 6), "named control codes"},
+        {"htab 5", std::string("\x13\x01\x05") + std::string(32, '\0'), "33 tab stops"},
+        {"marker 3 8192 0", std::string("\x0e\x03\x02\x00\x20", 5), "marker"},
+        {"raw 1 \"ab\" 0x40", std::string("\x01" "ab\x40", 4), "raw bytes"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.why);
+        std::string f = assemble(std::string("page 1\n") + c.cmd + "\nend\n");
+        ASSERT_GT(f.size(), 256u);
+        EXPECT_EQ(f.substr(256 + 4, c.bytes.size()), c.bytes);
+        EXPECT_EQ((uint8_t)f[256 + 4 + c.bytes.size()], 3);
+    }
+    std::string f = assemble("page 258 start 9\nend\n");
+    EXPECT_EQ(f.substr(257, 3), std::string("\x09\x02\x01", 3));
+    f = assemble("page 1\npadto 255\nend\n");
+    EXPECT_EQ((uint8_t)f[511], 3);
+    EXPECT_EQ(assemble("page 1\nend\nlength 300\n").size(), 300u);
+}
+
+TEST(GfTool, SourceFaultsNameTheLine)
+{
+    struct Case { const char *src; int line; const char *why; };
+    const Case kCases[] = {
+        {"page 1\nline 1\n", 2, "odd coordinates"},
+        {"page 1\nline 16777216 0\n", 2, "value too large"},
+        {"line 1 1\n", 1, "a command outside a page"},
+        {"page 1\nfrobnicate\n", 2, "unknown command"},
+        {"page 1\ntext \"abc\n", 2, "unclosed string"},
+        {"page 1\nltype 0\n", 2, "line-type value 0"},
+        {"page 70000\n", 1, "page number too large"},
+        {"page 1\n\ntext \"\\{nosuch}\"\n", 3, "unknown control name"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.why);
+        ToolRun r;
+        EXPECT_EQ(assemble(c.src, &r), "");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.out.find("a.gfs:" + std::to_string(c.line) + ":"), std::string::npos) << r.out;
+    }
+    ToolRun h = sh(kTool + " --help");
+    EXPECT_EQ(h.status, 0);
+    EXPECT_NE(h.out.find("padto"), std::string::npos);
+}
+
+// dump gives a source that assembles to the same bytes, and whose dump is
+// the same text: the canonical form.
+TEST(GfTool, DumpOfAsmIsCanonical)
+{
+    std::vector<std::string> files;
+    for (const auto &e : std::filesystem::directory_iterator(ZOL_TEST_GF))
+        if (e.path().extension() == ".gf")
+            files.push_back(e.path().string());
+    std::string demo = std::string(ZOL_BINARY_DIR) + "/examples/demo.gf";
+    if (std::filesystem::exists(demo))
+        files.push_back(demo);
+    ASSERT_FALSE(files.empty());
+    for (const std::string &path : files) {
+        SCOPED_TRACE(path);
+        std::string bytes = zol_read_file(path);
+        std::string d = dump(bytes);
+        EXPECT_EQ(assemble(d), bytes);
+        EXPECT_EQ(body(dump(assemble(d))), body(d));
+    }
+}
+
+TEST(GfTool, DumpShowsFaults)
+{
+    struct Case { std::string bytes; const char *fault; const char *why; };
+    std::string good = zol_read_file(zol_gf("basic"));
+    std::string bad_flag = good;
+    bad_flag[256] = 9;
+    const Case kCases[] = {
+        {zol_read_file(zol_gf("short")), "partial", "a truncated file"},
+        {zol_read_file(zol_gf("badflag")), "block 4 has flag 2", "a wrong flag"},
+        {zol_read_file(zol_gf("midcut")), "no end code", "a page cut by the end of the file"},
+        {bad_flag, "block 2 has flag 9", "flag 9 on a page block"},
+        {good.substr(0, 100), "header block is cut", "a file shorter than its header"},
+        {assemble("page 1\nnop\nraw 1 0 0\nend\n"), "error 54", "a late page size"},
+        {assemble("page 1\nraw 6 \"" + std::string(130, 'x') + "\" 0\nend\n"), "error 26", "an endless message"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.why);
+        std::string d = dump(c.bytes);
+        EXPECT_NE(d.find("# fault:"), std::string::npos) << d;
+        EXPECT_NE(d.find(c.fault), std::string::npos) << d;
+        EXPECT_EQ(assemble(d), c.bytes);    // the dump keeps every byte
+    }
+}
+
+// Damaged files of any kind: the dump never fails and always gives the file back.
+TEST(GfTool, DumpOfRandomDamage)
+{
+    std::mt19937 rng(7);
+    std::string good = zol_read_file(zol_gf("pages"));
+    for (int it = 0; it < 40; ++it) {
+        std::string b = good;
+        for (int k = 0; k < 12; ++k)
+            b[rng() % b.size()] = (char)(rng() & 0xFF);
+        if (it % 3 == 0)
+            b.resize(rng() % b.size());
+        SCOPED_TRACE(it);
+        std::string d = dump(b);
+        ASSERT_EQ(assemble(d), b);
+    }
+}
