@@ -95,6 +95,32 @@ void lgdcmp(double *values, int count)
 {
     if (count > 3)
         lgerr(ERR_TOO_MANY);
+    int p = lgfile.block_pos;
+    if (!lgfile.ended && p >= 1 && p <= GF_LAST_BYTE - 9) {
+        // The longest group (descriptor and nine bytes) lies in this block:
+        // read it from the buffer without lgcar.
+        const uint8_t *b = lgfile.block + p;
+        int d = *b++;
+        if (d >= GF_LIST_END) {
+            lgbcbc.run_end = 1;
+            lgfile.block_pos = p + 1;
+            return;
+        }
+        lgbcbc.run_end = 0;
+        for (int i = 0; i < count; ++i) {
+            long v = 0;
+            switch (d & 3) {
+            case 3: v = b[0] | b[1] << 8 | (long)b[2] << 16; b += 3; break;
+            case 2: v = b[0] | b[1] << 8; b += 2; break;
+            case 1: v = b[0]; b += 1; break;
+            default: break;
+            }
+            d >>= 2;
+            values[i] = (double)v;
+        }
+        lgfile.block_pos = (int32_t)(b - lgfile.block);
+        return;
+    }
     int d = lgcar();
     if (lgfile.ended) {                     // no stream left: the list ends here
         lgbcbc.run_end = 1;

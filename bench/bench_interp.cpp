@@ -1,0 +1,82 @@
+// bench_interp.cpp -- the page interpreter on a generated graphics file of one
+// million points in polylines (1000 polylines of 1000 points on one page),
+// from the command stream through the decoders, the transform and clipping
+// to the Tek bytes, written to a counting stream (batch mode). Reports ns and
+// bytes out per point; the run-time allocates nothing, so memory stays flat.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "viewer/zolint.h"
+
+namespace {
+
+constexpr int kLines = 1000, kPoints = 1000;
+
+size_t g_bytes = 0;
+
+ssize_t count_write(void *, const char *, size_t n)
+{
+    g_bytes += n;
+    return (ssize_t)n;
+}
+
+std::string make_file()
+{
+    std::string base = "/tmp/zolfa_bench_interp_" + std::to_string(getpid());
+    {
+        std::ofstream src(base + ".gfs");
+        src << "page 1\n";
+        for (int i = 0; i < kLines; ++i) {
+            int y = 50 + (i % 90) * 10;
+            src << "move 100 " << y << "\nline @" << kPoints << " 100 " << y << " 2 1\n";
+        }
+        src << "end 7\n";
+    }
+    std::string cmd = std::string(ZOL_BINARY_DIR) + "/zolfa-gf asm " + base + ".gfs -o " + base + ".gf";
+    if (std::system(cmd.c_str()) != 0)
+        std::abort();
+    std::remove((base + ".gfs").c_str());
+    return base + ".gf";
+}
+
+void BM_InterpretPolylines(benchmark::State &state)
+{
+    setenv("ZOLFA", ZOL_DATA_DIR, 1);
+    lgapdt(0);
+    lginit();
+    std::string path = make_file();
+    lgbcio.gfile = std::fopen(path.c_str(), "rb");
+    cookie_io_functions_t io = {nullptr, count_write, nullptr, nullptr};
+    lgbcio.tek = fopencookie(nullptr, "w", io);
+    lggraf.batch = 1;
+    g_bytes = 0;
+    for (auto _ : state) {
+        lgfile.next_block = 2;
+        std::fseek(lgbcio.gfile, 256, SEEK_SET);
+        lgfile.page_block = 2;
+        lglegf();
+        lgfile.block_pos = 4;           // behind the page header
+        lgbcge.page = 1;
+        benchmark::DoNotOptimize(lgcflg());
+    }
+    std::fflush(lgbcio.tek);
+    double points = (double)kLines * kPoints * (double)state.iterations();
+    state.counters["ns_per_point"] = benchmark::Counter(points, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["bytes_per_point"] = (double)g_bytes / points;
+    state.SetItemsProcessed((int64_t)points);
+    std::fclose(lgbcio.gfile);
+    lgbcio.gfile = nullptr;
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_InterpretPolylines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
