@@ -2,7 +2,8 @@
 // side of a pseudo-terminal; the test types the dialogue lines, answers and
 // page commands and decodes the Tek stream the viewer wrote.
 // Pages of the view_* fixtures are told apart by their drawing: page k of
-// view_three and view_many draws k strokes.
+// view_three and view_many draws k strokes. The dialogue runs with the line
+// editor (data variant view_editor) unless a test says otherwise.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -53,21 +54,24 @@ std::vector<int> screens(const std::string &out)
 class Viewer {
 public:
     Pty t;
-    bool start(const std::string &file, const std::string &data = ZOL_DATA_DIR)
+    bool editor = true;       // dialogue lines through the line editor
+    bool start(const std::string &file, const std::string &data = zol_variant("view_editor"))
     {
         return t.spawn({kViewer, file}, {"ZOLFA=" + data});
     }
-    // One dialogue line, once the line editor waits for it.
+    // One dialogue line, once the reader waits for it. The editor discards
+    // what was typed before it started ("\e[K" says it has); the plain
+    // reader keeps it.
     bool option(const std::string &line)
     {
-        if (!t.expect("Option: \x1b[K"))
+        if (!t.expect(editor ? "Option: \x1b[K" : "Option: "))
             return false;
         t.send(line + "\r");
         return true;
     }
     bool answer(const std::string &a)
     {
-        if (!t.expect("(Y/N)? \x1b[K"))
+        if (!t.expect(editor ? "(Y/N)? \x1b[K" : "(Y/N)? "))
             return false;
         t.send(a + "\r");
         return true;
@@ -106,6 +110,21 @@ TEST(ViewerTest, PagesInOrderThenTheEndAfterTheLast)
         ASSERT_TRUE(v.page("\r")) << i;
     EXPECT_EQ(v.t.wait_exit(), 0);
     EXPECT_EQ(screens(v.t.output()), (std::vector<int>{1, 2, 3}));
+}
+
+TEST(ViewerTest, PlainReaderDialogue)
+{
+    Viewer v;
+    v.editor = false;
+    ASSERT_TRUE(v.start(zol_gf("view_three"), zol_variant("view_plain")));
+    ASSERT_TRUE(v.option("fat 0"));
+    ASSERT_TRUE(v.t.expect("Refused: FAT 0\r\n         .....?\r\n"));
+    ASSERT_TRUE(v.open({"FAT 1"}));
+    ASSERT_TRUE(v.page("=", "3"));
+    ASSERT_TRUE(v.page("q"));
+    EXPECT_EQ(v.t.wait_exit(), 0);
+    EXPECT_EQ(screens(v.t.output()), (std::vector<int>{3}));
+    EXPECT_EQ(count_of(v.t.output(), "Option: \x1b"), 0u);    // no cursor sequences
 }
 
 TEST(ViewerTest, PageCommands)
@@ -349,6 +368,7 @@ TEST(ViewerTest, MissingDataFileEndsWithStatus3)
 {
     Viewer v;
     ASSERT_TRUE(v.start(zol_gf("view_three"), "/nonexistent/data"));
+
     EXPECT_EQ(v.t.wait_exit(), 3);
     EXPECT_NE(v.t.output().find("ZoLfA - File ZOLFA.DAT ? err : -1"), std::string::npos);
 }
@@ -368,7 +388,7 @@ TEST(ViewerTest, DefaultFileNameAndExtraArguments)
         std::string cmd = std::string("cd ") + dir + " && exec " + kViewer;
         if (*args)
             cmd += std::string(" grafic.dat") + args;   // only the first argument counts
-        ASSERT_TRUE(v.t.spawn({"/bin/sh", "-c", cmd}, {"ZOLFA=" ZOL_DATA_DIR}));
+        ASSERT_TRUE(v.t.spawn({"/bin/sh", "-c", cmd}, {"ZOLFA=" + zol_variant("view_editor")}));
         ASSERT_TRUE(v.open());
         EXPECT_NE(v.t.output().find("Graphics file grafic.dat"), std::string::npos);
         ASSERT_TRUE(v.page("q"));

@@ -1,0 +1,273 @@
+// bench_viewer.cpp -- the whole viewer against the bare interpreter.
+//
+//   BM_StartToPrompt      the zolfa executable from exec to its first dialogue
+//                         prompt on a pipe (goal: under 5 ms)
+//   BM_ViewerBatch/demo   the demo file through the executable in batch mode
+//   BM_ViewerBatch/mpts   a one-page file of a million points, the same way
+//   BM_Interpreter/mpts   the same page through lgcflg in-process, Tek output
+//                         to /dev/null: the cost the viewer adds nothing to
+//
+// ns_per_point of the last two should agree within 10 per cent: the viewer's
+// own work per page is constant. The million-point file is written at start
+// (one polyline of 1,000,000 points spread over about 19,600 blocks).
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "tek/tek.h"
+#include "viewer/zolint.h"
+
+extern char **environ;
+
+namespace {
+
+const std::string kViewer = std::string(ZOL_BINARY_DIR) + "/zolfa";
+const std::string kDemo = std::string(ZOL_BINARY_DIR) + "/examples/demo.gf";
+constexpr long kPoints = 1000000;
+
+//-----------------------------------------------------------------------------
+// [SECTION] The million-point file
+//-----------------------------------------------------------------------------
+// Block layout as the reader expects it: a header block, then blocks of a
+// flag byte (2: the page begins here, 7: it ends here, 0: inside) and 255
+// bytes of command stream.
+
+std::string million_file()
+{
+    std::string stream;
+    stream += '\x02';                                 // page start, page 1
+    stream += '\x01';
+    stream += '\x00';
+    stream += '\x09';                                 // polyline
+    for (long i = 0; i < kPoints; ++i) {
+        unsigned x = (unsigned)(i * 37 % 2560), y = (unsigned)(i * 53 % 1950);
+        stream += '\x0A';                             // two values of two bytes each
+        stream += (char)(x & 0xFF);
+        stream += (char)(x >> 8);
+        stream += (char)(y & 0xFF);
+        stream += (char)(y >> 8);
+    }
+    stream += '\xFF';                                 // end of the point list
+    stream += '\x07';                                 // end of the last page
+
+    std::string file(256, '\0');
+    std::memcpy(&file[2], zolhdr.gfile_ident, 6);
+    uint8_t *h = (uint8_t *)&file[0];
+    lgli4c(1, h + 246);
+    lgli4c(1, h + 250);
+    size_t nblk = (stream.size() + 254) / 255;
+    for (size_t b = 0; b < nblk; ++b) {
+        std::string blk(256, '\0');
+        blk[0] = (char)(b == nblk - 1 ? 7 : (b == 0 ? 2 : 0));
+        size_t n = std::min<size_t>(255, stream.size() - b * 255);
+        std::memcpy(&blk[1], stream.data() + b * 255, n);
+        file += blk;
+    }
+    return file;
+}
+
+std::string g_mpts;                                   // path of the million-point file
+
+void load_records()
+{
+    setenv("ZOLFA", ZOL_DATA_DIR, 1);
+    lgapdt(1);
+    lginit();
+}
+
+const std::string &mpts_path()
+{
+    if (g_mpts.empty()) {
+        load_records();
+        char tmpl[] = "/tmp/zolbenchXXXXXX";
+        int fd = mkstemp(tmpl);
+        std::string bytes = million_file();
+        if (fd < 0 || write(fd, bytes.data(), bytes.size()) != (ssize_t)bytes.size())
+            std::abort();
+        close(fd);
+        g_mpts = tmpl;
+    }
+    return g_mpts;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Running the executable
+//-----------------------------------------------------------------------------
+
+// Starts the viewer on `file` with a stdin pipe and stdout on a pipe, or on
+// /dev/null when out_fd is null (as the interpreter's output); stderr to
+// /dev/null.
+pid_t spawn_viewer(const std::string &file, int *in_fd, int *out_fd)
+{
+    int in[2], out[2] = {-1, -1};
+    if (pipe(in) != 0 || (out_fd && pipe(out) != 0))
+        std::abort();
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+    if (out_fd)
+        posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    else
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&fa, in[1]);
+    if (out_fd)
+        posix_spawn_file_actions_addclose(&fa, out[0]);
+    setenv("ZOLFA", ZOL_DATA_DIR, 1);
+    char *argv[] = {(char *)kViewer.c_str(), (char *)file.c_str(), nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, kViewer.c_str(), &fa, nullptr, argv, environ) != 0)
+        std::abort();
+    posix_spawn_file_actions_destroy(&fa);
+    close(in[0]);
+    *in_fd = in[1];
+    if (out_fd) {
+        close(out[1]);
+        *out_fd = out[0];
+    }
+    return pid;
+}
+
+// Reads the child's output until `text` has been seen (or the output ends);
+// the rest is counted and dropped.
+bool read_until(int fd, const char *text, size_t *total)
+{
+    std::string tail;
+    char buf[65536];
+    size_t k = std::strlen(text);
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0)
+            return false;
+        *total += (size_t)n;
+        if (text[0]) {
+            tail.append(buf, (size_t)n);
+            if (tail.find(text) != std::string::npos)
+                return true;
+            if (tail.size() > k)
+                tail.erase(0, tail.size() - k);
+        }
+    }
+}
+
+void BM_StartToPrompt(benchmark::State &state)
+{
+    for (auto _ : state) {
+        int in, out;
+        size_t total = 0;
+        pid_t pid = spawn_viewer("/nonexistent.gf", &in, &out);
+        bool seen = read_until(out, "Option: ", &total);
+        state.PauseTiming();
+        close(in);                                    // end of input: the viewer ends
+        read_until(out, "", &total);
+        close(out);
+        waitpid(pid, nullptr, 0);
+        if (!seen)
+            state.SkipWithError("no prompt");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToPrompt)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ns per point from the time of the whole run.
+void per_point(benchmark::State &state, double ns, long points)
+{
+    if (points > 0 && state.iterations() > 0)
+        state.counters["ns_per_point"] = ns / (double)state.iterations() / (double)points;
+}
+
+double now_ns()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (double)t.tv_sec * 1e9 + (double)t.tv_nsec;
+}
+
+// The dialogue of a batch run: batch mode, end, accept the file. The Tek
+// output goes to /dev/null, as the interpreter's does.
+void batch_run(benchmark::State &state, const std::string &file, long points)
+{
+    if (access(file.c_str(), R_OK) != 0) {
+        state.SkipWithError(("missing " + file).c_str());
+        return;
+    }
+    double ns = 0;
+    for (auto _ : state) {
+        double t0 = now_ns();
+        int in;
+        pid_t pid = spawn_viewer(file, &in, nullptr);
+        const char keys[] = "BAT Y\nFIN\ny\n";
+        if (write(in, keys, sizeof keys - 1) != (ssize_t)(sizeof keys - 1))
+            std::abort();
+        int st = 0;
+        waitpid(pid, &st, 0);
+        close(in);
+        ns += now_ns() - t0;
+        if (!WIFEXITED(st) || WEXITSTATUS(st) != 0)
+            state.SkipWithError("the viewer did not end with status 0");
+    }
+    per_point(state, ns, points);
+}
+
+void BM_ViewerBatch_demo(benchmark::State &state) { batch_run(state, kDemo, 0); }
+void BM_ViewerBatch_mpts(benchmark::State &state) { batch_run(state, mpts_path(), kPoints); }
+BENCHMARK(BM_ViewerBatch_demo)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewerBatch_mpts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+//-----------------------------------------------------------------------------
+// [SECTION] The bare interpreter
+//-----------------------------------------------------------------------------
+
+void BM_Interpreter_mpts(benchmark::State &state)
+{
+    const std::string &path = mpts_path();
+    load_records();
+    FILE *null = fopen("/dev/null", "wb");
+    lgbcio.out = lgbcio.err = null;
+    lgpag(0);
+    lgbcio.tek = null;
+    lgbcio.gfile = fopen(path.c_str(), "rb");
+    double ns = 0;
+    for (auto _ : state) {
+        double t0 = now_ns();
+        lgfile.next_block = 2;
+        fseek(lgbcio.gfile, 256, SEEK_SET);
+        lgfile.page_block = 2;
+        lglegf();
+        lgcar();
+        lgbcge.page = lgcar() + 256 * lgcar();
+        benchmark::DoNotOptimize(lgcflg());
+        ns += now_ns() - t0;
+    }
+    per_point(state, ns, kPoints);
+    fclose(lgbcio.gfile);
+    lgbcio.gfile = nullptr;
+    fclose(null);
+}
+BENCHMARK(BM_Interpreter_mpts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    signal(SIGPIPE, SIG_IGN);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!g_mpts.empty())
+        unlink(g_mpts.c_str());
+    return 0;
+}
