@@ -1,0 +1,112 @@
+// fuzz_gfile.cpp -- arbitrary bytes as a graphics file through the viewer's
+// road: the identification check, every page in order through lgcflg (tiled
+// or not), then page searches. Input: one option byte, then the file. Errors
+// all go on (severities cleared after loading), batch mode, every stream on
+// /dev/null. The records are put back from a snapshot before every input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "viewer/zolint.h"
+
+namespace {
+
+struct Snapshot {
+    lgbcer_rec er; lgbccs_rec cs; lgbcge_rec ge; lgbc2d_rec d2; lgbcsa_rec sa;
+    lgbcsg_rec sg; lgbccf_rec cf; lgbcpn_rec pn; lggraf_rec gr; lgctek_rec tk;
+    lgbcfi_rec fi; lgfile_rec fl; lgbcbc_rec bc;
+};
+Snapshot g_snap;
+
+void take()
+{
+    g_snap = {lgbcer, lgbccs, lgbcge, lgbc2d, lgbcsa, lgbcsg, lgbccf, lgbcpn, lggraf, lgctek, lgbcfi, lgfile, lgbcbc};
+}
+
+void restore()
+{
+    lgbcer = g_snap.er; lgbccs = g_snap.cs; lgbcge = g_snap.ge; lgbc2d = g_snap.d2;
+    lgbcsa = g_snap.sa; lgbcsg = g_snap.sg; lgbccf = g_snap.cf; lgbcpn = g_snap.pn;
+    lggraf = g_snap.gr; lgctek = g_snap.tk; lgbcfi = g_snap.fi; lgfile = g_snap.fl;
+    lgbcbc = g_snap.bc;
+}
+
+void start()
+{
+    setenv("ZOLFA", ZOL_DATA_DIR, 1);
+    lgapdt(0);
+    lginit();
+    FILE *null = std::fopen("/dev/null", "w");
+    lgbcio.out = lgbcio.err = lgbcio.tek = null;
+    lgbcio.in = std::fopen("/dev/null", "r");
+    for (lgbcer_ent &e : lgbcer.entries)
+        e.control &= ~0xC000;           // every error goes on
+    lggraf.batch = 1;
+    lggraf.auto_advance = 0;
+    lggraf.tek_pen = 256;
+    take();
+}
+
+// Reads and shows the page at the next block as the viewer does; its code,
+// or 0 when the file holds no page there.
+int show_page()
+{
+    lgfile.page_block = lgfile.next_block;
+    lglegf();
+    if (lgfinf())
+        return 0;
+    if (lgcar() != 2)
+        lgerr(30);
+    int lo = lgcar();
+    lgbcge.page = lo + 256 * lgcar();
+    return lgcflg();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static bool started = false;
+    if (!started) {
+        start();
+        started = true;
+    }
+    if (size < 2)
+        return 0;
+    restore();
+    uint8_t opt = data[0];
+    ++data;
+    --size;
+    if (size >= 8 && std::memcmp(data + 2, zolhdr.gfile_ident, 6) != 0 && !(opt & 0x80))
+        return 0;                       // not a graphics file of this system
+    FILE *f = fmemopen((void *)data, size, "rb");
+    if (!f)
+        return 0;
+    lgbcio.gfile = f;
+    if (opt & 1)
+        lgbccf.fit_mode = -1;           // tiling
+    lggraf.end_park = (opt >> 1) & 1;
+    lgbcfi.mute_messages = (opt >> 2) & 1;
+
+    lgfile.next_block = 1;
+    lglegf();
+    const uint8_t *h = lgfile.block;
+    lgbcfi.page_count = (int64_t)(h[250] | h[251] << 8 | h[252] << 16 | (uint32_t)h[253] << 24);
+    for (int pages = 0; pages < 64; ++pages) {
+        int r = show_page();
+        if (r <= 0 || r == 7 || lgfinf())
+            break;
+    }
+    for (int n : {1, (opt >> 3) & 15, 2}) {   // searches from wherever the reader stands
+        if (lgtpag(n) == -3)
+            show_page();
+    }
+    std::fclose(f);
+    lgbcio.gfile = nullptr;
+    return 0;
+}
