@@ -155,7 +155,11 @@ void lgpfcv()
     f.tile_dy = 0;
 }
 
-void lgcvgf(double gx, double gy, double *X, double *Y)
+// The conversion of lgcvgf, inline for lgplof: two products and two sums per
+// coordinate, then the edge snap: a point computed a hair (under 1e-4 of
+// the bound) past the right or top edge lands on it. The snap's quotient
+// (X - x1) / x1 is compared without dividing.
+static inline void lg_to_dev(double gx, double gy, double *X, double *Y)
 {
     if (!lgbccf.xform_ok)
         lgpfcv();
@@ -163,14 +167,19 @@ void lgcvgf(double gx, double gy, double *X, double *Y)
     double dx = gx - f.ctr_x, dy = gy - f.ctr_y;
     double x = f.fwd[0] * dx + f.fwd[1] * dy + f.dev_cx;
     double y = f.fwd[2] * dx + f.fwd[3] * dy + f.dev_cy;
-    double ex = (x - f.scr_win[1]) / f.scr_win[1];   // a hair past the right or top edge
-    if (ex > 0 && ex < 1e-4)                          // lands on it
-        x = f.scr_win[1];
-    double ey = (y - f.scr_win[3]) / f.scr_win[3];
-    if (ey > 0 && ey < 1e-4)
-        y = f.scr_win[3];
+    double x1 = f.scr_win[1], y1 = f.scr_win[3];
+    double ex = x - x1, ey = y - y1;
+    if (x1 > 0 ? (ex > 0 && ex < 1e-4 * x1) : (x1 < 0 && ex < 0 && ex > 1e-4 * x1))
+        x = x1;
+    if (y1 > 0 ? (ey > 0 && ey < 1e-4 * y1) : (y1 < 0 && ey < 0 && ey > 1e-4 * y1))
+        y = y1;
     *X = x;
     *Y = y;
+}
+
+void lgcvgf(double gx, double gy, double *X, double *Y)
+{
+    lg_to_dev(gx, gy, X, Y);
 }
 
 void lgcvfg(double X, double Y, double *gx, double *gy)
@@ -246,23 +255,44 @@ void lgzac(double *p0, double *p1, const double *box, int *code0, int *code1,
 // is remembered with every outside bit set; no segment from or to it is drawn.
 constexpr int LG_NOWHERE = 15;
 
+constexpr double LG_TWO52 = 4503599627370496.0;   // doubles this large are integral
+
+// floor(v + 0.5), halves upward, without a library call, for |v| < 2^52.
+static inline double lg_round(double v)
+{
+    double w = v + 0.5;
+    double t = (double)(int64_t)w;              // truncates toward zero
+    return t > w ? t - 1 : t;
+}
+
+// lgpos for one 2-D point.
+static inline int lg_code2(double x, double y, const double *box)
+{
+    return (box[0] > x) | ((x > box[1]) << 1) | ((box[2] > y) << 2) | ((y > box[3]) << 3);
+}
+
 void lgplof(double gx, double gy)
 {
     if (lgbcpn.pen_hidden)
         return;
     lgbccf_rec &f = lgbccf;
     double X, Y;
-    lgcvgf(gx, gy, &X, &Y);
-    X = std::floor(X + 0.5);
-    Y = std::floor(Y + 0.5);
-    if (!std::isfinite(X) || !std::isfinite(Y)) {
-        f.prev_dev[0] = X;
-        f.prev_dev[1] = Y;
-        f.prev_code = LG_NOWHERE;
-        return;
+    lg_to_dev(gx, gy, &X, &Y);
+    if (std::fabs(X) < LG_TWO52 && std::fabs(Y) < LG_TWO52) {
+        X = lg_round(X);
+        Y = lg_round(Y);
+    } else {                                    // far away, or no finite value at all
+        X = std::floor(X + 0.5);
+        Y = std::floor(Y + 0.5);
+        if (!std::isfinite(X) || !std::isfinite(Y)) {
+            f.prev_dev[0] = X;
+            f.prev_dev[1] = Y;
+            f.prev_code = LG_NOWHERE;
+            return;
+        }
     }
     double pt[2] = {X, Y};
-    int c = lgpos(pt, 2, f.scr_win);
+    int c = lg_code2(X, Y, f.scr_win);
     int p = lgbcpn.pen_state;
 
     if (p < 0) {
@@ -674,8 +704,7 @@ int lgplot(int action, double x, double y)
         return 23;
     }
     const double *W = d.win[m];
-    double p[2] = {x, y};
-    int c = lgpos(p, 2, W);
+    int c = lg_code2(x, y, W);
     int err = 0;
     if (c != 0) {
         err = d.out_err[m];
