@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -122,6 +123,25 @@ TEST(ByteGroupTest, ReadsAndWritesLittleEndian)
     EXPECT_EQ(q[3], 0x00);
     lgli4c(INT64_MIN, q);
     EXPECT_EQ(q[0] | q[1] | q[2] | q[3], 0);
+}
+
+TEST(NameCopyTest, CutsToTheBuffer)
+{
+    struct Case { std::string src; int n; const char *dst; };
+    const Case kCases[] = {
+        {"grafic.dat", 256, "grafic.dat"}, {"", 8, ""}, {"abcdef", 4, "abc"}, {"abc", 1, ""},
+        {std::string(300, 'x'), 256, nullptr},     // a long name keeps 255 characters
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.src.size());
+        char dst[300];
+        std::memset(dst, '#', sizeof dst);
+        int len = lgcpst(c.src.c_str(), dst, c.n);
+        std::string want = c.dst ? c.dst : std::string(255, 'x');
+        EXPECT_EQ(len, (int)want.size());
+        EXPECT_EQ(std::string(dst), want);
+        EXPECT_EQ(dst[c.n], '#');                  // nothing written past the buffer
+    }
 }
 
 TEST_F(OpenTest, AcceptedFileIsOpenWithItsPageCount)

@@ -373,6 +373,18 @@ TEST(ViewerTest, MissingDataFileEndsWithStatus3)
     EXPECT_NE(v.t.output().find("ZoLfA - File ZOLFA.DAT ? err : -1"), std::string::npos);
 }
 
+TEST(ViewerTest, WithoutZolfaTheBuiltInDataIsUsed)
+{
+    Viewer v;
+    std::string cmd = "unset ZOLFA; exec " + kViewer + " " + zol_gf("view_three");
+    ASSERT_TRUE(v.t.spawn({"/bin/sh", "-c", cmd}));
+    ASSERT_TRUE(v.t.expect("graphics viewer"));
+    ASSERT_TRUE(v.t.expect("Option: "));
+    v.t.expect("\x1b[K", 300);                     // the line editor, if the data file chooses it
+    v.t.send("ABO\r");
+    EXPECT_EQ(v.t.wait_exit(), 0);
+}
+
 TEST(ViewerTest, DefaultFileNameAndExtraArguments)
 {
     char dir[] = "/tmp/zolviewXXXXXX";
