@@ -192,3 +192,15 @@ TEST(Clip, NonFinitePointIsNeverDrawn)
     EXPECT_EQ(p.vecs[0], (TekVec{100, 100, 200, 100}));
     EXPECT_EQ(p.bad, 0);
 }
+
+TEST(Clip, PointOnAFractionalEdgeStaysInside)
+{
+    identity(1022.7, 779);                          // a window shrunk to the picture
+    move_to(0, 0);
+    draw_to(1022.7, 0);                             // rounds to 1023: outside by rounding only
+    draw_to(1022.7, 779);
+    draw_to(1023.4, 779);                           // really outside: clipped at 1022.7
+    TekPic p = picture();
+    EXPECT_EQ(p.vecs, (std::vector<TekVec>{{0, 0, 1022, 0}, {1022, 0, 1022, 779},
+                                           {1022, 779, 1022, 779}}));
+}

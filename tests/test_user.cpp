@@ -244,3 +244,47 @@ TEST(Driver, PolarCurveClippedToTheWindow)
     EXPECT_EQ(p.vecs.back().x1, 200);               // the last piece ends at 90 degrees
     EXPECT_EQ(p.vecs.back().y1, 360);
 }
+
+TEST(Run, OpenPagesAndEnd)
+{
+    zol_reset();
+    setenv("ZOLFA", zol_variant("batch").c_str(), 1);
+    ASSERT_EQ(inizio(), 0);
+    zol_clear();                                    // capture from here on
+    EXPECT_EQ(lgbcge.page, 1);
+    double w, h;
+    paglim(&w, &h);
+    EXPECT_DOUBLE_EQ(w, lggraf.dev_w / lggraf.dev_xres);
+    EXPECT_DOUBLE_EQ(h, lggraf.dev_h / lggraf.dev_yres);
+    EXPECT_EQ(inizio(), 9);                         // already open
+    EXPECT_EQ(lgbcge.page, 1);
+
+    retpag();
+    EXPECT_DOUBLE_EQ(lgbc2d.cur[0][0], 0);
+    EXPECT_DOUBLE_EQ(lgbc2d.cur[0][1], 0);
+    grmov(10, 10);
+    lggraf.end_park = 1;
+    lggraf.end_x = 50;
+    lggraf.end_y = 60;
+    pagina();
+    EXPECT_EQ(lgbcge.page, 2);
+    EXPECT_DOUBLE_EQ(lgbc2d.cur[0][0], 50);         // parked
+    EXPECT_DOUBLE_EQ(lgbc2d.cur[0][1], 60);
+    lggraf.end_park = 0;
+    canpag();
+    EXPECT_EQ(lgbcge.page, 3);
+    EXPECT_DOUBLE_EQ(lgbc2d.cur[0][0], 50);
+    grseg(100, 60);
+    fine();
+    EXPECT_EQ(lggraf.last_page, 1);
+    TekPic p = tek_decode(zol_tek());
+    Vecs lines;                                     // without the pen-down dots
+    for (const TekVec &v : p.vecs)
+        if (v.x0 != v.x1 || v.y0 != v.y1)
+            lines.push_back(v);
+    ASSERT_EQ(lines.size(), 5u);                    // the frame and one line
+    EXPECT_EQ(lines[1], (TekVec{1022, 0, 1022, 779}));   // the right side too
+    EXPECT_EQ(p.clears, 3);                         // two page changes and the end
+    EXPECT_EQ(p.bad, 0);
+    EXPECT_EQ(tek_last_page(p).size(), 0u);         // the end clears the screen
+}

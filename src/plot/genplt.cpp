@@ -278,6 +278,7 @@ void lgplof(double gx, double gy)
     lgbccf_rec &f = lgbccf;
     double X, Y;
     lg_to_dev(gx, gy, &X, &Y);
+    double ux = X, uy = Y;                      // before rounding
     if (std::fabs(X) < LG_TWO52 && std::fabs(Y) < LG_TWO52) {
         X = lg_round(X);
         Y = lg_round(Y);
@@ -293,6 +294,18 @@ void lgplof(double gx, double gy)
     }
     double pt[2] = {X, Y};
     int c = lg_code2(X, Y, f.scr_win);
+    if (c != 0 && lg_code2(ux, uy, f.scr_win) == 0) {
+        // Inside, but rounded across an edge that is not a whole unit (a
+        // shrunken window ends at 1022.7): round toward the inside instead.
+        const double *w = f.scr_win;
+        if (c & 1) X = std::ceil(w[0]);
+        if (c & 2) X = std::floor(w[1]);
+        if (c & 4) Y = std::ceil(w[2]);
+        if (c & 8) Y = std::floor(w[3]);
+        pt[0] = X;
+        pt[1] = Y;
+        c = lg_code2(X, Y, f.scr_win);
+    }
     int p = lgbcpn.pen_state;
 
     if (p < 0) {
