@@ -6,7 +6,14 @@
 // editor (data variant view_editor) unless a test says otherwise.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <algorithm>
 #include <string>
@@ -408,6 +415,86 @@ TEST(ViewerTest, DefaultFileNameAndExtraArguments)
     }
     unlink(gf.c_str());
     rmdir(dir);
+}
+
+// Runs the viewer in batch mode over the bytes of a graphics file, keys on a
+// pipe, output dropped. The exit status, 128 + signal, or -1 for a hang.
+int batch_exit(const std::string &bytes)
+{
+    char path[] = "/tmp/zolcutXXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != (ssize_t)bytes.size())
+        return -2;
+    close(fd);
+    int in[2];
+    if (pipe(in) != 0)
+        return -2;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&fa, in[1]);
+    std::string env = "ZOLFA=" + zol_variant("view_editor");
+    char *argv[] = {(char *)kViewer.c_str(), path, nullptr};
+    char *envp[] = {(char *)env.c_str(), nullptr};
+    pid_t pid;
+    int rc = posix_spawn(&pid, kViewer.c_str(), &fa, nullptr, argv, envp);
+    posix_spawn_file_actions_destroy(&fa);
+    close(in[0]);
+    if (rc != 0)
+        return -2;
+    const char keys[] = "BAT Y\nFIN\ny\n";
+    ssize_t w = write(in[1], keys, sizeof keys - 1);
+    (void)w;
+    close(in[1]);                                   // then the end of input
+    int st = 0, result = -1;
+    for (int i = 0; i < 500; ++i) {
+        if (waitpid(pid, &st, WNOHANG) == pid) {
+            result = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (result == -1) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    unlink(path);
+    return result;
+}
+
+// Every cut and a spread of damaged bytes: the viewer reports and ends, it
+// never crashes or hangs. (Under the sanitizer build a stray read fails here.)
+TEST(ViewerTest, DamagedFilesEndCleanly)
+{
+    std::string good = zol_read_file(zol_gf("view_many"));
+    ASSERT_GT(good.size(), 1024u);
+    std::vector<size_t> cuts;
+    for (size_t n = 0; n <= good.size(); n += 97)
+        cuts.push_back(n);
+    for (size_t b = 256; b <= good.size(); b += 256) {
+        cuts.push_back(b);                          // at a block boundary
+        cuts.push_back(b + 1);                      // a block holding only its flag
+        cuts.push_back(b + 4);                      // a page header and nothing more
+    }
+    for (size_t n : cuts) {
+        SCOPED_TRACE("cut at " + std::to_string(n));
+        int st = batch_exit(good.substr(0, std::min(n, good.size())));
+        EXPECT_TRUE(st == 0 || st == 2) << st;
+    }
+    unsigned seed = 12345;
+    for (int i = 0; i < 60; ++i) {
+        std::string bad = good;
+        for (int k = 0; k < 4; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            size_t at = 256 + (seed >> 8) % (good.size() - 256);
+            bad[at] = (char)(seed >> 20);
+        }
+        SCOPED_TRACE("damage " + std::to_string(i));
+        int st = batch_exit(bad);
+        EXPECT_TRUE(st == 0 || st == 2) << st;
+    }
 }
 
 }  // namespace
