@@ -6,9 +6,11 @@
 //   BM_ViewerBatch/mpts   a one-page file of a million points, the same way
 //   BM_Interpreter/mpts   the same page through lgcflg in-process, Tek output
 //                         to /dev/null: the cost the viewer adds nothing to
+//   BM_ViewerOverInterpreter/mpts  both in turn, the best of each: ratio
 //
-// ns_per_point of the last two should agree within 10 per cent: the viewer's
-// own work per page is constant. The million-point file is written at start
+// The per-point costs of the viewer and the interpreter should agree within
+// 10 per cent (ratio at most 1.10): the viewer's own work per page is
+// constant. On a loaded machine compare the side-by-side ratio. The million-point file is written at start
 // (one polyline of 1,000,000 points spread over about 19,600 blocks).
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -196,8 +199,24 @@ double now_ns()
     return (double)t.tv_sec * 1e9 + (double)t.tv_nsec;
 }
 
-// The dialogue of a batch run: batch mode, end, accept the file. The Tek
-// output goes to /dev/null, as the interpreter's does.
+// One batch run of the executable: batch mode, end, accept the file. The Tek
+// output goes to /dev/null, as the interpreter's does. The time in ns, or -1
+// when the viewer did not end with status 0.
+double viewer_once(const std::string &file)
+{
+    double t0 = now_ns();
+    int in;
+    pid_t pid = spawn_viewer(file, &in, nullptr);
+    const char keys[] = "BAT Y\nFIN\ny\n";
+    if (write(in, keys, sizeof keys - 1) != (ssize_t)(sizeof keys - 1))
+        std::abort();
+    int st = 0;
+    waitpid(pid, &st, 0);
+    close(in);
+    double ns = now_ns() - t0;
+    return WIFEXITED(st) && WEXITSTATUS(st) == 0 ? ns : -1;
+}
+
 void batch_run(benchmark::State &state, const std::string &file, long points)
 {
     if (access(file.c_str(), R_OK) != 0) {
@@ -206,18 +225,10 @@ void batch_run(benchmark::State &state, const std::string &file, long points)
     }
     double ns = 0;
     for (auto _ : state) {
-        double t0 = now_ns();
-        int in;
-        pid_t pid = spawn_viewer(file, &in, nullptr);
-        const char keys[] = "BAT Y\nFIN\ny\n";
-        if (write(in, keys, sizeof keys - 1) != (ssize_t)(sizeof keys - 1))
-            std::abort();
-        int st = 0;
-        waitpid(pid, &st, 0);
-        close(in);
-        ns += now_ns() - t0;
-        if (!WIFEXITED(st) || WEXITSTATUS(st) != 0)
+        double t = viewer_once(file);
+        if (t < 0)
             state.SkipWithError("the viewer did not end with status 0");
+        ns += t;
     }
     per_point(state, ns, points);
 }
@@ -231,33 +242,74 @@ BENCHMARK(BM_ViewerBatch_mpts)->Unit(benchmark::kMillisecond)->UseRealTime();
 // [SECTION] The bare interpreter
 //-----------------------------------------------------------------------------
 
-void BM_Interpreter_mpts(benchmark::State &state)
+// The page of the million-point file through lgcflg in-process; the records
+// are loaded once (interp_open), every run starts at the page's first block.
+FILE *g_null;
+
+void interp_open()
 {
     const std::string &path = mpts_path();
     load_records();
-    FILE *null = fopen("/dev/null", "wb");
-    lgbcio.out = lgbcio.err = null;
+    g_null = fopen("/dev/null", "wb");
+    lgbcio.out = lgbcio.err = g_null;
     lgpag(0);
-    lgbcio.tek = null;
+    lgbcio.tek = g_null;
     lgbcio.gfile = fopen(path.c_str(), "rb");
-    double ns = 0;
-    for (auto _ : state) {
-        double t0 = now_ns();
-        lgfile.next_block = 2;
-        fseek(lgbcio.gfile, 256, SEEK_SET);
-        lgfile.page_block = 2;
-        lglegf();
-        lgcar();
-        lgbcge.page = lgcar() + 256 * lgcar();
-        benchmark::DoNotOptimize(lgcflg());
-        ns += now_ns() - t0;
-    }
-    per_point(state, ns, kPoints);
+}
+
+void interp_close()
+{
     fclose(lgbcio.gfile);
     lgbcio.gfile = nullptr;
-    fclose(null);
+    fclose(g_null);
+}
+
+double interp_once()
+{
+    double t0 = now_ns();
+    lgfile.next_block = 2;
+    fseek(lgbcio.gfile, 256, SEEK_SET);
+    lgfile.page_block = 2;
+    lglegf();
+    lgcar();
+    lgbcge.page = lgcar() + 256 * lgcar();
+    benchmark::DoNotOptimize(lgcflg());
+    return now_ns() - t0;
+}
+
+void BM_Interpreter_mpts(benchmark::State &state)
+{
+    interp_open();
+    double ns = 0;
+    for (auto _ : state)
+        ns += interp_once();
+    per_point(state, ns, kPoints);
+    interp_close();
 }
 BENCHMARK(BM_Interpreter_mpts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two side by side, one run of each per iteration, so that both see the
+// same load; the best of each is compared (ratio = viewer / interpreter).
+void BM_ViewerOverInterpreter_mpts(benchmark::State &state)
+{
+    const std::string &path = mpts_path();
+    interp_open();
+    double best_v = 1e300, best_i = 1e300;
+    for (auto _ : state) {
+        double v = viewer_once(path);
+        double i = interp_once();
+        if (v < 0)
+            state.SkipWithError("the viewer did not end with status 0");
+        best_v = std::min(best_v, v);
+        best_i = std::min(best_i, i);
+    }
+    interp_close();
+    state.counters["viewer_ns_per_point"] = best_v / (double)kPoints;
+    state.counters["interp_ns_per_point"] = best_i / (double)kPoints;
+    state.counters["ratio"] = best_v / best_i;
+}
+BENCHMARK(BM_ViewerOverInterpreter_mpts)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(20);
 
 }  // namespace
 
