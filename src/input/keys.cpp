@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/select.h>
+#include <stdio_ext.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -106,6 +107,8 @@ int lgspag()
         raw = saved;
         raw.c_lflag = lggraf.prompt_mode ? ECHO : 0;
         tcsetattr(0, TCSAFLUSH, &raw);
+        if (lgbcio.in == stdin)
+            __fpurge(stdin);                    // what stdio already holds is pending input too
     }
     int key = linux_getch();
     if (tty)

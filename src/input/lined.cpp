@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <stdio_ext.h>
 #include <termios.h>
 
 #include "core/zolcmn.h"
@@ -53,6 +54,8 @@ void raw_on(RawMode *m)
     termios raw = m->saved;
     raw.c_lflag = 0;              // no canonical mode, no echo, no signal keys
     tcsetattr(0, TCSAFLUSH, &raw);
+    if (lgbcio.in == stdin)
+        __fpurge(stdin);          // what stdio already holds is pending input too
 }
 
 void raw_off(const RawMode *m)
@@ -91,8 +94,9 @@ void hist_store(const char *line, int len)
     int   ln = len + 1;                              // with its NUL
     char *base = lginbf.text;
     int   k = lginbf.count;
-    char *new_end = lginbf.text_end + ln;
+    char *new_end = base + ln;                       // (text_end is null while empty)
     if (k > 0) {
+        new_end = lginbf.text_end + ln;
         while (k > HIST_LINES - 1 || new_end - base > HIST_BYTES) {
             --k;                                     // drop the oldest kept line
             new_end = lginbf.entry[k] + ln;
