@@ -91,16 +91,19 @@ int lgfinf()
 //-----------------------------------------------------------------------------
 // - lgdcmp()  one descriptor group of up to three values
 
+// Group read through lgcar: across a block boundary, at the end of the
+// stream, or for more than three values.
+[[gnu::noinline]] static void lgdcmp_slow(double *values, int count);
+
 void lgdcmp(double *values, int count)
 {
-    if (count > 3)
-        lgerr(ERR_TOO_MANY);
     int p = lgfile.block_pos;
-    if (!lgfile.ended && p >= 1 && p <= GF_LAST_BYTE - 9) {
-        // The longest group (descriptor and nine bytes) lies in this block:
-        // read it from the buffer without lgcar.
+    if (count <= 3 && p >= 1 && p <= GF_LAST_BYTE - 10 && !lgfile.ended) {
+        // The longest group (descriptor and nine bytes) lies in this block,
+        // and so does a four-byte load at any value: read the buffer itself.
+        static const uint32_t mask[4] = {0, 0xFF, 0xFFFF, 0xFFFFFF};
         const uint8_t *b = lgfile.block + p;
-        int d = *b++;
+        unsigned d = *b++;
         if (d >= GF_LIST_END) {
             lgbcbc.run_end = 1;
             lgfile.block_pos = p + 1;
@@ -108,19 +111,22 @@ void lgdcmp(double *values, int count)
         }
         lgbcbc.run_end = 0;
         for (int i = 0; i < count; ++i) {
-            long v = 0;
-            switch (d & 3) {
-            case 3: v = b[0] | b[1] << 8 | (long)b[2] << 16; b += 3; break;
-            case 2: v = b[0] | b[1] << 8; b += 2; break;
-            case 1: v = b[0]; b += 1; break;
-            default: break;
-            }
+            unsigned n = d & 3;
+            uint32_t v = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
+            values[i] = (double)(v & mask[n]);
+            b += n;
             d >>= 2;
-            values[i] = (double)v;
         }
         lgfile.block_pos = (int32_t)(b - lgfile.block);
         return;
     }
+    lgdcmp_slow(values, count);
+}
+
+static void lgdcmp_slow(double *values, int count)
+{
+    if (count > 3)
+        lgerr(ERR_TOO_MANY);
     int d = lgcar();
     if (lgfile.ended) {                     // no stream left: the list ends here
         lgbcbc.run_end = 1;
