@@ -3,6 +3,7 @@
 // from the command stream through the decoders, the transform and clipping
 // to the Tek bytes, written to a counting stream (batch mode). Reports ns and
 // bytes out per point; the run-time allocates nothing, so memory stays flat.
+// A second case decodes the same point lists without drawing them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -76,6 +77,38 @@ void BM_InterpretPolylines(benchmark::State &state)
     std::remove(path.c_str());
 }
 BENCHMARK(BM_InterpretPolylines)->Unit(benchmark::kMillisecond);
+
+// The reader's share: the same file's point lists decoded with lgdcmp only.
+void BM_ReadPoints(benchmark::State &state)
+{
+    setenv("ZOLFA", ZOL_DATA_DIR, 1);
+    lgapdt(0);
+    lginit();
+    std::string path = make_file();
+    lgbcio.gfile = std::fopen(path.c_str(), "rb");
+    double sum = 0;
+    for (auto _ : state) {
+        lgfile.next_block = 2;
+        std::fseek(lgbcio.gfile, 256, SEEK_SET);
+        lglegf();
+        lgfile.block_pos = 4;
+        for (int i = 0; i < kLines; ++i) {
+            double v[2];
+            for (int k = 0; k < 2; ++k) {          // the move: code, point, list end
+                lgcar();
+                do lgdcmp(v, 2); while (!lgbcbc.run_end);
+            }
+            sum += v[0];
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    double points = (double)kLines * (kPoints + 1) * (double)state.iterations();
+    state.counters["ns_per_point"] = benchmark::Counter(points, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    std::fclose(lgbcio.gfile);
+    lgbcio.gfile = nullptr;
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_ReadPoints)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
