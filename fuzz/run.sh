@@ -8,10 +8,12 @@ secs="${1:-60}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 
+mkdir -p "$build"
+log="$build/fuzz-build.log"
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLFA_FUZZ=ON -DZOLFA_SANITIZE=ON \
-      -DZOLFA_TESTS=OFF -DZOLFA_BENCH=OFF > "$build.log" 2>&1 || { cat "$build.log"; exit 1; }
-cmake --build "$build" -j8 --target fuzz_gfile zolfa-gf >> "$build.log" 2>&1 || { tail -50 "$build.log"; exit 1; }
+      -DZOLFA_TESTS=OFF -DZOLFA_BENCH=OFF > "$log" 2>&1 || { cat "$log"; exit 1; }
+cmake --build "$build" -j8 --target fuzz_gfile zolfa-gf >> "$log" 2>&1 || { tail -50 "$log"; exit 1; }
 
 seeds="$build/fuzz/seeds"
 corpus="$build/fuzz/corpus"
