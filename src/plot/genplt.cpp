@@ -8,6 +8,7 @@
 // current points), lgbcpn (pen state), lgbccr (glyphs), lgbcsa/lgbcsg (text).
 #include "plot/genplt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -358,12 +359,77 @@ void lgplof(double gx, double gy)
 // - lgploi()  move, segment, point, symbol or dashed segment at the current point
 // - lgsim()   one glyph of the stroke table: point symbol, marker or character
 
+// Part [t0, t1] of the graphic segment a-b whose device image comes within
+// two units of the screen window; false when none does (or the image is not
+// finite). Dash pieces outside it draw nothing, so the pattern can be stepped
+// over them by arithmetic instead of piece by piece.
+static bool lg_dash_span(double ax, double ay, double bx, double by, double *t0, double *t1)
+{
+    double X0, Y0, X1, Y1;
+    lgcvgf(ax, ay, &X0, &Y0);
+    lgcvgf(bx, by, &X1, &Y1);
+    if (!std::isfinite(X0) || !std::isfinite(Y0) || !std::isfinite(X1) || !std::isfinite(Y1))
+        return false;
+    const double *w = lgbccf.scr_win;
+    double lo = 0, hi = 1;
+    double d[2] = {X1 - X0, Y1 - Y0}, p0[2] = {X0, Y0};
+    for (int k = 0; k < 2; ++k) {
+        double wmin = w[2 * k] - 2, wmax = w[2 * k + 1] + 2;
+        if (d[k] == 0) {
+            if (p0[k] < wmin || p0[k] > wmax)
+                return false;
+            continue;
+        }
+        double ta = (wmin - p0[k]) / d[k], tb = (wmax - p0[k]) / d[k];
+        if (ta > tb)
+            std::swap(ta, tb);
+        lo = std::max(lo, ta);
+        hi = std::min(hi, tb);
+    }
+    if (lo > hi)
+        return false;
+    *t0 = lo;
+    *t1 = hi;
+    return true;
+}
+
+// Steps the dash pattern on by the length d without drawing; the pen state
+// becomes that of the entry reached. One period of the pattern is skipped
+// whole, so the work does not grow with d.
+static void lg_dash_skip(double d, int t)
+{
+    lgbccf_rec &f = lgbccf;
+    double period = 0;
+    for (int i = 0; i <= 10 && lgbcge.dash[i] != 0; ++i)
+        period += std::abs((double)lgbcge.dash[i]);
+    while (d > 0) {
+        if (f.dash_left <= 0) {
+            int i = f.dash_idx + 1;
+            if (i < 0 || i > 10 || lgbcge.dash[i] == 0)
+                i = 0;
+            f.dash_idx = i;
+            int v = lgbcge.dash[i];
+            f.dash_left = v < 0 ? -(double)v : (double)v;
+            lgbcpn.pen_state = v < 0 ? -t : t;
+        }
+        if (f.dash_left > d) {
+            f.dash_left -= d;
+            return;
+        }
+        d -= f.dash_left;
+        f.dash_left = 0;                        // at an entry boundary: whole periods return here
+        if (d > period)
+            d = std::fmod(d, period);
+    }
+}
+
 static void lg_dashed(int t)
 {
     lgbccf_rec &f = lgbccf;
     double *cur = lgbc2d.cur[0];
     double px = cur[0], py = cur[1];
-    double ux = px - f.dash_from[0], uy = py - f.dash_from[1];
+    double dx = f.dash_from[0], dy = f.dash_from[1];
+    double ux = px - dx, uy = py - dy;
     double len = std::sqrt(ux * ux + uy * uy);
     if (len == 0 || !std::isfinite(len))
         return;
@@ -380,7 +446,27 @@ static void lg_dashed(int t)
         f.dash_left = 0;
         f.dash_idx = -1;
     }
+    // A segment that leaves the screen is drawn piece by piece only where it
+    // can be seen; elsewhere the pattern is stepped on by arithmetic.
+    double t0 = 0, t1 = 1;
+    if (!lg_dash_span(dx, dy, px, py, &t0, &t1)) {
+        lg_dash_skip(len, t);
+        lgplof(px, py);                         // off the screen: only remembered
+        return;
+    }
     double rem = len;
+    if (t0 > 0) {
+        double a = len * t0;
+        lg_dash_skip(a, t);
+        rem = len - a;
+        int pen = lgbcpn.pen_state;
+        cur[0] = px - ux * rem;
+        cur[1] = py - uy * rem;
+        lgbcpn.pen_state = pen > 0 ? -t : 0;    // a drawn entry starts with a move here
+        lgplof(cur[0], cur[1]);
+        lgbcpn.pen_state = pen;
+    }
+    double beyond = len * (1 - t1);             // the invisible length after the span
     while (rem > 0) {
         if (f.dash_left <= 0) {
             int i = f.dash_idx + 1;
@@ -398,6 +484,13 @@ static void lg_dashed(int t)
             cur[1] = py - uy * r;
             lgplof(cur[0], cur[1]);
             rem = r;
+            if (r > 0 && r < beyond) {          // past the span: nothing more to see
+                lg_dash_skip(r, t);
+                cur[0] = px;
+                cur[1] = py;
+                lgplof(px, py);
+                break;
+            }
         } else {                                // it runs on into the next dashed segment
             cur[0] = px;
             cur[1] = py;
