@@ -359,6 +359,19 @@ void lgplof(double gx, double gy)
 // - lgploi()  move, segment, point, symbol or dashed segment at the current point
 // - lgsim()   one glyph of the stroke table: point symbol, marker or character
 
+// The next entry of the dash pattern starts: its length and its pen.
+static inline void lg_dash_next(int t)
+{
+    lgbccf_rec &f = lgbccf;
+    int i = f.dash_idx + 1;
+    if (i < 0 || i > 10 || lgbcge.dash[i] == 0)
+        i = 0;
+    f.dash_idx = i;
+    int v = lgbcge.dash[i];
+    f.dash_left = v < 0 ? -(double)v : (double)v;
+    lgbcpn.pen_state = v < 0 ? -t : t;
+}
+
 // Part [t0, t1] of the graphic segment a-b whose device image comes within
 // two units of the screen window; false when none does (or the image is not
 // finite). Dash pieces outside it draw nothing, so the pattern can be stepped
@@ -403,15 +416,8 @@ static void lg_dash_skip(double d, int t)
     for (int i = 0; i <= 10 && lgbcge.dash[i] != 0; ++i)
         period += std::abs((double)lgbcge.dash[i]);
     while (d > 0) {
-        if (f.dash_left <= 0) {
-            int i = f.dash_idx + 1;
-            if (i < 0 || i > 10 || lgbcge.dash[i] == 0)
-                i = 0;
-            f.dash_idx = i;
-            int v = lgbcge.dash[i];
-            f.dash_left = v < 0 ? -(double)v : (double)v;
-            lgbcpn.pen_state = v < 0 ? -t : t;
-        }
+        if (f.dash_left <= 0)
+            lg_dash_next(t);
         if (f.dash_left > d) {
             f.dash_left -= d;
             return;
@@ -468,15 +474,8 @@ static void lg_dashed(int t)
     }
     double beyond = len * (1 - t1);             // the invisible length after the span
     while (rem > 0) {
-        if (f.dash_left <= 0) {
-            int i = f.dash_idx + 1;
-            if (i < 0 || i > 10 || lgbcge.dash[i] == 0)
-                i = 0;
-            f.dash_idx = i;
-            int v = lgbcge.dash[i];
-            f.dash_left = v < 0 ? -(double)v : (double)v;
-            lgbcpn.pen_state = v < 0 ? -t : t;
-        }
+        if (f.dash_left <= 0)
+            lg_dash_next(t);
         double r = rem - f.dash_left;
         f.dash_left = -r;
         if (r >= 0) {                           // the entry ends r before the segment's end
