@@ -5,6 +5,9 @@
 # Missing build packages are installed by scripts/deps.sh (apt-get as root).
 #   scripts/run.sh [GRAPHICS-FILE]
 set -euo pipefail
+if [[ $# -ge 1 ]]; then
+  arg=$(realpath -- "$1")                 # named from the caller's directory
+fi
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -12,7 +15,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 
 viewer="$PWD/build/zolfa"
-file="${1:-$PWD/build/examples/demo.gf}"
+file="${arg:-$PWD/build/examples/demo.gf}"
 export ZOLFA="$PWD/build/data"
 
 if command -v xterm >/dev/null 2>&1 && [[ -n "${DISPLAY:-}" ]]; then

@@ -218,6 +218,14 @@ TEST_F(DialogTest, PenItems)
 
     run("PEN 9\nPEN 9-10\n");                    // a lone pen: nothing to map
     EXPECT_EQ(lgbcpn.pen_map[9], 1);
+
+    // A device pen that does not begin with a digit reads as 0: not drawn.
+    run("PEN 11:,12:3\n");
+    EXPECT_EQ(lgbcpn.pen_map[11], lggraf.pen_limit + 1);
+    EXPECT_EQ(lgbcpn.pen_map[12], 3);
+    out = run("PEN 13:x\n");
+    EXPECT_EQ(lgbcpn.pen_map[13], lggraf.pen_limit + 1) << "applied, then the x is refused";
+    EXPECT_NE(out.find("Refused"), std::string::npos);
 }
 
 TEST_F(DialogTest, PointSymbol)
@@ -248,6 +256,23 @@ TEST_F(DialogTest, PointSymbol)
     run("PUN Y\n");
     EXPECT_EQ(lgbccf.pt_code, 1);
     EXPECT_EQ(lgbccf.pt_size, 1.0);
+
+    // Values that do not begin with a digit read as 0.
+    std::string out = run("PUN Y,3,2,X\n");      // angle 0
+    EXPECT_EQ(out.find("Refused"), std::string::npos) << out;
+    EXPECT_EQ(lgbccf.pt_code, 3);
+    EXPECT_EQ(lgbccf.pt_angle, 0.0);
+    run("PUN Y,6,,45\n");                       // size 0 keeps the size
+    EXPECT_EQ(lgbccf.pt_code, 6);
+    EXPECT_EQ(lgbccf.pt_size, 2.0);
+    EXPECT_NEAR(lgbccf.pt_angle, r45, 1e-12);
+}
+
+TEST_F(DialogTest, MarkerPastTheLastColumn)
+{
+    std::string line = "FAT " + std::string(75, '0');   // 79 characters: the value is 0
+    std::string out = run(line + "\n");
+    EXPECT_NE(out.find(marker(79)), std::string::npos) << out;
 }
 
 TEST_F(DialogTest, FileNameClosesTheOpenFile)

@@ -276,9 +276,8 @@ TEST_F(OpenTest, ShortFileIsJudgedByItsOwnBytesOnly)
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.n);
         EXPECT_EQ(open(good.substr(0, c.n)), c.result);
-        if (c.n > 0) {
-            EXPECT_NE(zol_err().find("block 1 is incomplete"), std::string::npos) << zol_err();
-        }
+        EXPECT_NE(zol_err().find("block 1 is incomplete"), std::string::npos)
+            << "an empty file lacks its header block too: " << zol_err();
     }
 }
 

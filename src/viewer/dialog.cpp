@@ -75,25 +75,15 @@ static int lgfail(int off)
     return off > 0 ? -off : -1;
 }
 
-static bool lgdigs(const char *text, int from, int to)
-{
-    for (int i = from; i <= to; ++i)
-        if (text[i] >= '0' && text[i] <= '9')
-            return true;
-    return false;
-}
-
 // One number of a list at text[*p..end]: the reader result r (> 0: it ran to
-// the end), *p advanced past what it used. False when no digit was read.
+// the end), *p advanced past what it used. A number that does not begin (r 0)
+// reads as 0 and uses nothing. False only past the end of the value.
 static bool lgnint(const char *text, int *p, int end, int32_t *v, int *r)
 {
     if (*p > end)
         return false;
     *r = lgdint(text, *p, end, v);
-    int used = *r > 0 ? *r : -*r;
-    if (used == 0 || !lgdigs(text, *p, *p + used - 1))
-        return false;
-    *p += used;
+    *p += *r > 0 ? *r : -*r;
     return true;
 }
 
@@ -102,11 +92,22 @@ static bool lgnrea(const char *text, int *p, int end, double *v, int *r)
     if (*p > end)
         return false;
     *r = lgddbl(text, *p, end, v);
-    int used = *r > 0 ? *r : -*r;
-    if (used == 0 || !lgdigs(text, *p, *p + used - 1))
-        return false;
-    *p += used;
+    *p += *r > 0 ? *r : -*r;
     return true;
+}
+
+// The same for a list of screen-window bounds, where every number must be
+// there: false also when no digit was read.
+static bool lgnreq(const char *text, int *p, int end, double *v, int *r)
+{
+    int at = *p;
+    if (!lgnrea(text, p, end, v, r))
+        return false;
+    for (int i = at; i < *p; ++i)
+        if (text[i] >= '0' && text[i] <= '9')
+            return true;
+    *p = at;
+    return false;
 }
 
 static bool lgissep(char c)
@@ -132,7 +133,7 @@ int lgdtbr(const char *text, int start, int end, double *values, int count)
             p = q;
         }
         int r;
-        if (p > end || !lgnrea(text, &p, end, &values[i], &r))
+        if (p > end || !lgnreq(text, &p, end, &values[i], &r))
             return lgfail(p - start);
         if (r > 0 && i < count - 1)
             return lgfail(p - start);     // the list ended early
@@ -232,7 +233,7 @@ int lgdpun(const char *text, int start, int end)
     at = ++p;
     if (!lgnrea(text, &p, end, &angle, &r))
         return lgfail(at - start);
-    if (r > 0) {
+    if (r >= 0) {                         // as read: degrees
         angle = lgdega(angle);
     } else if (text[p] == 'R' || text[p] == 'r') {
         angle = lgrada(angle);
@@ -285,14 +286,15 @@ static int lgkey(const char *line)
 static void lgopzerr(char *line, int pos)
 {
     lgwmsg(MSG_BADLN, line);
-    if (pos > OPZ_LINE - 2)
-        pos = OPZ_LINE - 2;
+    char mark[OPZ_LINE + 48];             // the position may lie past the line's end
+    if (pos > (int)sizeof mark - 2)
+        pos = (int)sizeof mark - 2;
     if (pos < 0)
         pos = 0;
-    std::memset(line, '.', (size_t)pos);
-    line[pos] = '?';
-    line[pos + 1] = 0;
-    lgwmsg(MSG_MARKER, line);
+    std::memset(mark, '.', (size_t)pos);
+    mark[pos] = '?';
+    mark[pos + 1] = 0;
+    lgwmsg(MSG_MARKER, mark);
 }
 
 [[noreturn]] static void lgopzend(int msg)

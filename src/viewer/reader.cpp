@@ -49,8 +49,9 @@ void lglegf()
         lgfile.ended = 0;
         return;
     }
-    if (n == 0 && lgbcio.gfile && !ferror(lgbcio.gfile)) {
-        lgfile.ended = 1;                   // the file ends here: no more blocks
+    if (n == 0 && lgbcio.gfile && !ferror(lgbcio.gfile) && lgfile.next_block > 1) {
+        lgfile.ended = 1;                   // the file ends here: no more blocks (a file
+                                            // without even its header block is damaged)
         return;
     }
     lgfile.ended = 2;
