@@ -3,6 +3,10 @@
 // the phase they would have drawn piece by piece.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include "tekdec.h"
 #include "zoltest.h"
 
@@ -65,4 +69,106 @@ TEST(DashSkip, LeavingTheScreenEndsWithThePhaseOfTheWholeLength)
     for (const TekVec &v : p.vecs)
         EXPECT_LE(v.x1, right + 0.5);
     EXPECT_EQ(lgbc2d.cur[0][0], 10 + 1000000.25);
+}
+
+namespace {
+
+// The styled segment drawn piece by piece, every entry boundary through lgplof:
+// what the arithmetic skip must reproduce.
+void piecewise_dash()
+{
+    double *cur = lgbc2d.cur[0];
+    double px = cur[0], py = cur[1];
+    int t = std::abs(lggraf.tek_pen);
+    double dx = lgbccf.dash_from[0], dy = lgbccf.dash_from[1];
+    double len = std::sqrt((px - dx) * (px - dx) + (py - dy) * (py - dy));
+    if (len != 0) {
+        double ux = (px - dx) / len, uy = (py - dy) / len;
+        if (lgbccf.prev_mode != 4) {
+            lgbccf.dash_left = 0;
+            lgbccf.dash_idx = -1;
+        }
+        double rem = len;
+        while (rem > 0) {
+            if (lgbccf.dash_left <= 0) {
+                if (++lgbccf.dash_idx > 10 || lgbcge.dash[lgbccf.dash_idx] == 0)
+                    lgbccf.dash_idx = 0;
+                int v = lgbcge.dash[lgbccf.dash_idx];
+                lgbccf.dash_left = std::abs(v);
+                lgbcpn.pen_state = v < 0 ? -t : t;
+            }
+            double r = rem - lgbccf.dash_left;
+            lgbccf.dash_left = -r;
+            if (r < 0) {
+                lgplof(px, py);
+                break;
+            }
+            lgplof(px - ux * r, py - uy * r);
+            rem = r;
+        }
+    }
+    cur[0] = px;
+    cur[1] = py;
+    lgbccf.dash_from[0] = px;
+    lgbccf.dash_from[1] = py;
+    lgbccf.prev_mode = 4;
+}
+
+struct Step { double x, y; int action; int pattern[11]; };
+
+std::string draw(const std::vector<Step> &steps, bool piecewise)
+{
+    zol_start();
+    zol_clear();
+    for (const Step &s : steps) {
+        if (s.pattern[0] != 0)
+            deftrt(s.pattern);                     // a new pattern in the middle of a line
+        lgbc2d.cur[0][0] = s.x;
+        lgbc2d.cur[0][1] = s.y;
+        if (s.action == 4 && piecewise)
+            piecewise_dash();
+        else
+            lgploi(s.action);
+    }
+    return zol_tek_flush();
+}
+
+}  // namespace
+
+TEST(DashSkip, DrawsWhatPieceByPieceDrawingDraws)
+{
+    std::mt19937 rng(20261218);
+    std::uniform_real_distribution<double> near(-60, 320), far(-3000, 3000);
+    std::uniform_int_distribution<int> len(1, 40), coin(0, 9);
+    for (int iter = 0; iter < 3000; ++iter) {
+        std::vector<Step> steps;
+        Step first{near(rng), near(rng), 0, {0}};
+        for (int i = 0, n = 1 + coin(rng) % 4; i < n; ++i)
+            first.pattern[i] = len(rng) * (i % 2 ? -1 : 1);
+        steps.push_back(first);
+        for (int i = 0, n = 1 + coin(rng); i < n; ++i) {
+            bool out = coin(rng) < 3;
+            Step s{out ? far(rng) : near(rng), out ? far(rng) : near(rng), 4, {0}};
+            if (coin(rng) == 0)                    // a shorter pattern while the line goes on
+                s.pattern[0] = len(rng), s.pattern[1] = -len(rng);
+            steps.push_back(s);
+        }
+        std::string a = draw(steps, false), b = draw(steps, true);
+        if (a != b) {
+            ADD_FAILURE() << "case " << iter << ": the skip draws otherwise";
+            break;
+        }
+    }
+}
+
+TEST(DashSkip, AnAbsurdlyLongSegmentEnds)
+{
+    zol_start();
+    int pattern[] = {3, -2, 0};
+    deftrt(pattern);
+    lgbc2d.cur[0][0] = 10;
+    lgbc2d.cur[0][1] = 50;
+    lgploi(0);
+    dash_to(1e17, 50);                             // entries below the length's resolution
+    EXPECT_EQ(lgbc2d.cur[0][0], 1e17);
 }

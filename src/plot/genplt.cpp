@@ -331,8 +331,9 @@ void lgplof(double gx, double gy)
             } else {
                 uint8_t rejected = 0;
                 lgzac(f.prev_dev, pt, f.scr_win, &c0, &c1, &rejected, 2);
-                if (rejected) {
-                    draw = false;
+                if (rejected || !std::isfinite(f.prev_dev[0]) || !std::isfinite(f.prev_dev[1]) ||
+                    !std::isfinite(pt[0]) || !std::isfinite(pt[1])) {
+                    draw = false;                   // also a clip that overflowed
                 } else if (f.prev_code != 0) {      // the segment enters the window
                     if (-p != lggraf.tek_pen)
                         lgpen(-p);
@@ -407,26 +408,32 @@ static bool lg_dash_span(double ax, double ay, double bx, double by, double *t0,
 }
 
 // Steps the dash pattern on by the length d without drawing; the pen state
-// becomes that of the entry reached. One period of the pattern is skipped
+// becomes that of the entry reached. Returns where that entry began, counted
+// from the start of the step, or -1 when it began before. One period of the pattern is skipped
 // whole, so the work does not grow with d.
-static void lg_dash_skip(double d, int t)
+static double lg_dash_skip(double d, int t)
 {
     lgbccf_rec &f = lgbccf;
     double period = 0;
     for (int i = 0; i <= 10 && lgbcge.dash[i] != 0; ++i)
         period += std::abs((double)lgbcge.dash[i]);
+    double total = d, began = -1;               // where the entry reached began, from the start
     while (d > 0) {
-        if (f.dash_left <= 0)
+        if (f.dash_left <= 0) {
             lg_dash_next(t);
+            began = total - d;
+        }
         if (f.dash_left > d) {
             f.dash_left -= d;
-            return;
+            return began;
         }
         d -= f.dash_left;
         f.dash_left = 0;                        // at an entry boundary: whole periods return here
-        if (d > period)
-            d = std::fmod(d, period);
+        int nx = f.dash_idx + 1;                // whole periods only from the pattern's start:
+        if (d > period && (nx > 10 || lgbcge.dash[nx] == 0))   // a shortened pattern
+            d = std::fmod(d, period);           // may leave the index past its end
     }
+    return began;
 }
 
 static void lg_dashed(int t)
@@ -463,20 +470,33 @@ static void lg_dashed(int t)
     double rem = len;
     if (t0 > 0) {
         double a = len * t0;
-        lg_dash_skip(a, t);
+        double began = lg_dash_skip(a, t);
         rem = len - a;
         int pen = lgbcpn.pen_state;
-        cur[0] = px - ux * rem;
-        cur[1] = py - uy * rem;
-        lgbcpn.pen_state = pen > 0 ? -t : 0;    // a drawn entry starts with a move here
-        lgplof(cur[0], cur[1]);
-        lgbcpn.pen_state = pen;
+        // The current entry is clipped from where it began, as if it had been
+        // reached piece by piece (when it began before this segment, the
+        // remembered point is already the right one).
+        if (began > 0) {
+            double rr = len - began;
+            cur[0] = px - ux * rr;
+            cur[1] = py - uy * rr;
+            lgbcpn.pen_state = 0;
+            lgplof(cur[0], cur[1]);
+            lgbcpn.pen_state = pen;
+        }
     }
     double beyond = len * (1 - t1);             // the invisible length after the span
     while (rem > 0) {
         if (f.dash_left <= 0)
             lg_dash_next(t);
         double r = rem - f.dash_left;
+        if (r == rem) {                         // entries below the resolution of the length:
+            lg_dash_skip(rem, t);               // nothing to draw piece by piece
+            cur[0] = px;
+            cur[1] = py;
+            lgplof(px, py);
+            break;
+        }
         f.dash_left = -r;
         if (r >= 0) {                           // the entry ends r before the segment's end
             cur[0] = px - ux * r;
