@@ -204,3 +204,17 @@ TEST(Clip, PointOnAFractionalEdgeStaysInside)
     EXPECT_EQ(p.vecs, (std::vector<TekVec>{{0, 0, 1022, 0}, {1022, 0, 1022, 779},
                                            {1022, 779, 1022, 779}}));
 }
+
+TEST(Clip, OverflowingClipDrawsNothingWrong)
+{
+    zol_start();
+    defpag(256, 195);
+    defris(0);
+    deffat(2.5e305);                               // device differences overflow to infinity
+    grmov(0, 0);
+    grseg(256, 195);                               // a diagonal through the centre
+    TekPic p = tek_decode(zol_tek_flush());
+    for (const TekVec &v : p.vecs)
+        EXPECT_NE(v.y0 == v.y1 && v.x0 != v.x1, true) << "no horizontal stroke: " << tek_show(v);
+    EXPECT_TRUE(std::isfinite(lgbccf.last_sent[0]) && std::isfinite(lgbccf.last_sent[1]));
+}
