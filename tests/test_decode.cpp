@@ -248,6 +248,8 @@ TEST(Decode, Messages)
     EXPECT_EQ(zol_out().find('\x1b'), std::string::npos);
     EXPECT_EQ(zol_out().find('\x07'), std::string::npos);
     EXPECT_NE(zol_out().find("a?[2Jb?c?"), std::string::npos) << zol_out();
+    EXPECT_EQ(page("message \"x\\x9b2Jy\\xa9\""), 3);       // the 8-bit CSI too; Latin-1 stays
+    EXPECT_NE(zol_out().find("x?2Jy\xa9"), std::string::npos) << zol_out();
 
     std::string s127(127, 'm');
     EXPECT_EQ(page("message \"" + s127 + "\""), 3);

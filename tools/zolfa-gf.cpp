@@ -19,6 +19,7 @@
 // byte that still differs, so that `asm` of a dump gives back the file byte
 // for byte. Faults are printed as comments. Any fault in a source stops the
 // assembler with "FILE:LINE: what" and exit status 1.
+#include <exception>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -340,15 +341,15 @@ std::vector<uint8_t> assemble(const std::string &text)
             a.header[255] = (uint8_t)(v >> 8);
         } else if (cmd == "flag") {
             want_args(l, 2, 2);
-            a.flags.push_back({want_int(arg(1), l.no, 2, 1LL << 40), (int)want_int(arg(2), l.no, 0, 255)});
+            a.flags.push_back({want_int(arg(1), l.no, 2, 1LL << 22), (int)want_int(arg(2), l.no, 0, 255)});
         } else if (cmd == "poke") {
             if (l.toks.size() < 3) fail(l.no, "poke takes an offset and bytes");
             std::vector<uint8_t> b;
             for (size_t i = 2; i < l.toks.size(); ++i) b.push_back((uint8_t)want_int(arg(i), l.no, 0, 255));
-            a.pokes.push_back({want_int(arg(1), l.no, 0, 1LL << 40), b});
+            a.pokes.push_back({want_int(arg(1), l.no, 0, 1LL << 30), b});
         } else if (cmd == "length") {
             want_args(l, 1, 1);
-            a.length = want_int(arg(1), l.no, 0, 1LL << 32);
+            a.length = want_int(arg(1), l.no, 0, 1LL << 30);
         }
         // --- pages ---
         else if (cmd == "page") {
@@ -862,7 +863,7 @@ bool read_file(const std::string &name, std::vector<uint8_t> *out)
 //-----------------------------------------------------------------------------
 // [SECTION] Command line
 //-----------------------------------------------------------------------------
-int main(int argc, char **argv)
+static int run(int argc, char **argv)
 {
     std::string cmd = argc > 1 ? argv[1] : "";
     if (cmd == "--help" || cmd == "-h" || cmd == "help") {
@@ -890,4 +891,16 @@ int main(int argc, char **argv)
     }
     std::fputs(kUsage, stderr);
     return 2;
+}
+
+// Anything the standard library throws (a directory named as a file, a layout
+// too large to build) ends the tool with a message instead of an abort.
+int main(int argc, char **argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "zolfa-gf: %s\n", e.what());
+        return 1;
+    }
 }

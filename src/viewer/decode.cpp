@@ -65,8 +65,9 @@ void lgmes()
                 lgwmsg(MSG_FILE_TEXT, lgbcbc.text);
             return;
         }
-        // control characters would reach the user's terminal as they stand
-        lgbcbc.text[i] = (c < 32 || c == 127) ? '?' : (char)c;
+        // control characters (C0, DEL and the 8-bit C1 set, whose 0x9B is a
+        // CSI) would reach the user's terminal as they stand
+        lgbcbc.text[i] = (c < 32 || (c >= 127 && c < 160)) ? '?' : (char)c;
     }
     lgbcbc.text[MSG_MAX - 1] = 0;
     lgerr(ERR_MESSAGE);
