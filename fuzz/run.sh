@@ -30,4 +30,6 @@ done
 cd "$build/fuzz"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 "$build/fuzz/fuzz_gfile" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=16384 -print_final_stats=1 "$corpus" "$seeds"
+    -max_len=16384 -print_final_stats=1 "$corpus" "$seeds" >/dev/null
+# (a page numbered 0 resets the Tek output to standard output, which would
+# otherwise carry the drawings; libFuzzer reports on standard error)
