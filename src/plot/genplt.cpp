@@ -272,29 +272,14 @@ static inline int lg_code2(double x, double y, const double *box)
     return (box[0] > x) | ((x > box[1]) << 1) | ((box[2] > y) << 2) | ((y > box[3]) << 3);
 }
 
-void lgplof(double gx, double gy)
+// The part of lgplof after rounding: the inward snap at a fractional window
+// edge, clipping, and the pen motion, for every case but a segment whose
+// both ends lie inside the window. X, Y rounded; ux, uy before rounding; c the
+// position code of (X, Y).
+[[gnu::noinline]] static void lg_plof_edge(double X, double Y, double ux, double uy, int c)
 {
-    if (lgbcpn.pen_hidden)
-        return;
     lgbccf_rec &f = lgbccf;
-    double X, Y;
-    lg_to_dev(gx, gy, &X, &Y);
-    double ux = X, uy = Y;                      // before rounding
-    if (std::fabs(X) < LG_TWO52 && std::fabs(Y) < LG_TWO52) {
-        X = lg_round(X);
-        Y = lg_round(Y);
-    } else {                                    // far away, or no finite value at all
-        X = std::floor(X + 0.5);
-        Y = std::floor(Y + 0.5);
-        if (!std::isfinite(X) || !std::isfinite(Y)) {
-            f.prev_dev[0] = X;
-            f.prev_dev[1] = Y;
-            f.prev_code = LG_NOWHERE;
-            return;
-        }
-    }
     double pt[2] = {X, Y};
-    int c = lg_code2(X, Y, f.scr_win);
     if (c != 0 && lg_code2(ux, uy, f.scr_win) == 0) {
         // Inside, but rounded across an edge that is not a whole unit (a
         // shrunken window ends at 1022.7): round toward the inside instead.
@@ -352,6 +337,67 @@ void lgplof(double gx, double gy)
     f.prev_dev[0] = X;                          // unclipped: the next segment clips afresh
     f.prev_dev[1] = Y;
     f.prev_code = c;
+}
+
+// A device point of 2^52 units or more, or none at all: rounded with the
+// library, or remembered as nowhere.
+[[gnu::noinline]] static void lg_plof_far(double X, double Y)
+{
+    lgbccf_rec &f = lgbccf;
+    double ux = X, uy = Y;                      // before rounding
+    X = std::floor(X + 0.5);
+    Y = std::floor(Y + 0.5);
+    if (!std::isfinite(X) || !std::isfinite(Y)) {
+        f.prev_dev[0] = X;
+        f.prev_dev[1] = Y;
+        f.prev_code = LG_NOWHERE;
+        return;
+    }
+    lg_plof_edge(X, Y, ux, uy, lg_code2(X, Y, f.scr_win));
+}
+
+// lgplof without the hidden-pen test (lgploi has made it): converts, rounds,
+// and draws a segment that stays inside the window at once; every other case
+// goes to lg_plof_edge.
+[[gnu::always_inline]] static inline void lg_plof(double gx, double gy)
+{
+    lgbccf_rec &f = lgbccf;
+    double X, Y;
+    lg_to_dev(gx, gy, &X, &Y);
+    if (!(std::fabs(X) < LG_TWO52 && std::fabs(Y) < LG_TWO52)) {
+        lg_plof_far(X, Y);                      // far away, or no finite value at all
+        return;
+    }
+    double ux = X, uy = Y;                      // before rounding
+    X = lg_round(X);
+    Y = lg_round(Y);
+    int c = lg_code2(X, Y, f.scr_win);
+    int p = lgbcpn.pen_state;
+    if ((c | f.prev_code) != 0 || p <= 0) {
+        if (c == 0 && p == 0) {                 // tracked only
+            f.prev_dev[0] = X;
+            f.prev_dev[1] = Y;
+            f.prev_code = 0;
+            return;
+        }
+        lg_plof_edge(X, Y, ux, uy, c);
+        return;
+    }
+    // From inside to inside: drawn as it stands (the position code stays 0).
+    f.last_sent[0] = X;
+    f.last_sent[1] = Y;
+    f.prev_dev[0] = X;
+    f.prev_dev[1] = Y;
+    if (p != lggraf.tek_pen)
+        lgpen(p);
+    lgmov(X, Y);
+}
+
+void lgplof(double gx, double gy)
+{
+    if (lgbcpn.pen_hidden)
+        return;
+    lg_plof(gx, gy);
 }
 
 //-----------------------------------------------------------------------------
@@ -521,21 +567,11 @@ static void lg_dashed(int t)
     cur[1] = py;
 }
 
-void lgploi(int action)
+// lgploi for a point, a symbol, a dashed segment or no known action.
+[[gnu::noinline]] static void lg_ploi_other(int action, int t)
 {
-    if (lgbcpn.pen_hidden)
-        return;
     double *P = lgbc2d.cur[0];
-    int t = std::abs(lggraf.tek_pen);
     switch (action) {
-    case 0:
-        lgbcpn.pen_state = -t;
-        lgplof(P[0], P[1]);
-        break;
-    case 1:
-        lgbcpn.pen_state = t;
-        lgplof(P[0], P[1]);
-        break;
     case 2:
         lgbcpn.pen_state = -t;
         lgplof(P[0], P[1]);
@@ -559,6 +595,23 @@ void lgploi(int action)
     lgbccf.dash_from[0] = P[0];
     lgbccf.dash_from[1] = P[1];
     lgbccf.prev_mode = action;
+}
+
+void lgploi(int action)
+{
+    if (lgbcpn.pen_hidden)
+        return;
+    int t = std::abs(lggraf.tek_pen);
+    if (action == 0 || action == 1) {           // a move or a segment: the plain vector
+        double x = lgbc2d.cur[0][0], y = lgbc2d.cur[0][1];
+        lgbcpn.pen_state = action ? t : -t;
+        lgbccf.dash_from[0] = x;                // lgplof reads neither
+        lgbccf.dash_from[1] = y;
+        lgbccf.prev_mode = action;
+        lg_plof(x, y);
+        return;
+    }
+    lg_ploi_other(action, t);
 }
 
 // Text scale of the current size step; an index outside the table (a damaged

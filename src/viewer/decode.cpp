@@ -26,6 +26,9 @@ constexpr int    MSG_MAX  = 128;               // bytes of a message record, NUL
 constexpr int    NTAB     = 33;                // tab stops of a tab record
 constexpr int    NDASH    = 11;                // slots of the line type
 
+constexpr int GF_LIST_END   = 64;              // descriptors from here up end a list
+constexpr int GF_GROUP_LAST = 245;             // a group whose descriptor stands up to
+                                               // here lies in the block, 4-byte loads too
 constexpr int PL_MOVE = 0, PL_LINE = 1, PL_DASH = 4;   // lgploi actions used here
 
 constexpr int MSG_FILE_TEXT = 69;
@@ -86,7 +89,39 @@ void lgcnpn(int mode)
         int n = 0;
         double v[2];
         while (n < CHUNK) {
-            lgdcmp(v, 2);
+            int p = lgfile.block_pos;
+            if (p >= 1 && p <= GF_GROUP_LAST && !lgfile.ended) {
+                // Groups that lie wholly in this block are read from it here,
+                // by lgdcmp's rules: the descriptor's bits 0-1 and 2-3 give
+                // the byte counts of x and y, low byte first; 64 and up end
+                // the list.
+                static const uint32_t mask[4] = {0, 0xFF, 0xFFFF, 0xFFFFFF};
+                const uint8_t *blk = lgfile.block;
+                bool end = false;
+                while (n < CHUNK && p <= GF_GROUP_LAST) {
+                    unsigned d = blk[p];
+                    if (d >= GF_LIST_END) {
+                        end = true;
+                        ++p;
+                        break;
+                    }
+                    unsigned n0 = d & 3, n1 = (d >> 2) & 3;
+                    const uint8_t *b = blk + p + 1;
+                    uint32_t x = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
+                    b += n0;
+                    uint32_t y = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
+                    lgbcbc.pts_x[n] = (double)(x & mask[n0]) / rx;
+                    lgbcbc.pts_y[n] = (double)(y & mask[n1]) / ry;
+                    ++n;
+                    p += (int)(1 + n0 + n1);
+                }
+                lgfile.block_pos = p;
+                lgbcbc.run_end = end;
+                if (end)
+                    break;
+                continue;
+            }
+            lgdcmp(v, 2);           // across the block's end, or at the end of the stream
             if (lgbcbc.run_end)
                 break;
             lgbcbc.pts_x[n] = v[0] / rx;
