@@ -92,7 +92,12 @@ void lgmov(double x, double y)
         o[k2] = hx;
         o[k3] = lx;
         lgctek.buf_len = len + k3 + 1;
-        lg_mov_sent(hy, ly, hx, lx);
+        lgctek.sent_hi_y = hy;                  // as lg_mov_sent, cmd_len is 0 already
+        lgctek.sent_hi_x = hx;
+        lgctek.sent_lo_y = ly;
+        lgctek.sent_lo_x = lx;
+        if (lggraf.tek_pen < 0)
+            lggraf.tek_pen = -lggraf.tek_pen;
     } else {
         lg_mov_queue(hy, ly, hx, lx);
     }

@@ -10,13 +10,16 @@
 // Message text from the file has its control characters replaced by '?'
 // before it is printed, so that a file cannot send terminal sequences.
 // Records: lgbcbc, lgbc2d.cur[0], lgbcge.dash, lgbcsa, lgbcsg, lgbcpn.cur_lpen,
-// lgbcfi.mute_messages.
+// lgbcfi.mute_messages, lgfile (point groups within a block); for polylines
+// as lgploi sets them: lgbcpn.pen_state, lgbccf.dash_from, lgbccf.prev_mode.
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
 #include "text/string.h"
 #include "viewer/zolint.h"
 #include "zolfa.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -136,10 +139,25 @@ void lgcnpn(int mode)
         } else {
             if (first && (mode == PL_LINE || mode == PL_DASH))
                 lgploi(PL_MOVE);    // the polyline starts at the current point
-            for (int i = 0; i < n; ++i) {
-                lgbc2d.cur[0][0] = lgbcbc.pts_x[i];
-                lgbc2d.cur[0][1] = lgbcbc.pts_y[i];
-                lgploi(mode);
+            if (mode == PL_LINE && !lgbcpn.pen_hidden) {
+                // lgploi(PL_LINE) at every point, with what it sets that stays
+                // the same along the chunk set once: the pen (its size does
+                // not change while drawing), the dash start and the action.
+                lgbcpn.pen_state = std::abs(lggraf.tek_pen);
+                for (int i = 0; i < n; ++i)
+                    lgplof(lgbcbc.pts_x[i], lgbcbc.pts_y[i]);
+                double x = lgbcbc.pts_x[n - 1], y = lgbcbc.pts_y[n - 1];
+                lgbc2d.cur[0][0] = x;
+                lgbc2d.cur[0][1] = y;
+                lgbccf.dash_from[0] = x;
+                lgbccf.dash_from[1] = y;
+                lgbccf.prev_mode = PL_LINE;
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    lgbc2d.cur[0][0] = lgbcbc.pts_x[i];
+                    lgbc2d.cur[0][1] = lgbcbc.pts_y[i];
+                    lgploi(mode);
+                }
             }
         }
         if (lgbcbc.run_end)
