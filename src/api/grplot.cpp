@@ -20,17 +20,7 @@ constexpr int MODE_GRAPHIC = 0;
 
 static int lg_gr(int op, double x, double y, bool relative, const int *pattern)
 {
-    bool line = op == OP_LINE || op == OP_DASH;
-    if (line && lgbc2d.mode != MODE_GRAPHIC)
-        lgagrn(MODE_GRAPHIC);
-    lgbc2d.mode = MODE_GRAPHIC;
-    if (pattern && pattern[0] != 0)
-        deftrt(pattern);
-    if (relative) {
-        x += lgbc2d.cur[MODE_GRAPHIC][0];
-        y += lgbc2d.cur[MODE_GRAPHIC][1];
-    }
-    return lgplot(op, x, y);
+    return lgprim(MODE_GRAPHIC, op, x, y, relative, pattern);
 }
 
 extern "C" int grmov(double x, double y) { return lg_gr(OP_MOVE, x, y, false, nullptr); }

@@ -22,17 +22,7 @@ constexpr int MODE_USER = 2;
 
 static int lg_ut(int op, double x, double y, bool relative, const int *pattern)
 {
-    bool line = op == OP_LINE || op == OP_DASH;
-    if (line && lgbc2d.mode != MODE_USER)
-        lgagrn(MODE_USER);
-    lgbc2d.mode = MODE_USER;
-    if (pattern && pattern[0] != 0)
-        deftrt(pattern);
-    if (relative) {
-        x += lgbc2d.cur[MODE_USER][0];
-        y += lgbc2d.cur[MODE_USER][1];
-    }
-    return lgplot(op, x, y);
+    return lgprim(MODE_USER, op, x, y, relative, pattern);
 }
 
 extern "C" int utmov(double x, double y) { return lg_ut(OP_MOVE, x, y, false, nullptr); }

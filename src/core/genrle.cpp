@@ -107,6 +107,7 @@ void lginit()
 // [SECTION] Message catalogue
 //-----------------------------------------------------------------------------
 // - lgfmts()    substitute string arguments into a catalogue text
+// - lgrdms()    fetch one catalogue entry into lgbcms
 // - lgwmsg_v()  fetch message n and print it by its kind
 
 void lgfmts(FILE *f, const char *fmt, int argc, const char *const *argv)
@@ -171,6 +172,22 @@ void lgfmts(FILE *f, const char *fmt, int argc, const char *const *argv)
     }
 }
 
+// Fetches catalogue entry n (0..105) into lgbcms: its index entry, then its
+// record. A damaged catalogue leaves what could be read, always terminated.
+static void lgrdms(int n)
+{
+    std::memset(&lgbcms, 0, sizeof lgbcms);
+    std::fseek(lgbcio.data, (long)(zolhdr.msg_index_pos + 9 * (int64_t)n), SEEK_SET);
+    size_t got = std::fread(&lgbcms.msg_pos, 1, 8, lgbcio.data);
+    got += std::fread(&lgbcms.msg_kind, 1, 1, lgbcio.data);
+    std::fseek(lgbcio.data, (long)lgbcms.msg_pos, SEEK_SET);
+    got += std::fread(lgbcms.msg_title, 1, sizeof lgbcms.msg_title, lgbcio.data);
+    got += std::fread(lgbcms.msg_text, 1, sizeof lgbcms.msg_text, lgbcio.data);
+    (void)got;
+    lgbcms.msg_title[sizeof lgbcms.msg_title - 1] = 0;
+    lgbcms.msg_text[sizeof lgbcms.msg_text - 1] = 0;
+}
+
 void lgwmsg_v(int n, int argc, const char *const *argv)
 {
     if (n < 0) {
@@ -184,16 +201,7 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
     }
     if (lgbcio.data == nullptr)
         return;
-    std::memset(&lgbcms, 0, sizeof lgbcms);
-    std::fseek(lgbcio.data, (long)(zolhdr.msg_index_pos + 9 * (int64_t)n), SEEK_SET);
-    size_t got = std::fread(&lgbcms.msg_pos, 1, 8, lgbcio.data);
-    got += std::fread(&lgbcms.msg_kind, 1, 1, lgbcio.data);
-    std::fseek(lgbcio.data, (long)lgbcms.msg_pos, SEEK_SET);
-    got += std::fread(lgbcms.msg_title, 1, sizeof lgbcms.msg_title, lgbcio.data);
-    got += std::fread(lgbcms.msg_text, 1, sizeof lgbcms.msg_text, lgbcio.data);
-    (void)got;                                  // a damaged catalogue prints what it holds
-    lgbcms.msg_title[sizeof lgbcms.msg_title - 1] = 0;
-    lgbcms.msg_text[sizeof lgbcms.msg_text - 1] = 0;
+    lgrdms(n);
 
     char k = lgbcms.msg_kind;
     FILE *out = lgbcio.out ? lgbcio.out : stderr;
@@ -291,13 +299,8 @@ extern "C" void errsta(int reset)
             int m = lgbcer.entries[n - 1].control & ERR_MSG;
             char title[16] = "";
             if (m < LG_NMSG && lgbcio.data != nullptr) {
-                int64_t pos = 0;
-                std::fseek(lgbcio.data, (long)(zolhdr.msg_index_pos + 9 * (int64_t)m), SEEK_SET);
-                size_t got = std::fread(&pos, 1, 8, lgbcio.data);
-                std::fseek(lgbcio.data, (long)pos, SEEK_SET);
-                got += std::fread(title, 1, 15, lgbcio.data);
-                (void)got;
-                title[15] = 0;
+                lgrdms(m);
+                std::memcpy(title, lgbcms.msg_title, sizeof title);
             }
             char num[24], what[40];
             std::snprintf(num, sizeof num, "%d", c);

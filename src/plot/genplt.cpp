@@ -15,6 +15,7 @@
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "tek/tek.h"
+#include "zolfa.h"
 
 //-----------------------------------------------------------------------------
 // [SECTION] Device transform
@@ -858,6 +859,7 @@ void lgcvcp(double *r, double *angle, double x, double y)
 // - lgplot()  window test, clipping in the mode's own values, hand-over
 // - lgplo1()  convert the mode's current point and act at it
 // - lgagrn()  bring a mode's current point up to the pen position
+// - lgprim()  one drawing primitive of the library in graphic or user mode
 
 int lgplo1(int action)
 {
@@ -938,4 +940,18 @@ void lgagrn(int mode)
         lgcvgu(d.cur[0][0], d.cur[0][1], &d.cur[2][0], &d.cur[2][1]);
     }
     d.pos_code[mode] = lgpos(d.cur[mode], 2, d.win[mode]);
+}
+
+int lgprim(int m, int action, double x, double y, int relative, const int *pattern)
+{
+    if ((action == 1 || action == 4) && lgbc2d.mode != m)
+        lgagrn(m);
+    lgbc2d.mode = (uint8_t)m;
+    if (pattern && pattern[0] != 0)
+        deftrt(pattern);
+    if (relative) {
+        x += lgbc2d.cur[m][0];
+        y += lgbc2d.cur[m][1];
+    }
+    return lgplot(action, x, y);
 }

@@ -24,3 +24,9 @@ void lgcvcp(double *r, double *angle, double x, double y);
 int  lgplot(int action, double x, double y);
 int  lgplo1(int action);
 void lgagrn(int mode);
+
+// A drawing primitive of the library in coordinate mode m (0 graphic, 2 user):
+// the line actions first bring cur[m] up to the pen position when the last
+// call drew in another mode; a pattern whose first entry is not 0 becomes the
+// dash pattern; a relative target adds to cur[m]. Returns lgplot's result.
+int  lgprim(int m, int action, double x, double y, int relative, const int *pattern);

@@ -99,22 +99,15 @@ TekPic tek_decode(const std::string &bytes)
 
 std::vector<TekVec> tek_last_page(const TekPic &p)
 {
-    std::vector<TekVec> v;
-    for (const TekEvent &e : p.events) {
-        if (e.kind == TekEvent::CLEAR)
-            v.clear();
-    }
-    // Rebuild from events after the last clear.
-    size_t start = 0;
+    size_t start = 0;                          // the first event after the last clear
     for (size_t i = 0; i < p.events.size(); ++i)
         if (p.events[i].kind == TekEvent::CLEAR)
             start = i + 1;
-    int bx = 0, by = 0;
-    bool have = false;
-    for (size_t i = 0; i < start && i < p.events.size(); ++i)
+    int bx = 0, by = 0;                        // the beam where that page begins
+    for (size_t i = 0; i < start; ++i)
         if (p.events[i].kind == TekEvent::MOVE || p.events[i].kind == TekEvent::DRAW)
-            bx = p.events[i].x, by = p.events[i].y, have = true;
-    (void)have;
+            bx = p.events[i].x, by = p.events[i].y;
+    std::vector<TekVec> v;
     for (size_t i = start; i < p.events.size(); ++i) {
         const TekEvent &e = p.events[i];
         if (e.kind == TekEvent::DRAW)
