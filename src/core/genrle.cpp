@@ -11,6 +11,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "core/verdat.h"
 #include "input/stpiot.h"
 #include "tek/tek.h"
 
@@ -29,7 +30,7 @@
 //-----------------------------------------------------------------------------
 // - lgdatadir()  directory of zolfa.dat when ZOLFA is unset
 // - lgapdt()     open $ZOLFA/zolfa.dat, read the header
-// - lginit()     copy the ten images, rebuild the pen map, bind the streams
+// - lginit()     copy the ten images, rebuild the pen map, check, bind the streams
 
 const char *lgdatadir()
 {
@@ -63,9 +64,9 @@ void lgapdt(int test_header)
 
 static void lgldim(int64_t pos, void *rec, size_t size)
 {
-    std::fseek(lgbcio.data, (long)pos, SEEK_SET);   // results are not tested:
-    size_t got = std::fread(rec, 1, size, lgbcio.data);   // a short image keeps the rest
-    (void)got;
+    std::fseek(lgbcio.data, (long)pos, SEEK_SET);   // results are not tested here:
+    size_t got = std::fread(rec, 1, size, lgbcio.data);   // lginit checks the file's
+    (void)got;                                      // extent after the last image
 }
 
 void lginit()
@@ -96,7 +97,10 @@ void lginit()
     lggraf.start_text[sizeof lggraf.start_text - 1] = 0;
     lggraf.out_name[sizeof lggraf.out_name - 1] = 0;
 
-    if (std::ferror(lgbcio.data))
+    // A read error, a file shorter than its header says, or a value that
+    // would take drawing outside its ranges: refused before anything is drawn.
+    const lgvimg loaded = {&lgbccs, &lgbcge, &lgbc2d, &lgbcsa, &lgbcsg, &lgbccf, &lgbcpn, &lggraf};
+    if (std::ferror(lgbcio.data) || lgvfil(lgbcio.data, &zolhdr) != 0 || lgvdat(&loaded) != 0)
         lgwmsg(-3);
     lgbcio.in = stdin;
     lgbcio.err = stderr;
