@@ -198,7 +198,7 @@ static double lgrada(double rad)
 int lgdpun(const char *text, int start, int end)
 {
     uint8_t yes;
-    if (lgvrfs(text, start, &yes) < 0)
+    if (start > end || lgvrfs(text, start, &yes) < 0)   // an empty field holds no flag
         return -1;
     lggraf.pt_symbol = yes;
     if (!yes)
@@ -235,6 +235,8 @@ int lgdpun(const char *text, int start, int end)
         return lgfail(at - start);
     if (r >= 0) {                         // as read: degrees
         angle = lgdega(angle);
+    } else if (p > end) {                 // stopped at the field's end: no letter there
+        return lgfail(p - start);
     } else if (text[p] == 'R' || text[p] == 'r') {
         angle = lgrada(angle);
         ++p;                              // what follows the letter is ignored
