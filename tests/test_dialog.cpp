@@ -366,6 +366,8 @@ TEST(ValueReaderTest, PointSymbolReadsOnlyItsField)
     EXPECT_EQ(lggraf.pt_symbol, 0);
     EXPECT_EQ(lgdpun("Y,3,2,45eR", 0, 8), -9) << "an exponent letter at the end, no unit letter";
     EXPECT_EQ(lgdpun("Y,3,2,45eR", 0, 9), 10) << "the same with the letter inside";
+    EXPECT_EQ(lgdpun("Y,1,   ,0", 0, 6), -7) << "a size of blanks stops at the end: the comma after is not read";
+    EXPECT_EQ(lgdpun("Y,1,0,   R", 0, 8), -9) << "an angle of blanks: the letter after is not read";
 }
 
 TEST(ValueReaderTest, RealList)

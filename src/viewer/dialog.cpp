@@ -115,6 +115,13 @@ static bool lgissep(char c)
     return c == ',' || c == ' ';
 }
 
+// The field's character at p, NUL past its end: a reader may stop just past
+// the field, and what lies there is not the field's.
+static char lgchr(const char *text, int p, int end)
+{
+    return p <= end ? text[p] : 0;
+}
+
 // Reals separated by a comma or a blank (a blank on either side of a comma
 // is allowed); exactly count of them, nothing after the last. A fault is
 // reported at the character where a number or a separator was wanted.
@@ -156,7 +163,7 @@ int lgdpnu(const char *text, int start, int end)
         if (r > 0)
             return p - start;             // a lone pen number: nothing to map
         hi = lo;
-        if (text[p] == '-') {
+        if (lgchr(text, p, end) == '-') {
             at = ++p;
             if (!lgnint(text, &p, end, &hi, &r))
                 return lgfail(at - start);
@@ -165,7 +172,7 @@ int lgdpnu(const char *text, int start, int end)
             if (r > 0)
                 return p - start;
         }
-        if (text[p] != ':')
+        if (lgchr(text, p, end) != ':')
             return lgfail(p - start);
         at = ++p;
         if (!lgnint(text, &p, end, &dev, &r))
@@ -178,7 +185,7 @@ int lgdpnu(const char *text, int start, int end)
             lgbcpn.pen_map[i] = dev;
         if (r > 0)
             return p - start;
-        if (!lgissep(text[p]))
+        if (!lgissep(lgchr(text, p, end)))
             return lgfail(p - start);
         ++p;
     }
@@ -207,10 +214,11 @@ int lgdpun(const char *text, int start, int end)
     int32_t sym = 1;
     double size = 1.0, angle = 0.0;
     int p = start + 1, r, at;
+    char unit;
     if (p > end)
         goto done;
 
-    if (!lgissep(text[p]))
+    if (!lgissep(lgchr(text, p, end)))
         return lgfail(p - start);
     at = ++p;
     if (!lgnint(text, &p, end, &sym, &r))
@@ -220,7 +228,7 @@ int lgdpun(const char *text, int start, int end)
     if (r > 0)
         goto done;
 
-    if (!lgissep(text[p]))
+    if (!lgissep(lgchr(text, p, end)))
         return lgfail(p - start);
     at = ++p;
     if (!lgnrea(text, &p, end, &size, &r))
@@ -228,19 +236,18 @@ int lgdpun(const char *text, int start, int end)
     if (r > 0)
         goto done;
 
-    if (!lgissep(text[p]))
+    if (!lgissep(lgchr(text, p, end)))
         return lgfail(p - start);
     at = ++p;
     if (!lgnrea(text, &p, end, &angle, &r))
         return lgfail(at - start);
+    unit = lgchr(text, p, end);
     if (r >= 0) {                         // as read: degrees
         angle = lgdega(angle);
-    } else if (p > end) {                 // stopped at the field's end: no letter there
-        return lgfail(p - start);
-    } else if (text[p] == 'R' || text[p] == 'r') {
+    } else if (unit == 'R' || unit == 'r') {
         angle = lgrada(angle);
         ++p;                              // what follows the letter is ignored
-    } else if (text[p] == 'G' || text[p] == 'g') {
+    } else if (unit == 'G' || unit == 'g') {
         angle = lgdega(angle);
         ++p;
     } else {
