@@ -6,50 +6,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
+#include "fuzzsup.h"
 #include "viewer/zolint.h"
 
 namespace {
 
-struct Snapshot {
-    lgbcer_rec er; lgbccs_rec cs; lgbcge_rec ge; lgbc2d_rec d2; lgbcsa_rec sa;
-    lgbcsg_rec sg; lgbccf_rec cf; lgbcpn_rec pn; lggraf_rec gr; lgctek_rec tk;
-    lgbcfi_rec fi; lgfile_rec fl; lgbcbc_rec bc;
-};
-Snapshot g_snap;
-
-void take()
+void setup()
 {
-    g_snap = {lgbcer, lgbccs, lgbcge, lgbc2d, lgbcsa, lgbcsg, lgbccf, lgbcpn, lggraf, lgctek, lgbcfi, lgfile, lgbcbc};
-}
-
-void restore()
-{
-    lgbcer = g_snap.er; lgbccs = g_snap.cs; lgbcge = g_snap.ge; lgbc2d = g_snap.d2;
-    lgbcsa = g_snap.sa; lgbcsg = g_snap.sg; lgbccf = g_snap.cf; lgbcpn = g_snap.pn;
-    lggraf = g_snap.gr; lgctek = g_snap.tk; lgbcfi = g_snap.fi; lgfile = g_snap.fl;
-    lgbcbc = g_snap.bc;
-}
-
-void start()
-{
-    setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lgapdt(0);
-    lginit();
-    FILE *null = std::fopen("/dev/null", "w");
-    lgbcio.out = lgbcio.err = lgbcio.tek = null;
-    lgbcio.in = std::fopen("/dev/null", "r");
     for (lgbcer_ent &e : lgbcer.entries)
         e.control &= ~0xC000;           // every error goes on
     lggraf.batch = 1;
     lggraf.auto_advance = 0;
-    lggraf.tek_pen = 256;
-    take();
 }
 
 // Reads and shows the page at the next block as the viewer does; its code,
@@ -71,20 +43,16 @@ int show_page()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static bool started = false;
-    if (!started) {
-        start();
-        started = true;
-    }
+    fz_start(setup);
     if (size < 2)
         return 0;
-    restore();
+    fz_restore();
     uint8_t opt = data[0];
     ++data;
     --size;
     if (size >= 8 && std::memcmp(data + 2, zolhdr.gfile_ident, 6) != 0 && !(opt & 0x80))
         return 0;                       // not a graphics file of this system
-    FILE *f = fmemopen((void *)data, size, "rb");
+    FILE *f = fz_open(data, size);
     if (!f)
         return 0;
     lgbcio.gfile = f;
@@ -106,7 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (lgtpag(n) == -3)
             show_page();
     }
-    std::fclose(f);
     lgbcio.gfile = nullptr;
     return 0;
 }
