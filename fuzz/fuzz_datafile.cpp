@@ -56,10 +56,9 @@ void draw(void *)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fz_start();
+    fz_input(size, 0);
     if (!g_null)
         g_null = std::fopen("/dev/null", "w");
-    fz_restore();
     zol_image_reset();                       // a process as it starts
     lgbcio.data = fz_open(data, size);
     if (!lgbcio.data)

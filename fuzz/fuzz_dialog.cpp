@@ -23,10 +23,8 @@ void draw(void *) { fz_show_pages(fz_page()); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fz_start();
-    if (size < 1)
+    if (!fz_input(size, 1))
         return 0;
-    fz_restore();
     uint8_t opt = data[0];
     lggraf.ansi_input = opt & 1;
     lggraf.opt_prompt = (opt >> 1) & 1;

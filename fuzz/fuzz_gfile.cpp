@@ -43,10 +43,8 @@ int show_page()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fz_start(setup);
-    if (size < 2)
+    if (!fz_input(size, 2, setup))
         return 0;
-    fz_restore();
     uint8_t opt = data[0];
     ++data;
     --size;

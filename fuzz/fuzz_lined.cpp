@@ -60,10 +60,8 @@ bool in_history(const char *line, int len)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fz_start();
-    if (size < 1)
+    if (!fz_input(size, 1))
         return 0;
-    fz_restore();
     int n = 1 + (data[0] & 63);
     int reader = data[0] >> 6;               // 0, 1 the editor; 2 plain; 3 silent
     FILE *keys = fz_open(data + 1, size - 1);

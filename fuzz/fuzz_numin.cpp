@@ -56,10 +56,8 @@ void check_whole(int r, int len)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fz_start();
-    if (size < 1)
+    if (!fz_input(size, 1))
         return 0;
-    fz_restore();
     int start = data[0] & 31;                // where the field starts in the caller's text
     int count = 1 + ((data[0] >> 5) & 3);    // reals of a list
     const uint8_t *field = data + 1;

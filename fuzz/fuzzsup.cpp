@@ -78,12 +78,8 @@ FILE *fz_open(const void *p, size_t n)
     return f;
 }
 
-void fz_start(void (*setup)())
+static void fz_start(void (*setup)())
 {
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
     int null_in = open("/dev/null", O_RDONLY);   // no terminal on descriptor 0
     if (null_in >= 0 && null_in != 0) {
         dup2(null_in, 0);
@@ -105,7 +101,7 @@ void fz_start(void (*setup)())
               lgctek, lgbcfi, lgfile, lgbcbc, zolhdr, lgbcio};
 }
 
-void fz_restore()
+static void fz_restore()
 {
     const Snapshot &s = g_snap;
     lgbcer = s.er; lgbccs = s.cs; lgbcge = s.ge; lgbc2d = s.d2; lgbcsa = s.sa;
@@ -115,6 +111,19 @@ void fz_restore()
     std::memset(&lginbf, 0, sizeof lginbf);
     while (g_nopen > 0)
         std::fclose(g_open[--g_nopen]);
+}
+
+bool fz_input(size_t size, size_t min, void (*setup)())
+{
+    static bool started = false;
+    if (!started) {
+        started = true;
+        fz_start(setup);
+    }
+    if (size < min)
+        return false;
+    fz_restore();
+    return true;
 }
 
 //-----------------------------------------------------------------------------

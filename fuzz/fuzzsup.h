@@ -2,14 +2,17 @@
 // the built data file and put back before every input, every stream on
 // /dev/null, the process's exits caught, and a small page to draw.
 //
-//   fz_start(setup)   once: load zolfa.dat, streams to /dev/null (stdout and
-//                     stderr too: sanitizer and fuzzer reports keep their
-//                     own), descriptor 0 on /dev/null (no terminal is ever
-//                     touched), setup() if given, then the snapshot
-//   fz_restore()      the records as fz_start left them; history empty; the
-//                     streams fz_open gave out closed
+//   fz_input(size, min, setup)
+//                     at every input: the first time, load zolfa.dat, put
+//                     the streams on /dev/null (stdout and stderr too:
+//                     sanitizer and fuzzer reports keep their own) and
+//                     descriptor 0 too (no terminal is ever touched), run
+//                     setup() if given and take the snapshot. Then, for an
+//                     input of at least min bytes, the records as the
+//                     snapshot holds them, the history empty, the streams
+//                     fz_open gave out closed; false for a shorter input
 //   fz_open(p, n)     a stream reading n bytes at p (null when n is 0), closed
-//                     by the next fz_restore (an exit may skip any fclose)
+//                     at the next input (an exit may skip any fclose)
 //   fz_call(fn, arg)  runs fn(arg); true when it returned, false when it
 //                     ended the process (exit is caught: the fuzzers link
 //                     with -Wl,--wrap=exit), *status the exit status then.
@@ -24,8 +27,7 @@
 #include <cstdio>
 #include <vector>
 
-void fz_start(void (*setup)() = nullptr);
-void fz_restore();
+bool fz_input(size_t size, size_t min, void (*setup)() = nullptr);
 FILE *fz_open(const void *p, size_t n);
 bool fz_call(void (*fn)(void *), void *arg, int *status = nullptr);
 void fz_show_pages(const std::vector<uint8_t> &file);
