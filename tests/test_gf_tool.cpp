@@ -262,6 +262,11 @@ TEST(GfTool, LayoutsOverTheLimitAreRefusedAtOnce)
                   std::string::npos) << r.out;
         EXPECT_FALSE(std::filesystem::exists(temp("big.gf")));
     }
+    write(temp("big.gfs"), "page 1\nraw \"" + std::string(1100000, 'x') + "\"\nend\n");
+    ToolRun line = sh_small(kTool + " asm " + temp("big.gfs") + " -o " + temp("big.gf"));
+    EXPECT_EQ(line.status, 1);
+    EXPECT_NE(line.out.find("big.gfs:2: a line longer than 1048576 bytes"), std::string::npos) << line.out;
+
     write(temp("big.gfs"), "page 1\nend\nlength 268435456\n");   // the limit itself is allowed
     ToolRun r = sh_small(kTool + " asm " + temp("big.gfs") + " -o " + temp("big.gf"));
     EXPECT_EQ(r.status, 0) << r.out;
