@@ -45,9 +45,10 @@ for src in "$root"/examples/*.gfs "$root"/tests/gf/*.gfs; do
     { printf '\1'; cat "$src"; } > "$seeds/gftool/$name.gfs"
 done
 
-# Data files: the bundled one and every test variant.
+# Data files: the bundled one, every test variant, and the fuzzer's own
+# variants at the edges of the loaded ranges.
 cp "$build/data/zolfa.dat" "$seeds/datafile/zolfa.dat"
-for ovr in "$root"/tests/data/*.ovr; do
+for ovr in "$root"/tests/data/*.ovr "$root"/fuzz/seeds/datafile-*.ovr; do
     name="$(basename "$ovr" .ovr)"
     "$build/zoldat" -d "$root/data" --override "$ovr" -o "$seeds/datafile/$name.dat" 2>/dev/null || true
 done
