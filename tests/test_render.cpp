@@ -36,13 +36,19 @@ struct ShRun {
     std::string err;
 };
 
-// Runs a shell command with the bundled data file; standard error kept.
+// Runs a shell command with the bundled data file (in a sanitizer build also
+// with leak detection); standard error kept.
 ShRun sh(const std::string &cmd)
 {
     static int calls = 0;                       // the tests run side by side: a file of its own
     std::string errf = testing::TempDir() + "zolrender_err_" + std::to_string(getpid()) + "_" +
                        std::to_string(++calls) + ".txt";
-    std::string full = "ZOLFA='" + std::string(ZOL_DATA_DIR) + "' " + cmd + " 2>'" + errf + "'";
+    std::string env = "export ZOLFA='" + std::string(ZOL_DATA_DIR) + "'; ";
+#ifdef ZOL_LSAN_SUPP
+    env += "export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions='" + std::string(ZOL_LSAN_SUPP) +
+           "':print_suppressions=0; ";
+#endif
+    std::string full = env + cmd + " 2>'" + errf + "'";
     int st = std::system(full.c_str());
     ShRun r;
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
