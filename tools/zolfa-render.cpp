@@ -140,14 +140,8 @@ int show_page(bool whole)
 int render_file(const char *path, int page, bool tiles, bool whole)
 {
     lgapdt(0);
-    lginit();
-    lgbcbc.run_end = 0;
-    lgbcbc.sort_points = 0;
-    lgbcfi.mute_messages = 0;
-    lgbcfi.back_block = 0;
-    lgbcfi.page_pos = 0;
-    lgbcfi.file_open = 0;
-    lgcpst(path, lgbcfi.file_name, (int)sizeof lgbcfi.file_name);
+    lginit();                                     // lgbcbc and lgbcfi start zero, as the
+    lgcpst(path, lgbcfi.file_name, (int)sizeof lgbcfi.file_name);   // viewer sets them
 
     FILE *quiet = std::fopen("/dev/null", "w");
     static const char yes[] = "y\n";              // the opening step's question
@@ -239,6 +233,7 @@ void close_at_exit()
     if (g_open) {
         g_open = false;
         std::fflush(nullptr);
+        rndset.every = 0;                         // not the blank screen of the fatal exit
         rndcls();
     }
 }
