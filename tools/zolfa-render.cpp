@@ -76,9 +76,45 @@ ssize_t tek_write(void *, const char *bytes, size_t n)
 }
 
 // --whole: each tile is placed by how far its centre lies from the first
-// tile's, carried through the device transform.
+// tile's, carried through the device transform. At the first tile the page's
+// extent is known: the screens of the corner tiles span it, cut to the
+// picture when there are several.
 bool   g_first_tile = true;
 double g_ctr_x0, g_ctr_y0;
+
+void tile_offset(double dx, double dy, double *x, double *y)
+{
+    const double *f = lgbccf.fwd;
+    *x = f[0] * dx + f[1] * dy;
+    *y = f[2] * dx + f[3] * dy;
+}
+
+void whole_extent()
+{
+    const lgbccf_rec &f = lgbccf;
+    bool tiled = (f.tile_dx != 0 || f.tile_dy != 0) && f.tiles_x * f.tiles_y > 1;
+    if (!tiled)
+        return;                                    // one screen
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (int c = 0; c < 4; ++c) {                  // the corner tiles' screens
+        double ox, oy;
+        tile_offset((c & 1) * (f.tiles_x - 1) * f.tile_dx, (c >> 1) * (f.tiles_y - 1) * f.tile_dy, &ox, &oy);
+        x0 = std::fmin(x0, ox), x1 = std::fmax(x1, ox + RND_SCREEN_W);
+        y0 = std::fmin(y0, oy), y1 = std::fmax(y1, oy + RND_SCREEN_H);
+    }
+    double px0 = 1e300, py0 = 1e300, px1 = -1e300, py1 = -1e300;
+    for (int c = 0; c < 4; ++c) {                  // the graphic window's corners on the screen
+        double ox, oy;
+        tile_offset(f.grl_win[c & 1] - f.ctr_x, f.grl_win[2 + (c >> 1)] - f.ctr_y, &ox, &oy);
+        px0 = std::fmin(px0, ox + f.dev_cx), px1 = std::fmax(px1, ox + f.dev_cx);
+        py0 = std::fmin(py0, oy + f.dev_cy), py1 = std::fmax(py1, oy + f.dev_cy);
+    }
+    x0 = std::fmax(x0, std::floor(px0));           // whole addresses, the last one included
+    y0 = std::fmax(y0, std::floor(py0));
+    x1 = std::fmin(x1, std::floor(px1) + 1);
+    y1 = std::fmin(y1, std::floor(py1) + 1);
+    rndext(x0, y0, x1, y1);
+}
 
 void whole_clear()
 {
@@ -86,22 +122,13 @@ void whole_clear()
         g_ctr_x0 = lgbccf.ctr_x;
         g_ctr_y0 = lgbccf.ctr_y;
         g_first_tile = false;
+        whole_extent();
         rndoff(0, 0);
-        const lgbccf_rec &f = lgbccf;          // the graphic window's corners on the screen
-        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-        for (int c = 0; c < 4; ++c) {
-            double gx = f.grl_win[c & 1] - f.ctr_x, gy = f.grl_win[2 + (c >> 1)] - f.ctr_y;
-            double x = f.fwd[0] * gx + f.fwd[1] * gy + f.dev_cx;
-            double y = f.fwd[2] * gx + f.fwd[3] * gy + f.dev_cy;
-            x0 = std::fmin(x0, x), x1 = std::fmax(x1, x);
-            y0 = std::fmin(y0, y), y1 = std::fmax(y1, y);
-        }
-        rndcut(x0, y0, x1, y1);
         return;
     }
-    double dx = lgbccf.ctr_x - g_ctr_x0, dy = lgbccf.ctr_y - g_ctr_y0;
-    const double *f = lgbccf.fwd;
-    rndoff(f[0] * dx + f[1] * dy, f[2] * dx + f[3] * dy);
+    double x, y;
+    tile_offset(lgbccf.ctr_x - g_ctr_x0, lgbccf.ctr_y - g_ctr_y0, &x, &y);
+    rndoff(x, y);
 }
 
 // Errors that a sound file raises too: points outside a window.

@@ -46,7 +46,7 @@ struct RndChr { int16_t x, y; uint8_t c; };
 
 struct rndpag_rec {               // the page being drawn and the output
     cairo_surface_t *doc;         // PDF: the document, across the pages
-    cairo_surface_t *surf;        // the page's surface (a recording in a group)
+    cairo_surface_t *surf;        // the page's surface
     cairo_t         *cr;
     int32_t state;                // PageState of the current piece
     int32_t clears;               // clears seen
@@ -70,12 +70,10 @@ struct rndpag_rec {               // the page being drawn and the output
     uint8_t cr_font;              // 1 the context has the font set
     double  font_size, font_dx, font_dy;   // size, offsets of the origin in a cell
     uint8_t group;                // 1 between rndgrp(1) and rndgrp(0)
-    uint8_t has_ext;              // 1 ext_* holds a tile
-    uint8_t has_cut;              // 1 cut_* holds the picture's extent
-    int32_t ntile;                // clears (tiles) in the group
-    double  cut_x0, cut_y0, cut_x1, cut_y1;
+    uint8_t has_ext;              // 1 ext_* holds the group's extent (rndext)
     double  off_x, off_y;         // offset of the tile being drawn
-    double  ext_x0, ext_y0, ext_x1, ext_y1;   // the tiles' extent
+    double  ext_x0, ext_y0, ext_x1, ext_y1;   // the page's extent, addresses
+    cairo_matrix_t base;          // addresses to the page, before the tile's offset
     char    name[1100];           // the file being written
 };
 rndpag_rec rndpag;
@@ -160,6 +158,7 @@ bool rndsurf(int n, double x0, double y0, double w, double h)
     cairo_translate(p.cr, cx, cy);
     cairo_scale(p.cr, k, -k);                   // y upwards, as the terminal counts
     cairo_translate(p.cr, 0.5 - x0, 0.5 - (y0 + h));   // an address is the middle of its cell
+    cairo_get_matrix(p.cr, &p.base);
     rndstyle(p.cr);
     return true;
 }
@@ -318,16 +317,17 @@ bool rndstart()
         p.state = PG_SKIP;
         return false;
     }
-    if (p.group) {
-        p.surf = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
-        p.cr = cairo_create(p.surf);
-        p.cr_font = 0;
-        cairo_translate(p.cr, p.off_x, p.off_y);
-        rndstyle(p.cr);
-    } else if (!rndsurf(n, 0, 0, RND_SCREEN_W, RND_SCREEN_H)) {
+    bool ok;
+    if (p.group && p.has_ext)
+        ok = rndsurf(n, p.ext_x0, p.ext_y0, p.ext_x1 - p.ext_x0, p.ext_y1 - p.ext_y0);
+    else
+        ok = rndsurf(n, 0, 0, RND_SCREEN_W, RND_SCREEN_H);
+    if (!ok) {
         p.state = PG_SKIP;
         return false;
     }
+    if (p.group)
+        cairo_translate(p.cr, p.off_x, p.off_y);
     p.state = PG_OPEN;
     int held = p.nheld;
     p.nheld = 0;
@@ -351,38 +351,6 @@ void rndflush()
     rnddots();
 }
 
-// A group's page: the tiles' recording replayed onto a surface of their extent.
-void rndgroup_write()
-{
-    rndpag_rec &p = rndpag;
-    cairo_surface_t *rec = p.surf;
-    cairo_destroy(p.cr);
-    p.cr = nullptr;
-    p.surf = nullptr;
-    if (!p.has_ext) {
-        p.ext_x0 = p.off_x;
-        p.ext_y0 = p.off_y;
-        p.ext_x1 = p.off_x + RND_SCREEN_W;
-        p.ext_y1 = p.off_y + RND_SCREEN_H;
-    }
-    if (p.has_cut && p.ntile > 1) {              // tiles: whole addresses, the last one included
-        double x0 = std::fmax(p.ext_x0, std::floor(p.cut_x0));
-        double y0 = std::fmax(p.ext_y0, std::floor(p.cut_y0));
-        double x1 = std::fmin(p.ext_x1, std::floor(p.cut_x1) + 1);
-        double y1 = std::fmin(p.ext_y1, std::floor(p.cut_y1) + 1);
-        if (x1 - x0 >= 1 && y1 - y0 >= 1)
-            p.ext_x0 = x0, p.ext_y0 = y0, p.ext_x1 = x1, p.ext_y1 = y1;
-    }
-    if (rndsurf(p.counted, p.ext_x0, p.ext_y0, p.ext_x1 - p.ext_x0, p.ext_y1 - p.ext_y0)) {
-        cairo_save(p.cr);
-        cairo_set_source_surface(p.cr, rec, 0, 0);
-        cairo_paint(p.cr);
-        cairo_restore(p.cr);
-        rndwrite();
-    }
-    cairo_surface_destroy(rec);
-}
-
 void rndend()
 {
     rndpag_rec &p = rndpag;
@@ -390,10 +358,7 @@ void rndend()
         rndstart();                              // a page shown blank is a page
     if (p.state == PG_OPEN) {
         rndflush();
-        if (p.group)
-            rndgroup_write();
-        else
-            rndwrite();
+        rndwrite();
     }
     rndreset_piece();
 }
@@ -491,19 +456,8 @@ void rndclr()
             rndflush();
             p.has_seg = p.chain = p.arrived = 0;
         }
-        ++p.ntile;
         if (rndset.on_clear)
             rndset.on_clear();
-        double x0 = p.off_x, y0 = p.off_y, x1 = x0 + RND_SCREEN_W, y1 = y0 + RND_SCREEN_H;
-        if (!p.has_ext) {
-            p.ext_x0 = x0, p.ext_y0 = y0, p.ext_x1 = x1, p.ext_y1 = y1;
-            p.has_ext = 1;
-        } else {
-            p.ext_x0 = std::fmin(p.ext_x0, x0);
-            p.ext_y0 = std::fmin(p.ext_y0, y0);
-            p.ext_x1 = std::fmax(p.ext_x1, x1);
-            p.ext_y1 = std::fmax(p.ext_y1, y1);
-        }
         return;
     }
     rndend();
@@ -519,7 +473,7 @@ void rndclr()
 // - rndcls()  the last page, the document closed; a single page takes OUT's name
 // - rndgrp()  begin or end a page drawn as tiles
 // - rndoff()  the offset of the tile being drawn
-// - rndcut()  the picture's extent, to which a group's page is cut
+// - rndext()  the extent of a group's page
 // - rndcnt()  pages written
 
 int rndopn()
@@ -574,8 +528,6 @@ void rndgrp(int on)
         rndend();                                // what came before is its own piece
         p.group = 1;
         p.has_ext = 0;
-        p.has_cut = 0;
-        p.ntile = 0;
         p.off_x = p.off_y = 0;
         return;
     }
@@ -592,18 +544,18 @@ void rndoff(double x, double y)
     p.off_x = x;
     p.off_y = y;
     if (p.state == PG_OPEN) {
-        cairo_identity_matrix(p.cr);
+        cairo_set_matrix(p.cr, &p.base);
         cairo_translate(p.cr, x, y);
     }
 }
 
-void rndcut(double x0, double y0, double x1, double y1)
+void rndext(double x0, double y0, double x1, double y1)
 {
     rndpag_rec &p = rndpag;
-    if (!(x1 >= x0 && y1 >= y0))                 // NaN or an empty picture: no cut
+    if (!(x1 - x0 >= 1 && y1 - y0 >= 1))         // NaN or nothing: the screen stays
         return;
-    p.cut_x0 = x0, p.cut_y0 = y0, p.cut_x1 = x1, p.cut_y1 = y1;
-    p.has_cut = 1;
+    p.ext_x0 = x0, p.ext_y0 = y0, p.ext_x1 = x1, p.ext_y1 = y1;
+    p.has_ext = 1;
 }
 
 int rndcnt()

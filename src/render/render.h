@@ -13,10 +13,10 @@
 //   rndcls()      the end of the stream: the last page, the file closed;
 //                 0, or an RND_E_* failure (also one met on the way)
 //   rndgrp(on)    graphics files shown as one picture: between rndgrp(1) and
-//                 rndgrp(0) every clear begins a tile of the same page,
-//                 placed by rndoff; rndgrp(0) writes the page
-//   rndoff(x, y)  where the tile being drawn lies in the picture (addresses)
-//   rndcut(...)   the picture's own extent: a page of several tiles is cut to it
+//                 rndgrp(0) every clear begins a tile of the same page;
+//                 rndgrp(0) writes the page
+//   rndext(...)   the extent of that page (addresses; before it first draws)
+//   rndoff(x, y)  where the tile being drawn lies in it
 //
 // Geometry: the screen is 1024 x 780 addresses (x 0..1023, y 0..779 shown,
 // y upwards); the file's user space is these addresses, one address is
@@ -73,7 +73,7 @@ void rndtek(const uint8_t *bytes, size_t n);
 int  rndcls();
 void rndgrp(int on);
 void rndoff(double x, double y);
-void rndcut(double x0, double y0, double x1, double y1);
+void rndext(double x0, double y0, double x1, double y1);
 int  rndcnt();                    // pages written so far
 
 // What the terminal model hands to the page (pages.cpp).
