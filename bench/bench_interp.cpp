@@ -14,6 +14,7 @@
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
+#include "viewer/gfile.h"
 #include "viewer/zolint.h"
 
 namespace {
@@ -59,11 +60,11 @@ void BM_InterpretPolylines(benchmark::State &state)
     lggraf.batch = 1;
     g_bytes = 0;
     for (auto _ : state) {
-        lgfile.next_block = 2;
-        std::fseek(lgbcio.gfile, 256, SEEK_SET);
-        lgfile.page_block = 2;
+        lgfile.next_block = GF_FIRST_PAGE;
+        std::fseek(lgbcio.gfile, GF_BLOCK, SEEK_SET);
+        lgfile.page_block = GF_FIRST_PAGE;
         lglegf();
-        lgfile.block_pos = 4;           // behind the page header
+        lgfile.block_pos = GF_PAGE_BODY;   // behind the page header
         lgbcge.page = 1;
         benchmark::DoNotOptimize(lgcflg());
     }
@@ -88,10 +89,10 @@ void BM_ReadPoints(benchmark::State &state)
     lgbcio.gfile = std::fopen(path.c_str(), "rb");
     double sum = 0;
     for (auto _ : state) {
-        lgfile.next_block = 2;
-        std::fseek(lgbcio.gfile, 256, SEEK_SET);
+        lgfile.next_block = GF_FIRST_PAGE;
+        std::fseek(lgbcio.gfile, GF_BLOCK, SEEK_SET);
         lglegf();
-        lgfile.block_pos = 4;
+        lgfile.block_pos = GF_PAGE_BODY;
         for (int i = 0; i < kLines; ++i) {
             double v[2];
             for (int k = 0; k < 2; ++k) {          // the move: code, point, list end

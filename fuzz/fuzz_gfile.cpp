@@ -12,6 +12,7 @@
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
+#include "viewer/gfile.h"
 #include "viewer/zolint.h"
 
 namespace {
@@ -60,7 +61,7 @@ int show_page()
     lglegf();
     if (lgfinf())
         return 0;
-    if (lgcar() != 2)
+    if (lgcar() != GF_CMD_START)
         lgerr(30);
     int lo = lgcar();
     lgbcge.page = lo + 256 * lgcar();
@@ -82,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     uint8_t opt = data[0];
     ++data;
     --size;
-    if (size >= 8 && std::memcmp(data + 2, zolhdr.gfile_ident, 6) != 0 && !(opt & 0x80))
+    if (size >= GF_HDR_IDENT + GF_IDENT_LEN &&
+        std::memcmp(data + GF_HDR_IDENT, zolhdr.gfile_ident, GF_IDENT_LEN) != 0 && !(opt & 0x80))
         return 0;                       // not a graphics file of this system
     FILE *f = fmemopen((void *)data, size, "rb");
     if (!f)
@@ -96,10 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     lgfile.next_block = 1;
     lglegf();
     const uint8_t *h = lgfile.block;
-    lgbcfi.page_count = (int64_t)(h[250] | h[251] << 8 | h[252] << 16 | (uint32_t)h[253] << 24);
+    lgbcfi.page_count = (int64_t)gf_load4(h + GF_HDR_PAGES);
     for (int pages = 0; pages < 64; ++pages) {
         int r = show_page();
-        if (r <= 0 || r == 7 || lgfinf())
+        if (r <= 0 || r == GF_CMD_LAST || lgfinf())
             break;
     }
     for (int n : {1, (opt >> 3) & 15, 2}) {   // searches from wherever the reader stands

@@ -23,16 +23,16 @@ struct Hdr {
 
 std::string header(const Hdr &h)
 {
-    std::string b(256, '\0');
+    std::string b(GF_BLOCK, '\0');
+    for (int i = 0; i < GF_IDENT_LEN; ++i)
+        b[GF_HDR_IDENT + i] = zolhdr.gfile_ident[i];
+    b[GF_HDR_INFO] = (char)h.info0;
+    b[GF_HDR_INFO + 1] = (char)h.info1;
     for (int i = 0; i < 6; ++i)
-        b[2 + i] = zolhdr.gfile_ident[i];
-    b[8] = (char)h.info0;
-    b[9] = (char)h.info1;
-    for (int i = 0; i < 6; ++i)
-        b[32 + i] = (char)h.stamp[i];
-    lgli4c(h.count, (uint8_t *)&b[246]);
-    lgli4c(h.pages, (uint8_t *)&b[250]);
-    lgit2c(h.err, (uint8_t *)&b[254]);
+        b[GF_HDR_STAMP + i] = (char)h.stamp[i];
+    lgli4c(h.count, (uint8_t *)&b[GF_HDR_COUNT]);
+    lgli4c(h.pages, (uint8_t *)&b[GF_HDR_PAGES]);
+    lgit2c(h.err, (uint8_t *)&b[GF_HDR_ERROR]);
     return b;
 }
 
@@ -40,13 +40,13 @@ std::string pages(int n)
 {
     std::string s;
     for (int p = 1; p <= n; ++p) {
-        std::string b(256, '\0');
-        int end = p == n ? 7 : 3;
+        std::string b(GF_BLOCK, '\0');
+        int end = p == n ? GF_CMD_LAST : GF_CMD_END;
         b[0] = (char)end;            // block flag: a page begins and ends here
-        b[1] = 2;
-        b[2] = (char)p;
-        b[3] = 0;
-        b[4] = (char)end;
+        b[GF_FIRST_BYTE] = GF_CMD_START;
+        b[GF_FIRST_BYTE + 1] = (char)p;
+        b[GF_FIRST_BYTE + 2] = 0;
+        b[GF_PAGE_BODY] = (char)end;
         s += b;
     }
     return s;

@@ -16,6 +16,7 @@
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
 #include "text/string.h"
+#include "viewer/gfile.h"
 #include "viewer/zolint.h"
 #include "zolfa.h"
 
@@ -23,24 +24,14 @@
 
 namespace {
 
-constexpr double GF_FIXED = 0.0001220703125;   // 1 / 8192: codes 14 and 16
-constexpr int    CHUNK    = 200;               // points per chunk of a list
-constexpr int    MSG_MAX  = 128;               // bytes of a message record, NUL included
-constexpr int    NTAB     = 33;                // tab stops of a tab record
-constexpr int    NDASH    = 11;                // slots of the line type
+constexpr int CHUNK = 200;                     // points per chunk of a list
 
-constexpr int GF_LIST_END   = 64;              // descriptors from here up end a list
-constexpr int GF_GROUP_LAST = 245;             // a group whose descriptor stands up to
-                                               // here lies in the block, 4-byte loads too
 constexpr int PL_MOVE = 0, PL_LINE = 1, PL_DASH = 4;   // lgploi actions used here
 
 constexpr int MSG_FILE_TEXT = 69;
 constexpr int ERR_LTYPE     = 12;
 constexpr int ERR_MESSAGE   = 26;
 constexpr int ERR_CODE      = 27;
-
-constexpr int CMD_HTAB = 19, CMD_VTAB = 20;
-constexpr int CMD_CPITCH = 21, CMD_LPITCH = 22, CMD_MARGINS = 23, CMD_SLANT = 24, CMD_SHAPE = 25;
 
 } // namespace
 
@@ -61,7 +52,7 @@ void lglepg()
 
 void lgmes()
 {
-    for (int i = 0; i < MSG_MAX; ++i) {
+    for (int i = 0; i < GF_MSG_MAX; ++i) {
         int c = lgcar();
         if (lgfinf())               // the stream ended inside the message
             return;
@@ -75,7 +66,7 @@ void lgmes()
         // CSI) would reach the user's terminal as they stand
         lgbcbc.text[i] = (c < 32 || (c >= 127 && c < 160)) ? '?' : (char)c;
     }
-    lgbcbc.text[MSG_MAX - 1] = 0;
+    lgbcbc.text[GF_MSG_MAX - 1] = 0;
     lgerr(ERR_MESSAGE);
 }
 
@@ -93,12 +84,9 @@ void lgcnpn(int mode)
         double v[2];
         while (n < CHUNK) {
             int p = lgfile.block_pos;
-            if (p >= 1 && p <= GF_GROUP_LAST && !lgfile.ended) {
+            if (p >= GF_FIRST_BYTE && p <= GF_GROUP_LAST && !lgfile.ended) {
                 // Groups that lie wholly in this block are read from it here,
-                // by lgdcmp's rules: the descriptor's bits 0-1 and 2-3 give
-                // the byte counts of x and y, low byte first; 64 and up end
-                // the list.
-                static const uint32_t mask[4] = {0, 0xFF, 0xFFFF, 0xFFFFFF};
+                // by lgdcmp's rules.
                 const uint8_t *blk = lgfile.block;
                 bool end = false;
                 while (n < CHUNK && p <= GF_GROUP_LAST) {
@@ -108,15 +96,12 @@ void lgcnpn(int mode)
                         ++p;
                         break;
                     }
-                    unsigned n0 = d & 3, n1 = (d >> 2) & 3;
-                    const uint8_t *b = blk + p + 1;
-                    uint32_t x = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
-                    b += n0;
-                    uint32_t y = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
-                    lgbcbc.pts_x[n] = (double)(x & mask[n0]) / rx;
-                    lgbcbc.pts_y[n] = (double)(y & mask[n1]) / ry;
+                    uint32_t xy[2];
+                    const uint8_t *b = gf_values(blk + p + 1, d, 2, xy);
+                    lgbcbc.pts_x[n] = (double)xy[0] / rx;
+                    lgbcbc.pts_y[n] = (double)xy[1] / ry;
                     ++n;
-                    p += (int)(1 + n0 + n1);
+                    p = (int)(b - blk);
                 }
                 lgfile.block_pos = p;
                 lgbcbc.run_end = end;
@@ -177,16 +162,16 @@ void lgcnpn(int mode)
 
 void lglmtr()
 {
-    for (int k = 0; k < NDASH; ++k) {
+    for (int k = 0; k < GF_LTYPE_MAX; ++k) {
         int b = lgcar();
-        int v = b & 0x7F;
+        int v = b & GF_LTYPE_LEN;
         if (v == 0) {
             lgbcge.dash[k] = 0;
             return;
         }
-        lgbcge.dash[k] = b >= 128 ? -v : v;
+        lgbcge.dash[k] = (b & GF_LTYPE_GAP) ? -v : v;
     }
-    lgbcge.dash[NDASH - 1] = 0;     // keeps its first ten values
+    lgbcge.dash[GF_LTYPE_MAX - 1] = 0;   // keeps its first ten values
     lgerr(ERR_LTYPE);
 }
 
@@ -219,7 +204,7 @@ void lgldrs()
 
 void lgsalf()
 {
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < GF_ALPHABET_LEN; ++k)
         lgbcsg.alphabet_set[k] = lgcar();
 }
 
@@ -255,13 +240,13 @@ void lgswan()
 
 void lgtab(int code)
 {
-    if (code != CMD_HTAB && code != CMD_VTAB) {
+    if (code != GF_CMD_HTAB && code != GF_CMD_VTAB) {
         lgerr(ERR_CODE);
         return;
     }
-    double *stops = code == CMD_HTAB ? lgbcsa.htab : lgbcsa.vtab;
-    double res = code == CMD_HTAB ? lgbcge.gfile_res_x : lgbcge.gfile_res_y;
-    for (int k = 0; k < NTAB; ++k) {
+    double *stops = code == GF_CMD_HTAB ? lgbcsa.htab : lgbcsa.vtab;
+    double res = code == GF_CMD_HTAB ? lgbcge.gfile_res_x : lgbcge.gfile_res_y;
+    for (int k = 0; k < GF_NTAB; ++k) {
         double v;
         lgdcmp(&v, 1);
         if (lgfinf())
@@ -273,18 +258,18 @@ void lgtab(int code)
 
 void lgspm(int code)
 {
-    double v[4] = {0, 0, 0, 0};
+    double v[GF_NMARGIN] = {0, 0, 0, 0};
     switch (code) {
-    case CMD_CPITCH:
-    case CMD_LPITCH: {
+    case GF_CMD_CPITCH:
+    case GF_CMD_LPITCH: {
         int b = lgcar();
         if (lgfinf())
             return;
-        (code == CMD_CPITCH ? lgbcsa.char_pitch : lgbcsa.line_pitch) = b;
+        (code == GF_CMD_CPITCH ? lgbcsa.char_pitch : lgbcsa.line_pitch) = b;
         return;
     }
-    case CMD_MARGINS:
-        for (int k = 0; k < 4; ++k) {
+    case GF_CMD_MARGINS:
+        for (int k = 0; k < GF_NMARGIN; ++k) {
             lgdcmp(&v[k], 1);
             if (lgfinf())
                 return;
@@ -294,13 +279,13 @@ void lgspm(int code)
         lgbcsg.margin[2] = v[2] / lgbcge.gfile_res_y;
         lgbcsg.margin[3] = v[3] / lgbcge.gfile_res_y;
         return;
-    case CMD_SLANT:
+    case GF_CMD_SLANT:
         lgdcmp(v, 1);
         if (lgbcbc.run_end)
             return;
         lgbcsg.char_slant = v[0] / lgbcsa.slant_div - lgbcsa.char_lim;
         return;
-    case CMD_SHAPE:
+    case GF_CMD_SHAPE:
         lgdcmp(v, 1);
         if (lgbcbc.run_end)
             return;

@@ -17,20 +17,17 @@
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "tek/tek.h"
+#include "viewer/gfile.h"
 #include "zolfa.h"
 
 //-----------------------------------------------------------------------------
-// [SECTION] Next-action codes and page codes
+// [SECTION] Next-action codes
 //-----------------------------------------------------------------------------
 constexpr int ACT_QUIT    = -1;
 constexpr int ACT_OPTIONS = -2;
 constexpr int ACT_PAGE    = -3;    // a page has been located: read it
 constexpr int ACT_REFUSED = -4;
 constexpr int ACT_NEXT    = -5;
-
-constexpr int PG_START    = 2;     // page-start command, byte 1 of a page's block
-constexpr int PG_LAST     = 7;     // end code of the file's last page
-constexpr int PG_LASTSRCH = 63;    // last page for the search; reading goes on
 
 constexpr int PAG_CLEAR   = -1;    // lgpag: flush and clear the screen
 constexpr int PAG_BIND    = 0;     // lgpag: bind the Tek output, reset the buffer
@@ -94,15 +91,15 @@ static int lgdpage(bool *last, bool *stop)
         *stop = true;                // incomplete block has raised its one 51)
         return ACT_QUIT;
     }
-    if (lgcar() != PG_START)
+    if (lgcar() != GF_CMD_START)
         lgerr(ERR_NO_PAGE);
     int lo = lgcar();
     int hi = lgcar();
     lgbcge.page = lo + 256 * hi;
 
     int r = lgcflg();
-    *last = r == PG_LAST;
-    if ((r == PG_LAST || r == PG_LASTSRCH) && lggraf.auto_advance)
+    *last = r == GF_CMD_LAST;
+    if ((r == GF_CMD_LAST || r == GF_CMD_FINAL) && lggraf.auto_advance)
         lggraf.last_page = 1;        // after the last page wait for a key
     if (r > 0)
         r = lgppag();

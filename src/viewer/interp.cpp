@@ -22,19 +22,13 @@
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
 #include "tek/tek.h"
+#include "viewer/gfile.h"
 #include "viewer/zolint.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace {
-
-// Command codes of a page.
-constexpr int CMD_SIZE = 1, CMD_START = 2, CMD_END = 3, CMD_NOP = 5, CMD_MESSAGE = 6,
-              CMD_LAST = 7, CMD_MOVE = 8, CMD_DASH = 12, CMD_LTYPE = 13, CMD_MARKER = 14,
-              CMD_PEN = 15, CMD_TEXTSIZE = 16, CMD_ALPHABET = 17, CMD_TEXT = 18,
-              CMD_HTAB = 19, CMD_VTAB = 20, CMD_CPITCH = 21, CMD_SHAPE = 25, CMD_KEEP = 26,
-              CMD_FINAL = 63;
 
 constexpr int PAG_FLUSH = -2;      // lgpag: write the output out
 constexpr int ACT_NEXT  = -5;      // next-action code: next page / next tile
@@ -56,7 +50,7 @@ void lgrest(int64_t blk, int pos)
 {
     lgfile.next_block = blk;
     if (lgbcio.gfile)
-        fseek(lgbcio.gfile, (long)((blk - 1) * 256), SEEK_SET);
+        fseek(lgbcio.gfile, (long)((blk - 1) * GF_BLOCK), SEEK_SET);
     lglegf();
     if (!lgfinf())
         lgfile.block_pos = pos;
@@ -90,19 +84,19 @@ int lgntil(double w0, double w1, double c, double step)
 
 int lgdcom()
 {
-    int prev = CMD_START;           // the page header counts as a command 2
+    int prev = GF_CMD_START;        // the page header counts as a command 2
     for (;;) {
         int b = lgcar();
         if (lgfinf())
-            return CMD_LAST;        // no stream left: the page ends as the last one
-        if (b >= CMD_MOVE && b <= CMD_DASH) {
-            lgcnpn(b - CMD_MOVE);
-        } else if (b >= CMD_CPITCH && b <= CMD_SHAPE) {
+            return GF_CMD_LAST;     // no stream left: the page ends as the last one
+        if (b >= GF_CMD_MOVE && b <= GF_CMD_DASH) {
+            lgcnpn(b - GF_CMD_MOVE);
+        } else if (b >= GF_CMD_CPITCH && b <= GF_CMD_SHAPE) {
             lgspm(b);
         } else {
             switch (b) {
-            case CMD_SIZE:
-                if (prev != CMD_SIZE && prev != CMD_START && prev != CMD_KEEP) {
+            case GF_CMD_SIZE:
+                if (prev != GF_CMD_SIZE && prev != GF_CMD_START && prev != GF_CMD_KEEP) {
                     lgerr(ERR_SIZE_LATE);       // its operands are read as commands
                     break;
                 }
@@ -115,21 +109,21 @@ int lgdcom()
                     lgbccf.ctr_y += lgtile.row * lgbccf.tile_dy;
                 }
                 break;
-            case CMD_START:    lgerr(ERR_START); break;
-            case CMD_END:
-            case CMD_LAST:
-            case CMD_FINAL:    return b;
-            case CMD_NOP:
-            case CMD_KEEP:     break;
-            case CMD_MESSAGE:  lgmes(); break;
-            case CMD_LTYPE:    lglmtr(); break;
-            case CMD_MARKER:   lgdfs(); break;
-            case CMD_PEN:      lglpen(); break;
-            case CMD_TEXTSIZE: lgldrs(); break;
-            case CMD_ALPHABET: lgsalf(); break;
-            case CMD_TEXT:     lgswan(); break;
-            case CMD_HTAB:
-            case CMD_VTAB:     lgtab(b); break;
+            case GF_CMD_START:    lgerr(ERR_START); break;
+            case GF_CMD_END:
+            case GF_CMD_LAST:
+            case GF_CMD_FINAL:    return b;
+            case GF_CMD_NOP:
+            case GF_CMD_KEEP:     break;
+            case GF_CMD_MESSAGE:  lgmes(); break;
+            case GF_CMD_LTYPE:    lglmtr(); break;
+            case GF_CMD_MARKER:   lgdfs(); break;
+            case GF_CMD_PEN:      lglpen(); break;
+            case GF_CMD_TEXTSIZE: lgldrs(); break;
+            case GF_CMD_ALPHABET: lgsalf(); break;
+            case GF_CMD_TEXT:     lgswan(); break;
+            case GF_CMD_HTAB:
+            case GF_CMD_VTAB:     lgtab(b); break;
             default:                            // 0, 4, 27..62, 64..255
                 lgerr(ERR_CODE);
                 return b;
@@ -168,9 +162,9 @@ int lgcflg()
     int pos = lgfile.block_pos;
     for (;;) {
         int b = lgcar();
-        if (lgfinf() || (b != CMD_SIZE && b != CMD_KEEP))
+        if (lgfinf() || (b != GF_CMD_SIZE && b != GF_CMD_KEEP))
             break;
-        if (b == CMD_SIZE)
+        if (b == GF_CMD_SIZE)
             lglepg();
         blk = lgfile.next_block - 1;
         pos = lgfile.block_pos;

@@ -13,19 +13,11 @@
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "input/stpiot.h"
+#include "viewer/gfile.h"
 
 //-----------------------------------------------------------------------------
-// [SECTION] Header block layout
+// [SECTION] Messages and errors
 //-----------------------------------------------------------------------------
-constexpr int HDR_IDENT    = 2;     // 2..7 identification, as zolhdr.gfile_ident
-constexpr int HDR_IDENT_N  = 6;
-constexpr int HDR_INFO     = 8;     // 8, 9 two numbers shown on opening
-constexpr int HDR_STAMP    = 32;    // 32..37 date and time stamp
-constexpr int HDR_STAMP_YY = 34;    // the year byte: above 99 it counts from 1900
-constexpr int HDR_COUNT    = 246;   // u32: a count; 0 means "not to be accepted"
-constexpr int HDR_PAGES    = 250;   // u32: number of pages
-constexpr int HDR_ERROR    = 254;   // u16: error reported while the file was written
-
 constexpr int ERR_NO_FILE  = 31;    // the file cannot be opened
 constexpr int ERR_IDENT    = 50;    // not a graphics file of this system
 constexpr int MSG_OPENED   = 56;
@@ -50,14 +42,12 @@ constexpr int MSG_ERR_UNKNOWN = 104; // the header names an error number we do n
 
 int lg2cti(const uint8_t *p)
 {
-    return (int)((unsigned)p[0] | (unsigned)p[1] << 8);
+    return (int)gf_load2(p);
 }
 
 int64_t lg4ctl(const uint8_t *p)
 {
-    uint32_t v = (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 |
-                 (uint32_t)p[3] << 24;
-    return (int64_t)v;
+    return (int64_t)gf_load4(p);
 }
 
 // Writes k bytes of n: byte i is the remainder of the i-th truncating
@@ -103,8 +93,8 @@ static void lgclgf()
 // 7-bit characters (a byte of 0x80 or above never matches).
 static bool lgidok(const uint8_t *hdr)
 {
-    for (int i = 0; i < HDR_IDENT_N; ++i) {
-        uint8_t b = hdr[HDR_IDENT + i];
+    for (int i = 0; i < GF_IDENT_LEN; ++i) {
+        uint8_t b = hdr[GF_HDR_IDENT + i];
         if (b >= 0x80 || b != (uint8_t)zolhdr.gfile_ident[i])
             return false;
     }
@@ -151,23 +141,23 @@ int lgapre()
         return 2;
     }
 
-    snprintf(t1, sizeof t1, "%d", hdr[HDR_INFO]);
-    snprintf(t2, sizeof t2, "%d", hdr[HDR_INFO + 1]);
+    snprintf(t1, sizeof t1, "%d", hdr[GF_HDR_INFO]);
+    snprintf(t2, sizeof t2, "%d", hdr[GF_HDR_INFO + 1]);
     lgwmsg(MSG_INFO, t1, t2);
 
-    int yy = hdr[HDR_STAMP_YY];
+    int yy = hdr[GF_HDR_STAMP_YY];
     if (yy > 99)
         yy -= 100;
-    snprintf(t1, sizeof t1, "%d", hdr[HDR_STAMP]);
-    snprintf(t2, sizeof t2, "%d", hdr[HDR_STAMP + 1]);
+    snprintf(t1, sizeof t1, "%d", hdr[GF_HDR_STAMP]);
+    snprintf(t2, sizeof t2, "%d", hdr[GF_HDR_STAMP + 1]);
     snprintf(t3, sizeof t3, "%02d", yy);
-    snprintf(t4, sizeof t4, "%02d", hdr[HDR_STAMP + 3]);
-    snprintf(t5, sizeof t5, "%02d", hdr[HDR_STAMP + 4]);
-    snprintf(t6, sizeof t6, "%02d", hdr[HDR_STAMP + 5]);
+    snprintf(t4, sizeof t4, "%02d", hdr[GF_HDR_STAMP + 3]);
+    snprintf(t5, sizeof t5, "%02d", hdr[GF_HDR_STAMP + 4]);
+    snprintf(t6, sizeof t6, "%02d", hdr[GF_HDR_STAMP + 5]);
     lgwmsg(MSG_STAMP, t1, t2, t3, t4, t5, t6);
 
-    int64_t count = lg4ctl(hdr + HDR_COUNT);
-    lgbcfi.page_count = lg4ctl(hdr + HDR_PAGES);   // also when not accepted: page commands need it
+    int64_t count = lg4ctl(hdr + GF_HDR_COUNT);
+    lgbcfi.page_count = lg4ctl(hdr + GF_HDR_PAGES);   // also when not accepted: page commands need it
     if (count == 0) {
         lgwmsg(MSG_NO_COUNT);
         return 4;                                   // stays open, not accepted
@@ -186,7 +176,7 @@ int lgapre()
     snprintf(t2, sizeof t2, "%lld", (long long)count);
     lgwmsg(MSG_PAGES, t1, t2);
 
-    int e = lg2cti(hdr + HDR_ERROR);
+    int e = lg2cti(hdr + GF_HDR_ERROR);
     if (e >= 1 && e <= LG_NERR) {
         lgwmsg(MSG_HAD_ERR);
         lgwmsg(lgbcer.entries[e - 1].control & 0x7FF);

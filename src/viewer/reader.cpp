@@ -16,15 +16,12 @@
 // Records: lgbcio.gfile, lgfile, lgbcbc.run_end.
 #include "core/genrle.h"
 #include "core/zolcmn.h"
+#include "viewer/gfile.h"
 #include "viewer/zolint.h"
 
 #include <cstdio>
 
 namespace {
-
-constexpr int GF_BLOCK     = 256;   // bytes per block
-constexpr int GF_LAST_BYTE = 255;   // index of the last stream byte of a block
-constexpr int GF_LIST_END  = 64;    // descriptors from here up end a list
 
 constexpr int ERR_SHORT_READ = 51;
 constexpr int ERR_TOO_MANY   = 55;
@@ -45,7 +42,7 @@ void lglegf()
         n = fread(lgfile.block, 1, GF_BLOCK, lgbcio.gfile);
     if (n == (size_t)GF_BLOCK) {
         lgfile.next_block += 1;
-        lgfile.block_pos = 1;               // byte 0, the block flag, is skipped
+        lgfile.block_pos = GF_FIRST_BYTE;   // byte 0, the block flag, is skipped
         lgfile.ended = 0;
         return;
     }
@@ -99,10 +96,9 @@ int lgfinf()
 void lgdcmp(double *values, int count)
 {
     int p = lgfile.block_pos;
-    if (count <= 3 && p >= 1 && p <= GF_LAST_BYTE - 10 && !lgfile.ended) {
-        // The longest group (descriptor and nine bytes) lies in this block,
-        // and so does a four-byte load at any value: read the buffer itself.
-        static const uint32_t mask[4] = {0, 0xFF, 0xFFFF, 0xFFFFFF};
+    if (count <= GF_GROUP_VALUES && p >= GF_FIRST_BYTE && p <= GF_GROUP_LAST && !lgfile.ended) {
+        // The longest group lies in this block, and so does a four-byte load
+        // at any value: read the buffer itself.
         const uint8_t *b = lgfile.block + p;
         unsigned d = *b++;
         if (d >= GF_LIST_END) {
@@ -111,13 +107,7 @@ void lgdcmp(double *values, int count)
             return;
         }
         lgbcbc.run_end = 0;
-        for (int i = 0; i < count; ++i) {
-            unsigned n = d & 3;
-            uint32_t v = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
-            values[i] = (double)(v & mask[n]);
-            b += n;
-            d >>= 2;
-        }
+        b = gf_values(b, d, count, values);
         lgfile.block_pos = (int32_t)(b - lgfile.block);
         return;
     }
@@ -126,7 +116,7 @@ void lgdcmp(double *values, int count)
 
 static void lgdcmp_slow(double *values, int count)
 {
-    if (count > 3)
+    if (count > GF_GROUP_VALUES)
         lgerr(ERR_TOO_MANY);
     int d = lgcar();
     if (lgfile.ended) {                     // no stream left: the list ends here
@@ -139,8 +129,7 @@ static void lgdcmp_slow(double *values, int count)
     if (lgbcbc.run_end)
         return;
     for (int i = 0; i < count; ++i) {
-        int n = d & 3;
-        d >>= 2;
+        int n = gf_width((unsigned)d, i);
         long v = 0;
         for (int j = 0; j < n; ++j)
             v |= (long)lgcar() << (8 * j);

@@ -11,6 +11,7 @@
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "input/stpiot.h"
+#include "viewer/gfile.h"
 #include "viewer/zolint.h"
 
 #include <cstdint>
@@ -24,12 +25,6 @@ constexpr int ACT_FOUND   = -3;
 constexpr int ACT_REFUSED = -4;
 constexpr int ACT_NEXT    = -5;
 
-constexpr int FLAG_START = 2;      // block flags
-constexpr int FLAG_END   = 3;
-constexpr int FLAG_LAST  = 7;
-constexpr int FLAG_FINAL = 63;
-constexpr int CMD_START  = 2;      // page-start command of a page header
-
 constexpr int MSG_LEAVING    = 76;
 constexpr int ERR_BAD_NUMBER = 52;
 constexpr int ERR_NO_PAGE    = 53;
@@ -39,7 +34,7 @@ constexpr int ERR_NO_HEADER  = 30;
 void lgseek()
 {
     if (lgbcio.gfile)
-        fseek(lgbcio.gfile, (long)((lgfile.next_block - 1) * 256), SEEK_SET);
+        fseek(lgbcio.gfile, (long)((lgfile.next_block - 1) * GF_BLOCK), SEEK_SET);
 }
 
 } // namespace
@@ -106,27 +101,27 @@ int lgtpag(int n)
     }
     lgbcfi.back_block = lgfile.next_block;
     if (n < lgbcge.page)
-        lgfile.next_block = 2;          // backwards: from the first page
+        lgfile.next_block = GF_FIRST_PAGE;   // backwards: from the first page
     lgseek();
     bool inside = false;
     for (;;) {
         lglegf();
         if (lgfinf())                   // end of the file (or a short read)
             break;
-        lgfile.block_pos = 0;
+        lgfile.block_pos = 0;           // the flag
         int f = lgcar();
         if (inside) {
-            if (f == FLAG_END)
+            if (f == GF_FLAG_END)
                 inside = false;         // the page ends here; a page begins next
-            else if (f == FLAG_START)
+            else if (f == GF_FLAG_START)
                 lgerr(ERR_START_FLAG);
-            else if (f == FLAG_LAST || f == FLAG_FINAL)
+            else if (f == GF_FLAG_LAST || f == GF_FLAG_FINAL)
                 break;
             continue;
         }
-        if (f != FLAG_START && f != FLAG_END && f != FLAG_LAST && f != FLAG_FINAL)
+        if (f != GF_FLAG_START && f != GF_FLAG_END && f != GF_FLAG_LAST && f != GF_FLAG_FINAL)
             continue;                   // a block inside a page
-        if (lgcar() != CMD_START)
+        if (lgcar() != GF_CMD_START)
             lgerr(ERR_NO_HEADER);
         int lo = lgcar();
         int p = lo + 256 * lgcar();
@@ -135,9 +130,9 @@ int lgtpag(int n)
             lgseek();
             return ACT_FOUND;
         }
-        if (f == FLAG_LAST || f == FLAG_FINAL)
+        if (f == GF_FLAG_LAST || f == GF_FLAG_FINAL)
             break;
-        inside = f == FLAG_START;
+        inside = f == GF_FLAG_START;
     }
     lgfile.next_block = lgbcfi.back_block;
     lgseek();
