@@ -46,7 +46,7 @@ void start()
     lgbcio.out = lgbcio.err = lgbcio.tek = null;
     lgbcio.in = std::fopen("/dev/null", "r");
     for (lgbcer_ent &e : lgbcer.entries)
-        e.control &= ~0xC000;           // every error goes on
+        e.control &= ~ERRW_SEV;           // every error goes on
     lggraf.batch = 1;
     lggraf.auto_advance = 0;
     lggraf.tek_pen = 256;
@@ -62,7 +62,7 @@ int show_page()
     if (lgfinf())
         return 0;
     if (lgcar() != GF_CMD_START)
-        lgerr(30);
+        lgerr(ERR_GFILE_NO_START);
     int lo = lgcar();
     lgbcge.page = lo + 256 * lgcar();
     return lgcflg();

@@ -85,8 +85,8 @@ TEST(DataFile, RecordsHoldTheImageBytes)
     EXPECT_EQ(lgbcge.dash[1], -2);
     EXPECT_EQ(lgbcge.dash[2], 0);
     EXPECT_STREQ(lggraf.start_text, "ZoLfA 1.0");
-    EXPECT_EQ(lgbcer.entries[31 - 1].control, 0x4000 | 0x1000 | 0x2000 | 31);
-    EXPECT_EQ(lgbcer.entries[18 - 1].control, 0x0800 | 0x1000 | 0x2000 | 18);
+    EXPECT_EQ(lgbcer.entries[ERR_OPEN - 1].control, ERRW_COUNTED | ERRW_COUNT | ERRW_PRINT | 31);
+    EXPECT_EQ(lgbcer.entries[ERR_WINDOW_PAGE - 1].control, ERRW_ONCE | ERRW_COUNT | ERRW_PRINT | 18);
     EXPECT_EQ(std::string(zolhdr.gfile_ident, 6), "ZOLGF1");
 }
 
@@ -247,7 +247,7 @@ TEST(Messages, KindDecidesStreamPrefixAndLineEnd)
 // [SECTION] Error control
 //-----------------------------------------------------------------------------
 namespace {
-constexpr int32_t PRINT = 0x2000, COUNT = 0x1000, ONCE = 0x0800;
+constexpr int32_t PRINT = ERRW_PRINT, COUNT = ERRW_COUNT, ONCE = ERRW_ONCE;
 }
 
 TEST(Errors, OutOfRangeNumbersComplainAndChangeNothingElse)
@@ -314,7 +314,7 @@ TEST(Errors, CountedErrorOffSwitchNeverEnds)
 {
     zol_start();
     lgbcge.err_switch = 0;
-    lgbcer.entries[4].control = 0x4000 | COUNT | PRINT | 5;
+    lgbcer.entries[4].control = ERRW_COUNTED | COUNT | PRINT | 5;
     for (int i = 0; i < 20; ++i)
         lgerr(5);
     EXPECT_EQ(numerr(5), 0);
@@ -346,7 +346,7 @@ TEST(ErrorsDeathTest, EleventhCountedRaiseEndsWithStatus2)
                      "User window empty.*\x1b\x0c.*ZoLfA - F - Fatal: ZoLfA ends after a fatal error";
     EXPECT_EXIT({
         fatal_setup();
-        lgbcer.entries[4].control = 0x4000 | COUNT | PRINT | 5;
+        lgbcer.entries[4].control = ERRW_COUNTED | COUNT | PRINT | 5;
         for (int i = 0; i < 11; ++i)
             lgerr(5);
         std::exit(0);
@@ -359,13 +359,13 @@ TEST(ErrorsDeathTest, FatalWithSwitchOffStillPausesClearsAndExits3)
     EXPECT_EXIT({
         fatal_setup();
         lgbcge.err_switch = 0;
-        lgbcer.entries[4].control = 0xC000 | PRINT | 5;
+        lgbcer.entries[4].control = ERRW_FATAL3 | PRINT | 5;
         lgerr(5);
         std::exit(0);
     }, ::testing::ExitedWithCode(3), "^[^U]*\x1b\x0c.*ZoLfA - F - Fatal");
     EXPECT_EXIT({
         fatal_setup();
-        lgbcer.entries[4].control = 0x8000 | 5;
+        lgbcer.entries[4].control = ERRW_FATAL2 | 5;
         lgerr(5);
         std::exit(0);
     }, ::testing::ExitedWithCode(2), "User window.*\n.*Fatal");

@@ -14,6 +14,7 @@
 //
 // The compiler fills the run-time's own record structs (src/core/zolcmn.h), so
 // the images have exactly the layout the program reads.
+#include "core/genrle.h"
 #include "core/zolcmn.h"
 
 #include <cmath>
@@ -499,7 +500,7 @@ void parse_error(const std::string &where, const std::string &line, bool base)
     double dn, dm;
     if (!parse_number(t[0], &dn) || dn != std::floor(dn) || dn < 1 || dn > LG_NERR)
         fail(where, "error number outside 1 .. 81");
-    if (!parse_number(t[2], &dm) || dm != std::floor(dm) || dm < 0 || dm > 0x7FF)
+    if (!parse_number(t[2], &dm) || dm != std::floor(dm) || dm < 0 || dm > ERRW_MSG)
         fail(where, "message number must be 0 .. 2047");
     int n = (int)dn, m = (int)dm;
     check(m < LG_NMSG, where, "message number above 105");
@@ -509,13 +510,13 @@ void parse_error(const std::string &where, const std::string &line, bool base)
     int32_t w = m;
     for (size_t i = 3; i < t.size(); ++i) {
         const std::string &k = t[i];
-        if (k == "print") w |= 0x2000;
-        else if (k == "once") w |= 0x0800;
-        else if (k == "count") w |= 0x1000;
-        else if (k == "go") w |= 0x0000;
-        else if (k == "counted") w |= 0x4000;
-        else if (k == "fatal") w |= 0x8000;
-        else if (k == "fatal3") w |= 0xC000;
+        if (k == "print") w |= ERRW_PRINT;
+        else if (k == "once") w |= ERRW_ONCE;
+        else if (k == "count") w |= ERRW_COUNT;
+        else if (k == "go") w |= ERRW_GO;
+        else if (k == "counted") w |= ERRW_COUNTED;
+        else if (k == "fatal") w |= ERRW_FATAL2;
+        else if (k == "fatal3") w |= ERRW_FATAL3;
         else fail(where, "unknown flag '%s'", k.c_str());
     }
     img_lgbcer.entries[n - 1].control = w;
@@ -687,10 +688,11 @@ void check_arguments()
     for (auto &kv : fixed)
         want[kv.first] = kv.second;
     for (int n = 1; n <= LG_NERR; ++n) {
-        int m = img_lgbcer.entries[n - 1].control & 0x7FF;
+        int m = img_lgbcer.entries[n - 1].control & ERRW_MSG;
         if (m >= LG_NMSG)
             continue;
-        int args = (n == 31 || n == 50 || n == 51 || n == 53 || n == 45) ? 1 : 0;
+        int args = (n == ERR_OPEN || n == ERR_OPEN_FOREIGN || n == ERR_GFILE_DAMAGED ||
+                    n == ERR_PAGE_NOT_FOUND || n == ERR_ERRORS_LIMIT) ? 1 : 0;
         if (fixed.count(m))
             check(false, "errors.txt", "error " + std::to_string(n) + " uses the fixed message " +
                                            std::to_string(m));

@@ -39,13 +39,13 @@ extern "C" int grtrar(double dx, double dy, const int *pattern) { return lg_gr(O
 extern "C" int grarea(double xmin, double xmax, double ymin, double ymax)
 {
     if (!(xmin < xmax && ymin < ymax)) {         // !(...) also refuses NaN
-        lgerr(4);
-        return 4;
+        lgerr(ERR_GRAPHIC_AREA);
+        return ERR_GRAPHIC_AREA;
     }
     const double *P = lgbc2d.win[0];
     if (xmin < 0 || xmax > P[1] || ymin < 0 || ymax > P[3]) {
-        lgerr(3);
-        return 3;
+        lgerr(ERR_WINDOW);
+        return ERR_WINDOW;
     }
     lgbc2d.win[1][0] = xmin;
     lgbc2d.win[1][1] = xmax;

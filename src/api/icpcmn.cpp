@@ -47,8 +47,8 @@ extern "C" int inizio(void)
 {
     lgapdt(1);
     if (lgbcge.page >= 0) {
-        lgerr(9);
-        return 9;
+        lgerr(ERR_START);
+        return ERR_START;
     }
     lginit();
     lgspag();

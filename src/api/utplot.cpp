@@ -41,8 +41,8 @@ extern "C" int uttrar(double dx, double dy, const int *pattern) { return lg_ut(O
 extern "C" int utarea(double xmin, double xmax, double ymin, double ymax)
 {
     if (!(xmin < xmax && ymin < ymax)) {         // !(...) also refuses NaN
-        lgerr(5);
-        return 5;
+        lgerr(ERR_USER_WINDOW);
+        return ERR_USER_WINDOW;
     }
     lgbc2d.win[2][0] = xmin;
     lgbc2d.win[2][1] = xmax;

@@ -14,6 +14,14 @@
 #include "input/stpiot.h"
 #include "tek/tek.h"
 
+constexpr int MSG_NO_DATA      = -1;     // zolfa.dat cannot be opened
+constexpr int MSG_BAD_HEADER   = -2;     // its header cannot be read
+constexpr int MSG_BAD_IMAGE    = -3;     // a record image cannot be read
+constexpr int MSG_FATAL        = 45;     // the end after a fatal error
+constexpr int MSG_ERRORS_OFF   = 48;     // errsta with reporting switched off
+constexpr int MSG_ERRORS_TOTAL = 50;     // errsta's total
+constexpr int MSG_ERRORS_LINE  = 102;    // errsta's line per counted error
+
 #ifndef ZOLFA_BUILD_TREE
 #define ZOLFA_BUILD_TREE ""
 #endif
@@ -54,11 +62,11 @@ void lgapdt(int test_header)
     int len = std::snprintf(path, sizeof path, "%s/zolfa.dat", dir);
     lgbcio.data = (len > 0 && len < (int)sizeof path) ? std::fopen(path, "rb") : nullptr;
     if (lgbcio.data == nullptr)
-        lgwmsg(-1);
+        lgwmsg(MSG_NO_DATA);
     size_t got = std::fread(&zolhdr, 1, sizeof zolhdr, lgbcio.data);
     (void)got;                                  // a short header is not detected here
     if (test_header && std::ferror(lgbcio.data))
-        lgwmsg(-2);
+        lgwmsg(MSG_BAD_HEADER);
 }
 
 static void lgldim(int64_t pos, void *rec, size_t size)
@@ -97,7 +105,7 @@ void lginit()
     lggraf.out_name[sizeof lggraf.out_name - 1] = 0;
 
     if (std::ferror(lgbcio.data))
-        lgwmsg(-3);
+        lgwmsg(MSG_BAD_IMAGE);
     lgbcio.in = stdin;
     lgbcio.err = stderr;
     lgbcio.out = stdout;
@@ -237,14 +245,6 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
 // - numerr()   counter of one error
 // - ulterr()   the last error raised
 
-constexpr int32_t ERR_MSG   = 0x07FF;
-constexpr int32_t ERR_ONCE  = 0x0800;
-constexpr int32_t ERR_COUNT = 0x1000;
-constexpr int32_t ERR_PRINT = 0x2000;
-constexpr int32_t ERR_SEV   = 0xC000;
-constexpr int32_t SEV_GO = 0x0000, SEV_COUNTED = 0x4000, SEV_FATAL2 = 0x8000, SEV_FATAL3 = 0xC000;
-constexpr int ERR_LIMIT = 10;                   // counted errors: fatal from the 11th
-
 void lgerr_v(int n, int argc, const char *const *argv)
 {
     lgbcer.last_error = n;
@@ -254,33 +254,33 @@ void lgerr_v(int n, int argc, const char *const *argv)
     }
     lgbcer_ent &e = lgbcer.entries[n - 1];
     int32_t w = e.control;
-    int32_t s = w & ERR_SEV;
-    if ((s == SEV_GO || s == SEV_COUNTED) && lgbcge.err_switch == 0)
+    int32_t s = w & ERRW_SEV;
+    if ((s == ERRW_GO || s == ERRW_COUNTED) && lgbcge.err_switch == 0)
         return;
-    if (w & ERR_COUNT)
+    if (w & ERRW_COUNT)
         e.count += e.count < INT32_MAX ? 1 : 0;
     int status = 0;
     switch (s) {
-    case SEV_FATAL2: e.control |= ERR_PRINT; status = 2; break;
-    case SEV_FATAL3: e.control |= ERR_PRINT; status = 3; break;
-    case SEV_COUNTED:
-        if (e.count > ERR_LIMIT) {
-            e.control |= ERR_PRINT;
+    case ERRW_FATAL2: e.control |= ERRW_PRINT; status = 2; break;
+    case ERRW_FATAL3: e.control |= ERRW_PRINT; status = 3; break;
+    case ERRW_COUNTED:
+        if (e.count > LG_ERR_LIMIT) {
+            e.control |= ERRW_PRINT;
             const char *lim[] = {"10"};
-            lgwmsg_v(lgbcer.entries[45 - 1].control & ERR_MSG, 1, lim);
+            lgwmsg_v(lgbcer.entries[ERR_ERRORS_LIMIT - 1].control & ERRW_MSG, 1, lim);
             status = 2;
         }
         break;
     default: break;
     }
-    if (lgbcge.err_switch != 0 && (e.control & ERR_PRINT))
-        lgwmsg_v(e.control & ERR_MSG, argc, argv);
-    if (e.control & ERR_ONCE)
-        e.control &= ~ERR_PRINT;
+    if (lgbcge.err_switch != 0 && (e.control & ERRW_PRINT))
+        lgwmsg_v(e.control & ERRW_MSG, argc, argv);
+    if (e.control & ERRW_ONCE)
+        e.control &= ~ERRW_PRINT;
     if (status != 0) {
         lgspag();                               // let the user see picture and messages
         lgpag(-1);
-        lgwmsg(45);
+        lgwmsg(MSG_FATAL);
         std::exit(status);
     }
 }
@@ -288,7 +288,7 @@ void lgerr_v(int n, int argc, const char *const *argv)
 extern "C" void errsta(int reset)
 {
     if (lgbcge.err_switch == 0) {
-        lgwmsg(48);
+        lgwmsg(MSG_ERRORS_OFF);
         return;
     }
     long long total = 0;
@@ -296,7 +296,7 @@ extern "C" void errsta(int reset)
         int c = lgbcer.entries[n - 1].count;
         total += c;
         if (c != 0) {                           // one line per counted error: title and count
-            int m = lgbcer.entries[n - 1].control & ERR_MSG;
+            int m = lgbcer.entries[n - 1].control & ERRW_MSG;
             char title[16] = "";
             if (m < LG_NMSG && lgbcio.data != nullptr) {
                 lgrdms(m);
@@ -305,12 +305,12 @@ extern "C" void errsta(int reset)
             char num[24], what[40];
             std::snprintf(num, sizeof num, "%d", c);
             std::snprintf(what, sizeof what, "%d %s", n, title);
-            lgwmsg(102, what, num);
+            lgwmsg(MSG_ERRORS_LINE, what, num);
         }
     }
     char txt[24];
     std::snprintf(txt, sizeof txt, "%lld", total);
-    lgwmsg(50, txt);
+    lgwmsg(MSG_ERRORS_TOTAL, txt);
     if (reset)
         for (int n = 1; n <= LG_NERR; ++n)
             lgbcer.entries[n - 1].count = 0;

@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int KEY_ESC = 27;
+constexpr int MSG_PAGE_PROMPT = 53;       // "Page command: "
+constexpr int MSG_PAGE_HELP   = 54;       // the page commands
 
 struct KeySeq {
     const char *seq;   // after ESC
@@ -96,9 +98,9 @@ int lgspag()
         lggraf.auto_advance = 0;                // input (or a failed wait) ends timed advance
     }
     if (lggraf.prompt_mode)
-        lgwmsg(53);
+        lgwmsg(MSG_PAGE_PROMPT);
     if (lggraf.pause_notice)
-        lgwmsg(54);
+        lgwmsg(MSG_PAGE_HELP);
     if (lgbcio.in == nullptr)
         lgbcio.in = stdin;
     struct termios saved, raw;

@@ -19,7 +19,6 @@ namespace {
 constexpr int LABEL_MAX   = 60;   // label characters shown in a prompt
 constexpr int INT_LINE    = 10;   // answer buffer of an integer entry
 constexpr int REAL_LINE   = 40;   // answer buffer of a real entry
-constexpr int ERR_BAD_NUM = 54;   // the answer is not a number filling the line
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
@@ -236,7 +235,7 @@ int lgldln(const char *label, int64_t *value)
             *value = v;
             return r;
         }
-        lgerr(ERR_BAD_NUM);
+        lgerr(ERR_INPUT);
         fputc('\n', stdout);
     }
 }
@@ -267,7 +266,7 @@ int lglddb(const char *label, double *value)
             *value = v;
             return r;
         }
-        lgerr(ERR_BAD_NUM);
+        lgerr(ERR_INPUT);
         fputc('\n', stdout);
     }
 }

@@ -707,32 +707,32 @@ int lgprcv()
     switch (u.coord_type) {
     case 2:
         if (w[0] <= 0) {
-            lgerr(7);
-            return 7;
+            lgerr(ERR_LOG_SCALE);
+            return ERR_LOG_SCALE;
         }
         tw[0] = std::log10(w[0]);
         tw[1] = std::log10(w[1]);
         break;
     case 3:
         if (w[2] <= 0) {
-            lgerr(7);
-            return 7;
+            lgerr(ERR_LOG_SCALE);
+            return ERR_LOG_SCALE;
         }
         tw[2] = std::log10(w[2]);
         tw[3] = std::log10(w[3]);
         break;
     case 4:
         if (w[0] <= 0 || w[2] <= 0) {
-            lgerr(7);
-            return 7;
+            lgerr(ERR_LOG_SCALE);
+            return ERR_LOG_SCALE;
         }
         for (double &v : tw)
             v = std::log10(v);
         break;
     case 5:
         if (w[0] < 0) {
-            lgerr(8);
-            return 8;
+            lgerr(ERR_POLAR);
+            return ERR_POLAR;
         }
         tw[0] = -w[1];
         tw[1] = w[1];
@@ -764,30 +764,30 @@ int lgcvug(double u, double v, double *gx, double *gy)
     switch (d.coord_type) {
     case 2:
         if (u <= 0) {
-            lgerr(58);
-            return 58;
+            lgerr(ERR_LOG_VALUE);
+            return ERR_LOG_VALUE;
         }
         u = std::log10(u);
         break;
     case 3:
         if (v <= 0) {
-            lgerr(58);
-            return 58;
+            lgerr(ERR_LOG_VALUE);
+            return ERR_LOG_VALUE;
         }
         v = std::log10(v);
         break;
     case 4:
         if (u <= 0 || v <= 0) {
-            lgerr(58);
-            return 58;
+            lgerr(ERR_LOG_VALUE);
+            return ERR_LOG_VALUE;
         }
         u = std::log10(u);
         v = std::log10(v);
         break;
     case 5: {
         if (u < 0) {
-            lgerr(57);
-            return 57;
+            lgerr(ERR_POLAR_RADIUS);
+            return ERR_POLAR_RADIUS;
         }
         double a = lgbcge.radians ? v : v * lgbccs.deg_to_rad;
         double r = u;
@@ -880,8 +880,8 @@ int lgplot(int action, double x, double y)
     lgbc2d_rec &d = lgbc2d;
     int m = d.mode;
     if (m > 2) {                                // no such mode (a damaged data file)
-        lgerr(23);
-        return 23;
+        lgerr(ERR_MODE);
+        return ERR_MODE;
     }
     const double *W = d.win[m];
     int c = lg_code2(x, y, W);
@@ -930,7 +930,7 @@ void lgagrn(int mode)
 {
     lgbc2d_rec &d = lgbc2d;
     if (mode < 0 || mode > 2) {
-        lgerr(23);
+        lgerr(ERR_MODE);
         return;
     }
     if (mode == 1) {

@@ -34,8 +34,8 @@ extern "C" int defdrs(double size, double angle)
         return 0;
     int r = 0;
     if (!(size > 0 && size <= LG_TEXT_MAXSZ)) {   // !(...) also refuses NaN
-        lgerr(16);
-        r = 16;
+        lgerr(ERR_SIZE);
+        r = ERR_SIZE;
     }
     double s = std::fabs(size);
     if (s == 0)
@@ -69,7 +69,7 @@ extern "C" int defdrs(double size, double angle)
 extern "C" void alfbet(int n)
 {
     if (n < 1 || n > 7) {
-        lgerr(15);
+        lgerr(ERR_ALPHABET);
         return;
     }
     lgbcsa.alphabet_base = (n - 1) * 64;
@@ -125,7 +125,7 @@ void lgcntr()
     double k = g.size_steps[si];
 
     if (c >= 9 && c <= 15 && !g.horizontal) {    // tabs, margins and lines: horizontal only
-        lgerr(43);
+        lgerr(ERR_TEXT_CODE);
         return;
     }
     switch (c) {
@@ -217,7 +217,7 @@ void lgcntr()
         g.size_index = si - 1 < 0 ? 0 : si - 1;
         break;
     default:
-        lgerr(43);
+        lgerr(ERR_TEXT_CODE);
         break;
     }
 }
@@ -236,8 +236,8 @@ extern "C" int stralf(const char *text, int len, double size, double angle)
         lgagrn(0);
         d.mode = 0;
         if (d.pos_code[0] != 0) {
-            lgerr(14);
-            return 14;
+            lgerr(ERR_TEXT);
+            return ERR_TEXT;
         }
         lgplot(0, d.cur[0][0], d.cur[0][1]);
     }

@@ -29,9 +29,6 @@ constexpr int CHUNK = 200;                     // points per chunk of a list
 constexpr int PL_MOVE = 0, PL_LINE = 1, PL_DASH = 4;   // lgploi actions used here
 
 constexpr int MSG_FILE_TEXT = 69;
-constexpr int ERR_LTYPE     = 12;
-constexpr int ERR_MESSAGE   = 26;
-constexpr int ERR_CODE      = 27;
 
 } // namespace
 
@@ -67,7 +64,7 @@ void lgmes()
         lgbcbc.text[i] = (c < 32 || (c >= 127 && c < 160)) ? '?' : (char)c;
     }
     lgbcbc.text[GF_MSG_MAX - 1] = 0;
-    lgerr(ERR_MESSAGE);
+    lgerr(ERR_GFILE_MESSAGE);
 }
 
 //-----------------------------------------------------------------------------
@@ -172,7 +169,7 @@ void lglmtr()
         lgbcge.dash[k] = (b & GF_LTYPE_GAP) ? -v : v;
     }
     lgbcge.dash[GF_LTYPE_MAX - 1] = 0;   // keeps its first ten values
-    lgerr(ERR_LTYPE);
+    lgerr(ERR_DASH_PATTERN);
 }
 
 void lgdfs()
@@ -241,7 +238,7 @@ void lgswan()
 void lgtab(int code)
 {
     if (code != GF_CMD_HTAB && code != GF_CMD_VTAB) {
-        lgerr(ERR_CODE);
+        lgerr(ERR_GFILE_CODE);
         return;
     }
     double *stops = code == GF_CMD_HTAB ? lgbcsa.htab : lgbcsa.vtab;
@@ -293,7 +290,7 @@ void lgspm(int code)
         lgbcsg.char_xf = 1.0 / lgbcsg.char_f;
         return;
     default:
-        lgerr(ERR_CODE);
+        lgerr(ERR_GFILE_CODE);
         return;
     }
 }

@@ -33,7 +33,6 @@ constexpr int PAG_CLEAR   = -1;    // lgpag: flush and clear the screen
 constexpr int PAG_BIND    = 0;     // lgpag: bind the Tek output, reset the buffer
 
 constexpr int MSG_START   = 64;
-constexpr int ERR_NO_PAGE = 30;
 
 //-----------------------------------------------------------------------------
 // [SECTION] Helpers
@@ -92,7 +91,7 @@ static int lgdpage(bool *last, bool *stop)
         return ACT_QUIT;
     }
     if (lgcar() != GF_CMD_START)
-        lgerr(ERR_NO_PAGE);
+        lgerr(ERR_GFILE_NO_START);
     int lo = lgcar();
     int hi = lgcar();
     lgbcge.page = lo + 256 * hi;
@@ -124,7 +123,7 @@ int zolfa_main(int argc, char **argv)
     std::memcpy(start, lggraf.start_text, sizeof lggraf.start_text);
     start[sizeof lggraf.start_text] = 0;          // the image need not hold a NUL
     lgwmsg(MSG_START, start);
-    deferr(31, 'C', 1, 1);                        // an unreadable file: counted, the 11th ends
+    deferr(ERR_OPEN, 'C', 1, 1);                        // an unreadable file: counted, the 11th ends
 
     int code = ACT_OPTIONS;
     bool last = false, stop = false;

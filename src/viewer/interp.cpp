@@ -34,9 +34,6 @@ constexpr int PAG_FLUSH = -2;      // lgpag: write the output out
 constexpr int ACT_NEXT  = -5;      // next-action code: next page / next tile
 constexpr int TILE_MAX  = 1000;    // tiles per axis at most (absurd scale factors)
 
-constexpr int ERR_CODE      = 27;
-constexpr int ERR_START     = 28;
-constexpr int ERR_SIZE_LATE = 54;
 
 struct TileState {                 // the tile being drawn
     int    active;                 // 1 inside the tile loop
@@ -97,7 +94,7 @@ int lgdcom()
             switch (b) {
             case GF_CMD_SIZE:
                 if (prev != GF_CMD_SIZE && prev != GF_CMD_START && prev != GF_CMD_KEEP) {
-                    lgerr(ERR_SIZE_LATE);       // its operands are read as commands
+                    lgerr(ERR_INPUT);       // its operands are read as commands
                     break;
                 }
                 lglepg();
@@ -109,7 +106,7 @@ int lgdcom()
                     lgbccf.ctr_y += lgtile.row * lgbccf.tile_dy;
                 }
                 break;
-            case GF_CMD_START:    lgerr(ERR_START); break;
+            case GF_CMD_START:    lgerr(ERR_GFILE_START); break;
             case GF_CMD_END:
             case GF_CMD_LAST:
             case GF_CMD_FINAL:    return b;
@@ -125,7 +122,7 @@ int lgdcom()
             case GF_CMD_HTAB:
             case GF_CMD_VTAB:     lgtab(b); break;
             default:                            // 0, 4, 27..62, 64..255
-                lgerr(ERR_CODE);
+                lgerr(ERR_GFILE_CODE);
                 return b;
             }
         }

@@ -16,10 +16,8 @@
 #include "viewer/gfile.h"
 
 //-----------------------------------------------------------------------------
-// [SECTION] Messages and errors
+// [SECTION] Messages
 //-----------------------------------------------------------------------------
-constexpr int ERR_NO_FILE  = 31;    // the file cannot be opened
-constexpr int ERR_IDENT    = 50;    // not a graphics file of this system
 constexpr int MSG_OPENED   = 56;
 constexpr int MSG_INFO     = 58;
 constexpr int MSG_STAMP    = 59;
@@ -125,7 +123,7 @@ int lgapre()
     lgclgf();
     lgbcio.gfile = fopen(lgbcfi.file_name, "rb");
     if (!lgbcio.gfile) {
-        lgerr(ERR_NO_FILE, lgbcfi.file_name);
+        lgerr(ERR_OPEN, lgbcfi.file_name);
         return 1;
     }
     lgfile.next_block = 1;
@@ -136,7 +134,7 @@ int lgapre()
     lglegf();
     const uint8_t *hdr = lgfile.block;
     if (!lgidok(hdr)) {
-        lgerr(ERR_IDENT, lgbcfi.file_name);
+        lgerr(ERR_OPEN_FOREIGN, lgbcfi.file_name);
         lgclgf();
         return 2;
     }
@@ -179,7 +177,7 @@ int lgapre()
     int e = lg2cti(hdr + GF_HDR_ERROR);
     if (e >= 1 && e <= LG_NERR) {
         lgwmsg(MSG_HAD_ERR);
-        lgwmsg(lgbcer.entries[e - 1].control & 0x7FF);
+        lgwmsg(lgbcer.entries[e - 1].control & ERRW_MSG);
     } else if (e > LG_NERR) {
         snprintf(t1, sizeof t1, "%d", e);
         lgwmsg(MSG_ERR_UNKNOWN, t1);       // no table entry: say so, with the number

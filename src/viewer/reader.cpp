@@ -21,12 +21,6 @@
 
 #include <cstdio>
 
-namespace {
-
-constexpr int ERR_SHORT_READ = 51;
-constexpr int ERR_TOO_MANY   = 55;
-
-} // namespace
 
 //-----------------------------------------------------------------------------
 // [SECTION] Blocks and bytes
@@ -54,7 +48,7 @@ void lglegf()
     lgfile.ended = 2;
     char text[24];
     snprintf(text, sizeof text, "%ld", (long)lgfile.next_block);
-    lgerr(ERR_SHORT_READ, text);
+    lgerr(ERR_GFILE_DAMAGED, text);
 }
 
 int lgcar()
@@ -69,7 +63,7 @@ int lgcar()
                 lgfile.ended = 2;
                 char text[24];
                 snprintf(text, sizeof text, "%ld", (long)lgfile.next_block);
-                lgerr(ERR_SHORT_READ, text);
+                lgerr(ERR_GFILE_DAMAGED, text);
             }
             return 0;
         }
@@ -117,7 +111,7 @@ void lgdcmp(double *values, int count)
 static void lgdcmp_slow(double *values, int count)
 {
     if (count > GF_GROUP_VALUES)
-        lgerr(ERR_TOO_MANY);
+        lgerr(ERR_GFILE_GROUP);
     int d = lgcar();
     if (lgfile.ended) {                     // no stream left: the list ends here
         lgbcbc.run_end = 1;

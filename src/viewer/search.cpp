@@ -26,10 +26,6 @@ constexpr int ACT_REFUSED = -4;
 constexpr int ACT_NEXT    = -5;
 
 constexpr int MSG_LEAVING    = 76;
-constexpr int ERR_BAD_NUMBER = 52;
-constexpr int ERR_NO_PAGE    = 53;
-constexpr int ERR_START_FLAG = 28;
-constexpr int ERR_NO_HEADER  = 30;
 
 void lgseek()
 {
@@ -72,14 +68,14 @@ int lgppag()
                                  : lgrdne(line, (int)sizeof line, &term);
     int32_t m = lgbcge.page;
     if (len > 0 && lgdint(line, 0, len - 1, &m) < 0) {
-        lgerr(ERR_BAD_NUMBER);
+        lgerr(ERR_PAGE_COMMAND);
         return ACT_REFUSED;
     }
     int64_t n = k == '-' ? (int64_t)lgbcge.page - m : k == '+' ? (int64_t)lgbcge.page + m : (int64_t)m;
     if (n > lgbcfi.page_count || n < 1 || n > INT32_MAX || lgtpag((int)n) == ACT_REFUSED) {
         char text[24];
         snprintf(text, sizeof text, "%lld", (long long)n);
-        lgerr(ERR_NO_PAGE, text);
+        lgerr(ERR_PAGE_NOT_FOUND, text);
         return ACT_REFUSED;
     }
     return ACT_FOUND;
@@ -114,7 +110,7 @@ int lgtpag(int n)
             if (f == GF_FLAG_END)
                 inside = false;         // the page ends here; a page begins next
             else if (f == GF_FLAG_START)
-                lgerr(ERR_START_FLAG);
+                lgerr(ERR_GFILE_START);
             else if (f == GF_FLAG_LAST || f == GF_FLAG_FINAL)
                 break;
             continue;
@@ -122,7 +118,7 @@ int lgtpag(int n)
         if (f != GF_FLAG_START && f != GF_FLAG_END && f != GF_FLAG_LAST && f != GF_FLAG_FINAL)
             continue;                   // a block inside a page
         if (lgcar() != GF_CMD_START)
-            lgerr(ERR_NO_HEADER);
+            lgerr(ERR_GFILE_NO_START);
         int lo = lgcar();
         int p = lo + 256 * lgcar();
         if (p == n) {
