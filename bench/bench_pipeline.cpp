@@ -31,7 +31,7 @@ void start()
     lgbcio.tek = null_out;
     lgbcio.err = null_out;
     lgbcio.out = null_out;
-    lggraf.tek_pen = 256;
+    lggraf.tek_pen = TEK_PEN_UNKNOWN;
     defpag(256, 195);
     for (int i = 0; i < NPTS; ++i) {
         g_x[i] = 128 + 110 * std::sin(i * 0.37) * std::cos(i * 0.011);

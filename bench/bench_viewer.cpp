@@ -253,7 +253,7 @@ void interp_open()
     load_records();
     g_null = fopen("/dev/null", "wb");
     lgbcio.out = lgbcio.err = g_null;
-    lgpag(0);
+    lgpag(PAG_BIND);
     lgbcio.tek = g_null;
     lgbcio.gfile = fopen(path.c_str(), "rb");
 }

@@ -12,6 +12,7 @@
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
+#include "tek/tek.h"
 #include "viewer/gfile.h"
 #include "viewer/zolint.h"
 
@@ -49,7 +50,7 @@ void start()
         e.control &= ~ERRW_SEV;           // every error goes on
     lggraf.batch = 1;
     lggraf.auto_advance = 0;
-    lggraf.tek_pen = 256;
+    lggraf.tek_pen = TEK_PEN_UNKNOWN;
     take();
 }
 

@@ -60,7 +60,7 @@ TEST_F(CursorTest, ExchangeWithTheTerminal)
     Pty t;
     ASSERT_TRUE(t.start([] {
         lgbcio.in = stdin;
-        lgpag(0);                                    // the picture goes to the terminal
+        lgpag(PAG_BIND);                             // the picture goes to the terminal
         lgpen(-1);
         lgmov(100, 100);
         lgpen(1);

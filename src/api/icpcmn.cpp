@@ -37,7 +37,7 @@ static void lgnwpg()
     lgbcge.page += 1;
     if (lgbcge.page > 1) {
         lg_page_end();
-        lgpag(-2);
+        lgpag(PAG_FLUSH);
         lgspag();
     }
     lgpag(lgbcge.page);
@@ -52,8 +52,8 @@ extern "C" int inizio(void)
     }
     lginit();
     lgspag();
-    lgpag(0);
-    lggraf.tek_pen = 256;                        // no pen state sent yet
+    lgpag(PAG_BIND);
+    lggraf.tek_pen = TEK_PEN_UNKNOWN;            // no pen state sent yet
     lgpen(-1);
     lgnwpg();
     defpag(lggraf.dev_w / lggraf.dev_xres, lggraf.dev_h / lggraf.dev_yres);
@@ -73,15 +73,15 @@ extern "C" void canpag(void)
 extern "C" void fine(void)
 {
     lg_page_end();
-    lgpag(-2);
+    lgpag(PAG_FLUSH);
     lggraf.last_page = 1;
     lgspag();
-    lgpag(-1);
+    lgpag(PAG_CLEAR);
 }
 
 extern "C" void svuota(void)
 {
-    lgpag(-2);
+    lgpag(PAG_FLUSH);
 }
 
 //-----------------------------------------------------------------------------

@@ -87,7 +87,7 @@ void lginit()
     lgldim(zolhdr.lgbccf_pos, &lgbccf, sizeof lgbccf);
     lgldim(zolhdr.lgbcpn_pos, &lgbcpn, sizeof lgbcpn);
     lgldim(zolhdr.lgbccr_pos, &lgbccr, sizeof lgbccr);
-    lgpag(-3);                                  // the tenth image, lggraf
+    lgpag(PAG_LOAD);                            // the tenth image, lggraf
 
     int pc = lggraf.pen_count < 1 ? 1 : lggraf.pen_count;   // a positive divisor
     for (int p = 1; p <= 255; ++p)
@@ -279,7 +279,7 @@ void lgerr_v(int n, int argc, const char *const *argv)
         e.control &= ~ERRW_PRINT;
     if (status != 0) {
         lgspag();                               // let the user see picture and messages
-        lgpag(-1);
+        lgpag(PAG_CLEAR);
         lgwmsg(MSG_FATAL);
         std::exit(status);
     }

@@ -159,20 +159,20 @@ void lgsvuo()
 
 void lgpag(int code)
 {
-    if (code >= 1) {
+    if (code >= PAG_NEW) {
         lgbuf(lgctek.clear_seq, 2, -1);
-    } else if (code == 0) {
+    } else if (code == PAG_BIND) {
         lgbcio.tek = stdout;
         lgctek.out_buf[0] = TEK_GS;
         std::memset(lgctek.out_buf + 1, TEK_US, TEK_BUF_MAX);
         lgctek.out_buf[TEK_BUF_MAX + 1] = 0;
-    } else if (code == -1) {
+    } else if (code == PAG_CLEAR) {
         lgsvuo();
         lgbuf(lgctek.clear_seq, 2, -1);
         lgsvuo();
-    } else if (code == -2) {
+    } else if (code == PAG_FLUSH) {
         lgsvuo();
-    } else if (code == -3) {
+    } else if (code == PAG_LOAD) {
         if (lgbcio.data == nullptr)
             return;
         std::fseek(lgbcio.data, (long)zolhdr.lggraf_pos, SEEK_SET);

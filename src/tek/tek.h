@@ -15,6 +15,14 @@ constexpr uint8_t TEK_LOX = 0x40;  // Lo-X: completes an address
 constexpr uint8_t TEK_LOY = 0x60;  // Lo-Y: TEK_LOY | (y & 0x1F)
 
 constexpr int TEK_BUF_MAX = 504;   // content bytes of lgctek.out_buf between flushes
+constexpr int TEK_PEN_UNKNOWN = 256;   // lggraf.tek_pen before any pen state is sent
+
+// Codes of lgpag.
+constexpr int PAG_NEW   = 1;       // 1 and up (a page number): clear the screen for a new page
+constexpr int PAG_BIND  = 0;       // bind the Tek output to standard output, reset the buffer
+constexpr int PAG_CLEAR = -1;      // write the output out, clear the screen
+constexpr int PAG_FLUSH = -2;      // write the output out (the end of a picture)
+constexpr int PAG_LOAD  = -3;      // load lggraf from the data file
 
 void lgmov(double x, double y);
 void lgpen(int p);

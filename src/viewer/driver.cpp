@@ -29,9 +29,6 @@ constexpr int ACT_PAGE    = -3;    // a page has been located: read it
 constexpr int ACT_REFUSED = -4;
 constexpr int ACT_NEXT    = -5;
 
-constexpr int PAG_CLEAR   = -1;    // lgpag: flush and clear the screen
-constexpr int PAG_BIND    = 0;     // lgpag: bind the Tek output, reset the buffer
-
 constexpr int MSG_START   = 64;
 
 //-----------------------------------------------------------------------------
@@ -72,7 +69,7 @@ static int lgdopt(bool *last)
     }
     int code = lgppag();
     lgpag(PAG_BIND);
-    lggraf.tek_pen = 256;           // pen state unknown after the dialogue
+    lggraf.tek_pen = TEK_PEN_UNKNOWN;   // pen state unknown after the dialogue
     return code;
 }
 

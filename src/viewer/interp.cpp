@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int PAG_FLUSH = -2;      // lgpag: write the output out
 constexpr int ACT_NEXT  = -5;      // next-action code: next page / next tile
 constexpr int TILE_MAX  = 1000;    // tiles per axis at most (absurd scale factors)
 

@@ -69,7 +69,7 @@ void zol_start(const std::string &dir)
     lgbcio.out = g_out.f;
     lgbcio.err = g_err.f;
     lgbcio.tek = g_tek.f;
-    lggraf.tek_pen = 256;
+    lggraf.tek_pen = TEK_PEN_UNKNOWN;
 }
 
 std::string zol_out() { return g_out.get(); }
