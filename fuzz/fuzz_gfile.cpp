@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
     }
     for (int n : {1, (opt >> 3) & 15, 2}) {   // searches from wherever the reader stands
-        if (lgtpag(n) == -3)
+        if (lgtpag(n) == ACT_PAGE)
             show_page();
     }
     std::fclose(f);

@@ -148,7 +148,7 @@ TEST_F(OpenTest, AcceptedFileIsOpenWithItsPageCount)
 {
     Hdr h;
     h.pages = 2;
-    EXPECT_EQ(open(header(h) + pages(2)), 0);
+    EXPECT_EQ(open(header(h) + pages(2)), OPEN_OK);
     EXPECT_EQ(lgbcfi.file_open, 1);
     EXPECT_NE(lgbcio.gfile, nullptr);
     EXPECT_EQ(lgbcfi.page_count, 2);
@@ -165,7 +165,7 @@ TEST_F(OpenTest, AcceptedFileIsOpenWithItsPageCount)
 TEST_F(OpenTest, MissingFileRaises31)
 {
     lgcpst("/nonexistent/dir/nofile.gf", lgbcfi.file_name, 256);
-    EXPECT_EQ(lgapre(), 1);
+    EXPECT_EQ(lgapre(), OPEN_FAILED);
     EXPECT_EQ(lgbcfi.file_open, 0);
     EXPECT_EQ(lgbcio.gfile, nullptr);
     EXPECT_EQ(ulterr(), 31);
@@ -180,7 +180,7 @@ TEST_F(OpenTest, EveryIdentificationByteIsChecked)
             SCOPED_TRACE("byte " + std::to_string(i) + " ^ " + std::to_string(flip));
             std::string bad = good;
             bad[i] = (char)(bad[i] ^ flip);
-            EXPECT_EQ(open(bad), 2);
+            EXPECT_EQ(open(bad), OPEN_FOREIGN);
             EXPECT_EQ(ulterr(), 50);
             EXPECT_EQ(lgbcio.gfile, nullptr);     // closed
             EXPECT_EQ(lgbcfi.file_open, 0);
@@ -205,7 +205,7 @@ TEST_F(OpenTest, AnswersDecide)
 
 TEST_F(OpenTest, LongAnswerLeavesNothingBehind)
 {
-    EXPECT_EQ(open(header(Hdr{}) + pages(2), "yessir\nnext\n"), 0);
+    EXPECT_EQ(open(header(Hdr{}) + pages(2), "yessir\nnext\n"), OPEN_OK);
     char line[20], t;
     int n = noansi_lgrdst(line, 20, &t);
     EXPECT_EQ(std::string(line, n), "next");
@@ -216,14 +216,14 @@ TEST_F(OpenTest, CountZeroLeavesFileOpenWithPageCount)
     Hdr h;
     h.count = 0;
     h.pages = 5;
-    EXPECT_EQ(open(header(h) + pages(2), ""), 4);
+    EXPECT_EQ(open(header(h) + pages(2), ""), OPEN_NO_COUNT);
     EXPECT_EQ(lgbcfi.file_open, 0);
     EXPECT_NE(lgbcio.gfile, nullptr);            // readable all the same
     EXPECT_EQ(lgbcfi.page_count, 5);             // page commands work on it
     EXPECT_EQ(zol_out().find("(Y/N)?"), std::string::npos);   // no question
     EXPECT_NE(zol_err().find("size of 0"), std::string::npos);
     // Opening again closes the stream left open (a new one replaces it).
-    EXPECT_EQ(open(header(Hdr{}) + pages(2)), 0);
+    EXPECT_EQ(open(header(Hdr{}) + pages(2)), OPEN_OK);
     EXPECT_EQ(lgbcfi.page_count, 2);
 }
 
@@ -235,7 +235,7 @@ TEST_F(OpenTest, YearByteIsShownWithTwoDigits)
         SCOPED_TRACE(c.year);
         Hdr h;
         h.stamp[2] = c.year;
-        EXPECT_EQ(open(header(h) + pages(2)), 0);
+        EXPECT_EQ(open(header(h) + pages(2)), OPEN_OK);
         EXPECT_NE(zol_out().find(std::string("Created 18.12") + c.shown), std::string::npos)
             << zol_out();
     }
@@ -245,7 +245,7 @@ TEST_F(OpenTest, HeaderErrorIsShown)
 {
     Hdr h;
     h.err = 5;
-    EXPECT_EQ(open(header(h) + pages(2)), 0);
+    EXPECT_EQ(open(header(h) + pages(2)), OPEN_OK);
     std::string err = zol_err();
     size_t a = err.find("occurred while it was written");
     size_t b = err.find("User window empty");     // the message of error 5
@@ -254,19 +254,19 @@ TEST_F(OpenTest, HeaderErrorIsShown)
     EXPECT_LT(a, b);
 
     h.err = 300;                                  // no such error: said with its number
-    EXPECT_EQ(open(header(h) + pages(2)), 0);
+    EXPECT_EQ(open(header(h) + pages(2)), OPEN_OK);
     EXPECT_NE(zol_err().find("error 300, which this system does not know"), std::string::npos)
         << zol_err();
 
     h.err = 0;
-    EXPECT_EQ(open(header(h) + pages(2)), 0);
+    EXPECT_EQ(open(header(h) + pages(2)), OPEN_OK);
     EXPECT_EQ(zol_err(), "");
 }
 
 TEST_F(OpenTest, ShortFileIsJudgedByItsOwnBytesOnly)
 {
     std::string good = header(Hdr{}) + pages(2);
-    EXPECT_EQ(open(good), 0);                     // a full header in the buffer first
+    EXPECT_EQ(open(good), OPEN_OK);               // a full header in the buffer first
     struct Case { size_t n; int result; };
     const Case kCases[] = {
         {0, 2}, {1, 2}, {7, 2},                   // no identification

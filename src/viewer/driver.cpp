@@ -20,16 +20,7 @@
 #include "viewer/gfile.h"
 #include "zolfa.h"
 
-//-----------------------------------------------------------------------------
-// [SECTION] Next-action codes
-//-----------------------------------------------------------------------------
-constexpr int ACT_QUIT    = -1;
-constexpr int ACT_OPTIONS = -2;
-constexpr int ACT_PAGE    = -3;    // a page has been located: read it
-constexpr int ACT_REFUSED = -4;
-constexpr int ACT_NEXT    = -5;
-
-constexpr int MSG_START   = 64;
+constexpr int MSG_START = 64;
 
 //-----------------------------------------------------------------------------
 // [SECTION] Helpers
@@ -64,8 +55,8 @@ static int lgdopt(bool *last)
             break;
         int r = lgapre();
         *last = false;
-        if (r != 1 && r != 2 && r != 3)
-            break;
+        if (r != OPEN_FAILED && r != OPEN_FOREIGN && r != OPEN_DECLINED)
+            break;                  // in use, or left open with a count of 0
     }
     int code = lgppag();
     lgpag(PAG_BIND);

@@ -30,9 +30,7 @@
 
 namespace {
 
-constexpr int ACT_NEXT  = -5;      // next-action code: next page / next tile
-constexpr int TILE_MAX  = 1000;    // tiles per axis at most (absurd scale factors)
-
+constexpr int TILE_MAX = 1000;     // tiles per axis at most (absurd scale factors)
 
 struct TileState {                 // the tile being drawn
     int    active;                 // 1 inside the tile loop

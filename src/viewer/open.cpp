@@ -76,7 +76,7 @@ void lgli4c(int64_t n, uint8_t *p)
 //-----------------------------------------------------------------------------
 // [SECTION] Opening
 //-----------------------------------------------------------------------------
-// - lgapre()  0 accepted, 1 cannot open, 2 not ours, 3 declined, 4 count 0
+// - lgapre()  open the named file: one of the OPEN_ results
 
 // Closes the graphics file, whether it was accepted or only left open.
 static void lgclgf()
@@ -124,7 +124,7 @@ int lgapre()
     lgbcio.gfile = fopen(lgbcfi.file_name, "rb");
     if (!lgbcio.gfile) {
         lgerr(ERR_OPEN, lgbcfi.file_name);
-        return 1;
+        return OPEN_FAILED;
     }
     lgfile.next_block = 1;
     lgfile.block_pos = 1;
@@ -136,7 +136,7 @@ int lgapre()
     if (!lgidok(hdr)) {
         lgerr(ERR_OPEN_FOREIGN, lgbcfi.file_name);
         lgclgf();
-        return 2;
+        return OPEN_FOREIGN;
     }
 
     snprintf(t1, sizeof t1, "%d", hdr[GF_HDR_INFO]);
@@ -158,7 +158,7 @@ int lgapre()
     lgbcfi.page_count = lg4ctl(hdr + GF_HDR_PAGES);   // also when not accepted: page commands need it
     if (count == 0) {
         lgwmsg(MSG_NO_COUNT);
-        return 4;                                   // stays open, not accepted
+        return OPEN_NO_COUNT;                       // stays open, not accepted
     }
 
     lgwmsg(MSG_ASK);
@@ -167,7 +167,7 @@ int lgapre()
     uint8_t yes = 0;
     if (lgvrfs(answer, 0, &yes) < 0 || !yes) {
         lgclgf();
-        return 3;
+        return OPEN_DECLINED;
     }
 
     snprintf(t1, sizeof t1, "%lld", (long long)lgbcfi.page_count);
@@ -184,5 +184,5 @@ int lgapre()
     }
 
     lgbcfi.file_open = 1;
-    return 0;
+    return OPEN_OK;
 }

@@ -19,12 +19,6 @@
 
 namespace {
 
-constexpr int ACT_QUIT    = -1;    // next-action codes of the viewer loop
-constexpr int ACT_OPTIONS = -2;
-constexpr int ACT_FOUND   = -3;
-constexpr int ACT_REFUSED = -4;
-constexpr int ACT_NEXT    = -5;
-
 constexpr int MSG_LEAVING    = 76;
 
 void lgseek()
@@ -78,7 +72,7 @@ int lgppag()
         lgerr(ERR_PAGE_NOT_FOUND, text);
         return ACT_REFUSED;
     }
-    return ACT_FOUND;
+    return ACT_PAGE;
 }
 
 //-----------------------------------------------------------------------------
@@ -93,7 +87,7 @@ int lgtpag(int n)
     if (n == lgbcge.page) {
         lgfile.next_block = lgfile.page_block;
         lgseek();
-        return ACT_FOUND;
+        return ACT_PAGE;
     }
     lgbcfi.back_block = lgfile.next_block;
     if (n < lgbcge.page)
@@ -124,7 +118,7 @@ int lgtpag(int n)
         if (p == n) {
             lgfile.next_block -= 1;     // back to this block
             lgseek();
-            return ACT_FOUND;
+            return ACT_PAGE;
         }
         if (f == GF_FLAG_LAST || f == GF_FLAG_FINAL)
             break;

@@ -3,6 +3,21 @@
 
 #include <cstdint>
 
+// Next-action codes of the viewer loop: the results of the page commands
+// (lgppag, lgtpag) and of the page display (lgcflg between tiles).
+constexpr int ACT_QUIT    = -1;    // end the viewer
+constexpr int ACT_OPTIONS = -2;    // the options dialogue (and the opening step)
+constexpr int ACT_PAGE    = -3;    // a page has been located: read and show it
+constexpr int ACT_REFUSED = -4;    // the request was refused: ask for a page command again
+constexpr int ACT_NEXT    = -5;    // the next page (or the next tile)
+
+// Results of the opening step lgapre.
+constexpr int OPEN_OK       = 0;   // the file is accepted and in use
+constexpr int OPEN_FAILED   = 1;   // the file cannot be opened (error 31)
+constexpr int OPEN_FOREIGN  = 2;   // not a graphics file of this system (error 50)
+constexpr int OPEN_DECLINED = 3;   // the user declined to show it
+constexpr int OPEN_NO_COUNT = 4;   // its count is 0: left open, not accepted
+
 // Viewer driver, options dialogue, opening files.
 int     zolfa_main(int argc, char **argv);   // the viewer's main; never returns
 int     lgcpst(const char *src, char *dst, int n);
