@@ -35,7 +35,7 @@ void start()
     lgbccf.xform_ok = 1;
     for (int i = 0; i < 4; ++i)
         lgbc2d.win[0][i] = s[i];                    // a page as large as the screen
-    lgbc2d.mode = 0;
+    lgbc2d.mode = MODE_GRAPHIC;
     lgbc2d.pos_code[0] = 0;
     lgbcsa.char_pitch = 8;
     lgbcsa.line_pitch = 16;
@@ -284,14 +284,14 @@ TEST(Text, IndexesOutOfRangeStayInTheirTables)
     lgbcsg.htab_index = 77;
     lgbccf.dash_idx = 50;
     lgbc2d.pos_code[0] = 0;
-    EXPECT_EQ(lgplot(0, 10, 10), 23);               // no coordinate mode 9
-    lgbc2d.mode = 0;
+    EXPECT_EQ(lgplot(PL_MOVE, 10, 10), 23);         // no coordinate mode 9
+    lgbc2d.mode = MODE_GRAPHIC;
     grmov(20, 20);
     draw("A\tB\x02" "C");                           // size and tab indexes out of range
     EXPECT_EQ(lgbcsg.size_index, 10);
     EXPECT_EQ(lgbcsg.htab_index, 32);
     const int dashes[] = {3, -2, 0};
-    lgbccf.prev_mode = 4;
+    lgbccf.prev_mode = PL_DASH;
     grtra(100, 20, dashes);                         // dash index out of range
     EXPECT_GE(lgbccf.dash_idx, 0);
     EXPECT_LE(lgbccf.dash_idx, 1);

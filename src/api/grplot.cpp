@@ -15,26 +15,23 @@
 // - grmovr() grsegr() grpunr() grsimr() grtrtr() grtrar()   relative
 // - grarea()  the graphic area onto which the user window maps
 
-enum GrOp { OP_MOVE = 0, OP_LINE = 1, OP_POINT = 2, OP_MARK = 3, OP_DASH = 4 };
-constexpr int MODE_GRAPHIC = 0;
-
 static int lg_gr(int op, double x, double y, bool relative, const int *pattern)
 {
     return lgprim(MODE_GRAPHIC, op, x, y, relative, pattern);
 }
 
-extern "C" int grmov(double x, double y) { return lg_gr(OP_MOVE, x, y, false, nullptr); }
-extern "C" int grseg(double x, double y) { return lg_gr(OP_LINE, x, y, false, nullptr); }
-extern "C" int grpun(double x, double y) { return lg_gr(OP_POINT, x, y, false, nullptr); }
-extern "C" int grsim(double x, double y) { return lg_gr(OP_MARK, x, y, false, nullptr); }
-extern "C" int grtrt(double x, double y) { return lg_gr(OP_DASH, x, y, false, nullptr); }
-extern "C" int grtra(double x, double y, const int *pattern) { return lg_gr(OP_DASH, x, y, false, pattern); }
-extern "C" int grmovr(double dx, double dy) { return lg_gr(OP_MOVE, dx, dy, true, nullptr); }
-extern "C" int grsegr(double dx, double dy) { return lg_gr(OP_LINE, dx, dy, true, nullptr); }
-extern "C" int grpunr(double dx, double dy) { return lg_gr(OP_POINT, dx, dy, true, nullptr); }
-extern "C" int grsimr(double dx, double dy) { return lg_gr(OP_MARK, dx, dy, true, nullptr); }
-extern "C" int grtrtr(double dx, double dy) { return lg_gr(OP_DASH, dx, dy, true, nullptr); }
-extern "C" int grtrar(double dx, double dy, const int *pattern) { return lg_gr(OP_DASH, dx, dy, true, pattern); }
+extern "C" int grmov(double x, double y) { return lg_gr(PL_MOVE, x, y, false, nullptr); }
+extern "C" int grseg(double x, double y) { return lg_gr(PL_LINE, x, y, false, nullptr); }
+extern "C" int grpun(double x, double y) { return lg_gr(PL_POINT, x, y, false, nullptr); }
+extern "C" int grsim(double x, double y) { return lg_gr(PL_MARK, x, y, false, nullptr); }
+extern "C" int grtrt(double x, double y) { return lg_gr(PL_DASH, x, y, false, nullptr); }
+extern "C" int grtra(double x, double y, const int *pattern) { return lg_gr(PL_DASH, x, y, false, pattern); }
+extern "C" int grmovr(double dx, double dy) { return lg_gr(PL_MOVE, dx, dy, true, nullptr); }
+extern "C" int grsegr(double dx, double dy) { return lg_gr(PL_LINE, dx, dy, true, nullptr); }
+extern "C" int grpunr(double dx, double dy) { return lg_gr(PL_POINT, dx, dy, true, nullptr); }
+extern "C" int grsimr(double dx, double dy) { return lg_gr(PL_MARK, dx, dy, true, nullptr); }
+extern "C" int grtrtr(double dx, double dy) { return lg_gr(PL_DASH, dx, dy, true, nullptr); }
+extern "C" int grtrar(double dx, double dy, const int *pattern) { return lg_gr(PL_DASH, dx, dy, true, pattern); }
 
 extern "C" int grarea(double xmin, double xmax, double ymin, double ymax)
 {

@@ -28,7 +28,7 @@ static void lg_page_end()
     if (lggraf.end_park) {
         lgbc2d.cur[0][0] = lggraf.end_x;
         lgbc2d.cur[0][1] = lggraf.end_y;
-        lgploi(0);
+        lgploi(PL_MOVE);
     }
 }
 

@@ -150,7 +150,8 @@ extern "C" void defris(int r)
         lgerr(ERR_FITTING);
         return;
     }
-    lgbccf.fit_mode = r >= 0 ? 2 * r : -2 * r + 1;
+    lgbccf.fit_mode = r >= 0 ? 2 * r : -2 * r + 1;   // FIT_NATURAL, FIT_SHRINK, FIT_SCALE,
+                                                    // or the same for each axis
     lgbccf.xform_ok = 0;
 }
 
@@ -281,7 +282,7 @@ extern "C" void penna(int pen)
     lggraf.tek_pen = lgbcpn.pen_state < 0 ? -std::abs(lggraf.tek_pen) : std::abs(lggraf.tek_pen);
     if (lgbcpn.pen_hidden) {                     // moves made while hidden were not sent
         lgbcpn.pen_hidden = 0;
-        lgploi(0);
+        lgploi(PL_MOVE);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "input/stpiot.h"
+#include "plot/genplt.h"
 #include "tek/tek.h"
 
 constexpr int MSG_NO_DATA      = -1;     // zolfa.dat cannot be opened
@@ -92,10 +93,10 @@ void lginit()
     int pc = lggraf.pen_count < 1 ? 1 : lggraf.pen_count;   // a positive divisor
     for (int p = 1; p <= 255; ++p)
         lgbcpn.pen_map[p] = ((p - 1) % pc) + 1;
-    lgbccf.fit_mode = -2;
+    lgbccf.fit_mode = -FIT_SHRINK;
 
     // Index fields of a damaged file must not lead a routine outside its tables.
-    if (lgbc2d.mode > 2) lgbc2d.mode = 0;
+    if (lgbc2d.mode >= LG_NMODE) lgbc2d.mode = MODE_GRAPHIC;
     if (lgbcsg.size_index < 0 || lgbcsg.size_index > 20) lgbcsg.size_index = 10;
     if (lgbcsg.htab_index < 0 || lgbcsg.htab_index > 32) lgbcsg.htab_index = 0;
     if (lgbcsg.vtab_index < 0 || lgbcsg.vtab_index > 32) lgbcsg.vtab_index = 0;

@@ -9,6 +9,7 @@
 #include "plot/genplt.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
@@ -76,6 +77,7 @@ void lgpfcv()
     f.xform_ok = 1;
     int r = f.fit_mode;
     int m = r < 0 ? -r : r;
+    assert(m <= FIT_SCALE_AXES);                // the setters store no other mode
 
     if (r <= 0) {
         f.scr_win[0] = 0;
@@ -101,10 +103,10 @@ void lgpfcv()
         qx = (f.scr_win[1] - f.scr_win[0]) / f.dev_w_pic;
         qy = (f.scr_win[3] - f.scr_win[2]) / f.dev_h_pic;
         q = qx < qy ? qx : qy;
-        if (m > 3 || (q < 1 && m > 1)) {
+        if (m >= FIT_SCALE || (q < 1 && m >= FIT_SHRINK)) {
             double sx = qx, sy = qy;
-            if (m % 2 == 0)
-                sx = sy = q;
+            if (m == FIT_SHRINK || m == FIT_SCALE)
+                sx = sy = q;                    // the aspect kept
             f.kx *= sx;
             f.ky *= sy;
             f.dev_w_pic = f.ext_w * f.kx;
@@ -127,7 +129,7 @@ void lgpfcv()
     f.inv[2] = -d / det;
     f.inv[3] = a / det;
 
-    if (r != 0 && m == 1 && q < 1) {            // tiling: natural size, one tile per screen
+    if (r != 0 && m == FIT_TILE && q < 1) {     // tiling: natural size, one tile per screen
         double px = (qx <= 1 && f.ext_w != 0) ? qx : 1;
         double py = (qy <= 1 && f.ext_h != 0) ? qy : 1;
         f.ext_w = px;
@@ -147,8 +149,8 @@ void lgpfcv()
         f.scr_win[1] = f.dev_w_pic;
         f.scr_win[3] = f.dev_h_pic;
     }
-    if (r == 0)
-        return;                                 // mode 0 keeps the centres as they stand
+    if (r == FIT_NATURAL)
+        return;                                 // the centres as they stand
     f.dev_cx = (f.scr_win[0] + f.scr_win[1]) / 2;
     f.dev_cy = (f.scr_win[2] + f.scr_win[3]) / 2;
     f.ctr_x = (f.grl_win[0] + f.grl_win[1]) / 2;
@@ -502,7 +504,7 @@ static void lg_dashed(int t)
         lgplof(px, py);
         return;
     }
-    if (f.prev_mode != 4) {                     // a new line restarts the pattern
+    if (f.prev_mode != PL_DASH) {               // a new line restarts the pattern
         f.dash_left = 0;
         f.dash_idx = -1;
     }
@@ -573,21 +575,21 @@ static void lg_dashed(int t)
 {
     double *P = lgbc2d.cur[0];
     switch (action) {
-    case 2:
+    case PL_POINT:
         lgbcpn.pen_state = -t;
         lgplof(P[0], P[1]);
         if (lggraf.pt_symbol) {
-            lgsim(-1);
+            lgsim(SIM_POINT);
         } else {
             lgbcpn.pen_state = t;               // a vector of zero length: a dot
             lgplof(P[0], P[1]);
             lgbcpn.pen_state = -t;
         }
         break;
-    case 3:
-        lgsim(0);
+    case PL_MARK:
+        lgsim(SIM_MARKER);
         break;
-    case 4:
+    case PL_DASH:
         lg_dashed(t);
         break;
     default:
@@ -603,9 +605,9 @@ void lgploi(int action)
     if (lgbcpn.pen_hidden)
         return;
     int t = std::abs(lggraf.tek_pen);
-    if (action == 0 || action == 1) {           // a move or a segment: the plain vector
+    if (action == PL_MOVE || action == PL_LINE) { // the plain vector
         double x = lgbc2d.cur[0][0], y = lgbc2d.cur[0][1];
-        lgbcpn.pen_state = action ? t : -t;
+        lgbcpn.pen_state = action == PL_LINE ? t : -t;
         lgbccf.dash_from[0] = x;                // lgplof reads neither
         lgbccf.dash_from[1] = y;
         lgbccf.prev_mode = action;
@@ -628,12 +630,12 @@ void lgsim(int k)
     int kind = (int8_t)(uint8_t)(k & 0xFF);
     int g;
     double size, cs, sn;
-    if (kind < 0) {
+    if (kind <= SIM_POINT) {
         g = lgbccf.pt_code & 0xFF;
         size = lgbccf.pt_size;
         cs = lgbccf.pt_cos;
         sn = lgbccf.pt_sin;
-    } else if (kind == 0) {
+    } else if (kind == SIM_MARKER) {
         g = lgbc2d.sym_code;
         size = lgbc2d.sym_size;
         cs = lgbc2d.sym_cos;
@@ -659,7 +661,7 @@ void lgsim(int k)
     if (first < end) {
         int o = g >= 1 ? lgbccr.glyph_origin[g - 1] : 0;
         int ox = o & 7, oy = o >> 3;
-        if (kind <= 0 && g >= 32) {             // a character as a marker: centre its body
+        if (kind <= SIM_MARKER && g >= 32) {    // a character as a marker: centre its body
             ox += 3;
             oy += 3;
         }
@@ -669,7 +671,7 @@ void lgsim(int k)
             lgbcpn.pen_state = (s & 0x80) ? t : -t;
             double x = (s & 7) - ox;
             double y = ((s >> 3) & 15) - oy;
-            if (kind > 0) {
+            if (kind >= SIM_CHAR) {
                 y = y * yf;
                 x = x * xf + y * sl;
             }
@@ -677,7 +679,7 @@ void lgsim(int k)
         }
     }
     lgbcpn.pen_state = -t;
-    if (kind > 0 && g >= 32) {
+    if (kind >= SIM_CHAR && g >= 32) {
         double p = lgbcsa.char_pitch * lgbcsg.char_xf;
         lgbc2d.cur[0][0] = ox0 + p * b;
         lgbc2d.cur[0][1] = oy0 + p * c;
@@ -697,7 +699,7 @@ void lgsim(int k)
 // - lgcvgu()  graphic point to user point
 // - lgcvcp()  radius and angle of a Cartesian pair
 //
-// Coordinate types other than 2 to 5 are linear.
+// Coordinate types other than the logarithmic ones and polar are linear.
 
 int lgprcv()
 {
@@ -705,7 +707,7 @@ int lgprcv()
     const double *w = u.win[2];
     double tw[4] = {w[0], w[1], w[2], w[3]};
     switch (u.coord_type) {
-    case 2:
+    case COORD_LOG_X:
         if (w[0] <= 0) {
             lgerr(ERR_LOG_SCALE);
             return ERR_LOG_SCALE;
@@ -713,7 +715,7 @@ int lgprcv()
         tw[0] = std::log10(w[0]);
         tw[1] = std::log10(w[1]);
         break;
-    case 3:
+    case COORD_LOG_Y:
         if (w[2] <= 0) {
             lgerr(ERR_LOG_SCALE);
             return ERR_LOG_SCALE;
@@ -721,7 +723,7 @@ int lgprcv()
         tw[2] = std::log10(w[2]);
         tw[3] = std::log10(w[3]);
         break;
-    case 4:
+    case COORD_LOG_LOG:
         if (w[0] <= 0 || w[2] <= 0) {
             lgerr(ERR_LOG_SCALE);
             return ERR_LOG_SCALE;
@@ -729,7 +731,7 @@ int lgprcv()
         for (double &v : tw)
             v = std::log10(v);
         break;
-    case 5:
+    case COORD_POLAR:
         if (w[0] < 0) {
             lgerr(ERR_POLAR);
             return ERR_POLAR;
@@ -762,21 +764,21 @@ int lgcvug(double u, double v, double *gx, double *gy)
             return e;
     }
     switch (d.coord_type) {
-    case 2:
+    case COORD_LOG_X:
         if (u <= 0) {
             lgerr(ERR_LOG_VALUE);
             return ERR_LOG_VALUE;
         }
         u = std::log10(u);
         break;
-    case 3:
+    case COORD_LOG_Y:
         if (v <= 0) {
             lgerr(ERR_LOG_VALUE);
             return ERR_LOG_VALUE;
         }
         v = std::log10(v);
         break;
-    case 4:
+    case COORD_LOG_LOG:
         if (u <= 0 || v <= 0) {
             lgerr(ERR_LOG_VALUE);
             return ERR_LOG_VALUE;
@@ -784,7 +786,7 @@ int lgcvug(double u, double v, double *gx, double *gy)
         u = std::log10(u);
         v = std::log10(v);
         break;
-    case 5: {
+    case COORD_POLAR: {
         if (u < 0) {
             lgerr(ERR_POLAR_RADIUS);
             return ERR_POLAR_RADIUS;
@@ -811,19 +813,19 @@ void lgcvgu(double gx, double gy, double *u, double *v)
     double tu = (gx - d.win[1][0]) * d.inv_scale_x + d.tw[0];
     double tv = (gy - d.win[1][2]) * d.inv_scale_y + d.tw[2];
     switch (d.coord_type) {
-    case 2:
+    case COORD_LOG_X:
         *u = std::pow(10.0, tu);
         *v = tv;
         break;
-    case 3:
+    case COORD_LOG_Y:
         *u = tu;
         *v = std::pow(10.0, tv);
         break;
-    case 4:
+    case COORD_LOG_LOG:
         *u = std::pow(10.0, tu);
         *v = std::pow(10.0, tv);
         break;
-    case 5:
+    case COORD_POLAR:
         lgcvcp(u, v, tu, tv);
         break;
     default:
@@ -865,10 +867,10 @@ int lgplo1(int action)
 {
     lgbc2d_rec &d = lgbc2d;
     int s = 0;
-    if (d.mode == 1) {
+    if (d.mode == MODE_AREA) {
         d.cur[0][0] = d.cur[1][0];
         d.cur[0][1] = d.cur[1][1];
-    } else if (d.mode == 2) {
+    } else if (d.mode == MODE_USER) {
         s = lgcvug(d.cur[2][0], d.cur[2][1], &d.cur[0][0], &d.cur[0][1]);
     }
     lgploi(action);
@@ -879,7 +881,7 @@ int lgplot(int action, double x, double y)
 {
     lgbc2d_rec &d = lgbc2d;
     int m = d.mode;
-    if (m > 2) {                                // no such mode (a damaged data file)
+    if (m >= LG_NMODE) {                        // no such mode (a damaged data file)
         lgerr(ERR_MODE);
         return ERR_MODE;
     }
@@ -890,14 +892,14 @@ int lgplot(int action, double x, double y)
         err = d.out_err[m];
         lgerr(err);
     }
-    if ((action == 1 || action == 4) && (d.pos_code[m] != 0 || c != 0)) {
+    if ((action == PL_LINE || action == PL_DASH) && (d.pos_code[m] != 0 || c != 0)) {
         int c0 = d.pos_code[m], c1 = c;
         double q[2] = {x, y};
         uint8_t rejected = 0;
         lgzac(d.cur[m], q, W, &c0, &c1, &rejected, 2);
         if (!rejected) {
             if (d.pos_code[m] != 0) {           // the segment enters: move to the edge
-                int s = lgplo1(0);
+                int s = lgplo1(PL_MOVE);
                 if (s)
                     return s;
             }
@@ -915,10 +917,10 @@ int lgplot(int action, double x, double y)
     d.pos_code[m] = c;
     if (c == 0)
         return lgplo1(action);
-    if (m == 1) {                               // outside: the pen position follows
+    if (m == MODE_AREA) {                       // outside: the pen position follows
         d.cur[0][0] = x;
         d.cur[0][1] = y;
-    } else if (m == 2) {
+    } else if (m == MODE_USER) {
         int s = lgcvug(x, y, &d.cur[0][0], &d.cur[0][1]);
         if (s)
             return s;
@@ -929,14 +931,14 @@ int lgplot(int action, double x, double y)
 void lgagrn(int mode)
 {
     lgbc2d_rec &d = lgbc2d;
-    if (mode < 0 || mode > 2) {
+    if (mode < 0 || mode >= LG_NMODE) {
         lgerr(ERR_MODE);
         return;
     }
-    if (mode == 1) {
+    if (mode == MODE_AREA) {
         d.cur[1][0] = d.cur[0][0];
         d.cur[1][1] = d.cur[0][1];
-    } else if (mode == 2) {
+    } else if (mode == MODE_USER) {
         lgcvgu(d.cur[0][0], d.cur[0][1], &d.cur[2][0], &d.cur[2][1]);
     }
     d.pos_code[mode] = lgpos(d.cur[mode], 2, d.win[mode]);
@@ -944,7 +946,7 @@ void lgagrn(int mode)
 
 int lgprim(int m, int action, double x, double y, int relative, const int *pattern)
 {
-    if ((action == 1 || action == 4) && lgbc2d.mode != m)
+    if ((action == PL_LINE || action == PL_DASH) && lgbc2d.mode != m)
         lgagrn(m);
     lgbc2d.mode = (uint8_t)m;
     if (pattern && pattern[0] != 0)

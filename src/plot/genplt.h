@@ -4,6 +4,58 @@
 
 #include <cstdint>
 
+//-----------------------------------------------------------------------------
+// [SECTION] Vocabularies of the pipeline
+//-----------------------------------------------------------------------------
+// Actions of lgploi (and of lgplot, lgplo1) at the current point.
+constexpr int PL_MOVE  = 0;        // move there, pen lifted
+constexpr int PL_LINE  = 1;        // a segment to it
+constexpr int PL_POINT = 2;        // a point there: a dot, or the point symbol
+constexpr int PL_MARK  = 3;        // the marker there
+constexpr int PL_DASH  = 4;        // a dashed segment to it
+
+// Coordinate modes (lgbc2d.mode), the index of win, cur, pos_code, out_err.
+constexpr int MODE_GRAPHIC = 0;    // graphic units on the page
+constexpr int MODE_AREA    = 1;    // graphic units in the graphic area
+constexpr int MODE_USER    = 2;    // user units, through the coordinate type
+constexpr int LG_NMODE     = 3;
+
+// Coordinate types of user mode (lgbc2d.coord_type); any other is linear.
+constexpr int COORD_LIN     = 1;   // linear
+constexpr int COORD_LOG_X   = 2;   // logarithmic x
+constexpr int COORD_LOG_Y   = 3;   // logarithmic y
+constexpr int COORD_LOG_LOG = 4;   // both logarithmic
+constexpr int COORD_POLAR   = 5;   // radius and angle
+
+// Fitting modes (lgbccf.fit_mode, -5..5). The magnitude says how the picture
+// meets the screen window:
+//   |mode|  the picture                                  set by
+//     0     natural size; the centres as they stand      defris(0)
+//     1     natural size; too large: a grid of tiles     STR Y
+//     2     shrunk when too large, aspect kept           defris(1), STR N, the start
+//     3     shrunk when too large, each axis on its own  defris(-1)
+//     4     scaled to fill the window, aspect kept       defris(2)
+//     5     scaled to fill it, each axis on its own      defris(-2)
+// The sign says where the window is: above 0 the screen window as defsch set
+// it (defsch makes the mode positive), the picture centred in it; 0 and below
+// the whole usable screen, and below 0 the window then shrinks to the
+// picture's own device size at the lower left of the screen.
+constexpr int FIT_NATURAL     = 0;
+constexpr int FIT_TILE        = 1;
+constexpr int FIT_SHRINK      = 2;
+constexpr int FIT_SHRINK_AXES = 3;
+constexpr int FIT_SCALE       = 4;
+constexpr int FIT_SCALE_AXES  = 5;
+
+// Kinds of lgsim (the low byte of its argument, signed).
+constexpr int SIM_POINT  = -1;     // below 0: the point symbol (lgbccf.pt_*)
+constexpr int SIM_MARKER = 0;      // the marker (lgbc2d.sym_*)
+constexpr int SIM_CHAR   = 1;      // above 0: the character lgbcsa.cur_char of a string
+
+//-----------------------------------------------------------------------------
+// [SECTION] Routines
+//-----------------------------------------------------------------------------
+
 void lgpfcv();
 void lgcvgf(double gx, double gy, double *X, double *Y);
 void lgcvfg(double X, double Y, double *gx, double *gy);

@@ -3,7 +3,7 @@
 // A string is drawn at the graphic current point lgbc2d.cur[0] and leaves it
 // after its last character; control code 1 ends every string and undoes the
 // size steps, case shift and raise/lower displacement. The glyphs themselves
-// are drawn by lgsim(1) (plot/genplt.cpp).
+// are drawn by lgsim(SIM_CHAR) (plot/genplt.cpp).
 // Records: lgbcsa (settings), lgbcsg (geometry and state), lgbc2d.cur[0].
 #include "text/string.h"
 
@@ -231,15 +231,15 @@ extern "C" int stralf(const char *text, int len, double size, double angle)
 {
     int r = defdrs(size, angle);
     lgbc2d_rec &d = lgbc2d;
-    int m = d.mode <= 2 ? d.mode : 0;
+    int m = d.mode < LG_NMODE ? d.mode : MODE_GRAPHIC;
     if (d.pos_code[m] != 0) {
-        lgagrn(0);
-        d.mode = 0;
+        lgagrn(MODE_GRAPHIC);
+        d.mode = MODE_GRAPHIC;
         if (d.pos_code[0] != 0) {
             lgerr(ERR_TEXT);
             return ERR_TEXT;
         }
-        lgplot(0, d.cur[0][0], d.cur[0][1]);
+        lgplot(PL_MOVE, d.cur[0][0], d.cur[0][1]);
     }
     lgbcsg.alphabet = lgbcsa.alphabet_base;
     for (int i = 0; i < len && text[i] != 0; ++i) {
@@ -249,7 +249,7 @@ extern "C" int stralf(const char *text, int len, double size, double angle)
             lgcntr();
         } else {
             lgbcsa.cur_char = (uint8_t)lgmapg(c);
-            lgsim(1);
+            lgsim(SIM_CHAR);
         }
     }
     lgbcsa.cur_char = 1;

@@ -26,8 +26,6 @@ namespace {
 
 constexpr int CHUNK = 200;                     // points per chunk of a list
 
-constexpr int PL_MOVE = 0, PL_LINE = 1, PL_DASH = 4;   // lgploi actions used here
-
 constexpr int MSG_FILE_TEXT = 69;
 
 } // namespace
@@ -71,6 +69,11 @@ void lgmes()
 // [SECTION] Point lists
 //-----------------------------------------------------------------------------
 // - lgcnpn()  codes 8..12: move, polyline, dots, markers, dashed polyline
+
+// The point-list codes 8..12 are the lgploi actions from GF_CMD_MOVE on.
+static_assert(GF_CMD_MOVE + PL_MOVE == GF_CMD_MOVE && GF_CMD_MOVE + PL_LINE == GF_CMD_LINE &&
+              GF_CMD_MOVE + PL_POINT == GF_CMD_DOTS && GF_CMD_MOVE + PL_MARK == GF_CMD_MARKS &&
+              GF_CMD_MOVE + PL_DASH == GF_CMD_DASH);
 
 void lgcnpn(int mode)
 {
@@ -228,7 +231,7 @@ void lgswan()
             lgcntr();
         } else {
             lgbcsa.cur_char = (uint8_t)lgmapg(c);
-            lgsim(1);
+            lgsim(SIM_CHAR);
         }
     }
     if (lgbcsg.text_pen != 0)

@@ -19,6 +19,7 @@
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "input/stpiot.h"
+#include "plot/genplt.h"
 #include "zolfa.h"
 
 constexpr int OPZ_LINE = 80;        // 79 characters and the NUL
@@ -376,7 +377,7 @@ static int lgopzdo(int key, char *line, int vs, int L)
     case K_STR: {
         if (!lgopzyn(line, vs, &f, &err))
             return err;
-        int m = f ? 1 : 2;
+        int m = f ? FIT_TILE : FIT_SHRINK;
         lgbccf.fit_mode = lgbccf.fit_mode < 0 ? -m : m;
         lgbccf.xform_ok = 0;
         return -1;

@@ -2,7 +2,7 @@
 //
 // lgcflg shows the page whose header the viewer has just read: it brings the
 // device transform up to date, clears the screen, runs lgdcom over the page's
-// commands, lifts the pen and flushes. In tiling mode (|fit_mode| = 1) a
+// commands, lifts the pen and flushes. In tiling mode (|fit_mode| FIT_TILE) a
 // picture that does not fit is shown as a grid of tiles, one screen each, row
 // by row from the lower left, with a page command between tiles; the page's
 // commands are replayed for every tile.
@@ -134,7 +134,7 @@ int lgdcom()
 
 int lgcflg()
 {
-    if (std::abs(lgbccf.fit_mode) != 1) {
+    if (std::abs(lgbccf.fit_mode) != FIT_TILE) {
         if (!lgbccf.xform_ok)
             lgpfcv();
         lgpag(lgbcge.page);         // above 0: a new screen page
@@ -144,7 +144,7 @@ int lgcflg()
         if (lggraf.end_park) {
             lgbc2d.cur[0][0] = lggraf.end_x;
             lgbc2d.cur[0][1] = lggraf.end_y;
-            lgploi(0);
+            lgploi(PL_MOVE);
         }
         lgpag(PAG_FLUSH);
         return rc;
@@ -179,7 +179,7 @@ int lgcflg()
         if (lggraf.end_park) {
             lgbc2d.cur[0][0] = lggraf.end_x;
             lgbc2d.cur[0][1] = lggraf.end_y;
-            lgploi(0);
+            lgploi(PL_MOVE);
         }
         lgpag(PAG_FLUSH);
         return rc;
