@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int KEY_ESC = 27;
 constexpr int MSG_PAGE_PROMPT = 53;       // "Page command: "
 constexpr int MSG_PAGE_HELP   = 54;       // the page commands
 

@@ -17,21 +17,6 @@
 
 namespace {
 
-constexpr int KEY_TAB   = 9;
-constexpr int KEY_BS    = 8;
-constexpr int KEY_DEL   = 127;
-constexpr int KEY_TILDE = 126;
-constexpr int KEY_CTL_D = 4;
-constexpr int KEY_LF    = 10;
-constexpr int KEY_CR    = 13;
-constexpr int KEY_CTL_U = 21;
-constexpr int KEY_CTL_X = 24;
-constexpr int KEY_CTL_Z = 26;
-constexpr int KEY_ESC   = 27;
-constexpr int KEY_NONE  = -1;     // end of input, or a sequence not recognised
-
-constexpr char TERM_END = (char)255;  // terminator: cursor down or end of input
-
 constexpr int HIST_LINES = 16;    // lines kept in lginbf
 constexpr int HIST_BYTES = 256;   // bytes of lginbf.text in use at most
 
@@ -254,7 +239,7 @@ int lgrdst(char *line, int n, char *term)
             goto finish;
         case KEY_DOWN:
         case KEY_NONE:
-            *term = TERM_END;
+            *term = (char)TERM_END;
             goto finish;
         default:
             bell();
@@ -287,7 +272,7 @@ int noansi_lgrdst(char *line, int n, char *term)
         return 0;
     if (!fgets(line, n, lgbcio.in)) {
         line[0] = 0;
-        *term = TERM_END;                            // end of input, as lgrdst
+        *term = (char)TERM_END;                      // end of input, as lgrdst
         return 0;
     }
     int i = 0;
@@ -300,7 +285,7 @@ int noansi_lgrdst(char *line, int n, char *term)
     }
     // No line end: the line was cut by the buffer (26, the rest follows), or
     // the input ended after its last characters (255).
-    *term = feof(lgbcio.in) || ferror(lgbcio.in) ? TERM_END : (char)KEY_CTL_Z;
+    *term = (char)(feof(lgbcio.in) || ferror(lgbcio.in) ? TERM_END : TERM_CTL_Z);
     return i;
 }
 
@@ -351,7 +336,7 @@ int lgrdne(char *line, int n, char *term)
             return len;
         default:
             if (key == KEY_NONE && input_gone()) {
-                *term = TERM_END;
+                *term = (char)TERM_END;
                 fflush(stdout);
                 raw_off(&mode);
                 return len;

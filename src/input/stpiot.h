@@ -4,6 +4,29 @@
 
 #include <cstdint>
 
+// Keys of one byte that the readers act on, as linux_getch returns them.
+constexpr int KEY_NONE  = -1;      // end of input, or a sequence not recognised
+constexpr int KEY_CTL_D = 4;
+constexpr int KEY_BS    = 8;
+constexpr int KEY_TAB   = 9;
+constexpr int KEY_LF    = 10;
+constexpr int KEY_CR    = 13;
+constexpr int KEY_CTL_U = 21;
+constexpr int KEY_CTL_X = 24;
+constexpr int KEY_CTL_Z = 26;
+constexpr int KEY_ESC   = 27;
+constexpr int KEY_TILDE = 126;
+constexpr int KEY_DEL   = 127;
+
+// Line terminators the line readers store in *term (read it as unsigned char).
+constexpr int TERM_CTL_D = KEY_CTL_D;   // Ctrl-D
+constexpr int TERM_LF    = KEY_LF;      // line feed
+constexpr int TERM_CR    = KEY_CR;      // carriage return
+constexpr int TERM_CTL_Z = KEY_CTL_Z;   // Ctrl-Z; from noansi_lgrdst also a line cut by
+                                        //   the buffer (the rest follows)
+constexpr int TERM_ESC   = KEY_ESC;     // ESC
+constexpr int TERM_END   = 255;         // cursor down, or the end of the input
+
 // Key codes of the recognised escape sequences (low byte ESC, high byte the key).
 constexpr int KEY_F1 = 0x4A1B, KEY_F2 = 0x4B1B, KEY_F3 = 0x4C1B, KEY_F4 = 0x4D1B;
 constexpr int KEY_SF1 = 0x401B, KEY_SF2 = 0x411B, KEY_SF3 = 0x421B, KEY_SF4 = 0x431B;

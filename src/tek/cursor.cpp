@@ -11,12 +11,12 @@
 #include <termios.h>
 
 #include "core/zolcmn.h"
+#include "input/stpiot.h"
 
 namespace {
 
 constexpr int GIN_REPORT = 5;     // key, Hi-X, Lo-X, Hi-Y, Lo-Y
 constexpr int GIN_BITS   = 0x1F;  // data bits of each coordinate byte
-constexpr int KEY_CR     = 13;    // what lgzoom reports as its key
 
 // Bytes of the terminal already taken into the stream buffer are pending
 // input too; drop them with the kernel's (only when reading the terminal

@@ -31,12 +31,6 @@ constexpr int MSG_BADLN  = 74;
 constexpr int MSG_MARKER = 75;
 constexpr int MSG_NOKEYS = 103;
 
-// Line terminators of the readers.
-constexpr unsigned char TERM_EOT  = 4;     // Ctrl-D: abort
-constexpr unsigned char TERM_SUB  = 26;    // Ctrl-Z: end of the dialogue
-constexpr unsigned char TERM_ESC  = 27;    // ESC: abort
-constexpr unsigned char TERM_NONE = 255;   // cursor down, unknown key, end of input
-
 enum OpzKey {
     K_FIN = 1, K_FAT, K_FTX, K_FTY, K_PUN, K_SCH, K_SVR, K_STR, K_FIL, K_OUT,
     K_ABO, K_ROT, K_OPZ, K_PEN, K_SPO, K_BAT, K_MGX, K_MGY, K_DIM, K_XFI,
@@ -307,11 +301,11 @@ static void lgopzerr(char *line, int pos)
 // Ends the process for the abort terminators; true for Ctrl-Z.
 static bool lgopzterm(unsigned char t)
 {
-    if (t == TERM_EOT || t == TERM_ESC)
+    if (t == TERM_CTL_D || t == TERM_ESC)
         lgopzend(MSG_ABORT);
-    if (t == TERM_NONE)
+    if (t == TERM_END)
         lgopzend(MSG_NOKEYS);
-    return t == TERM_SUB;
+    return t == TERM_CTL_Z;
 }
 
 // A yes/no value at vs; false (and *err set) when it is not one.

@@ -110,7 +110,7 @@ static void lgansw(char *answer, int n)
         return;
     }
     int len = noansi_lgrdst(answer, n, &t);
-    if (t == 26 && len == n - 1 && lgbcio.in) {
+    if ((unsigned char)t == TERM_CTL_Z && len == n - 1 && lgbcio.in) {
         int c;
         while ((c = fgetc(lgbcio.in)) != EOF && c != '\n' && c != '\r') {}
     }

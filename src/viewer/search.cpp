@@ -38,7 +38,7 @@ int lgppag()
 {
     int k = lgspag() & 0xFF;        // special keys whose low byte is ESC act as ESC
     switch (k) {
-    case 4: case 26: case 27:
+    case KEY_CTL_D: case KEY_CTL_Z: case KEY_ESC:
     case 'E': case 'F': case 'Q': case 'e': case 'f': case 'q':
         if (lggraf.prompt_mode)
             lgwmsg(MSG_LEAVING);
