@@ -42,7 +42,7 @@ void pattern(std::initializer_list<int> v)
         lgbcge.dash[i++] = e;
 }
 
-constexpr uint8_t DRAW = 0x80;
+constexpr uint8_t DRAW = LG_STROKE_DRAW;
 constexpr uint8_t pt(int x, int y) { return (uint8_t)((y << 3) | x); }
 
 // A glyph table holding one glyph g; every other glyph is empty.

@@ -591,7 +591,7 @@ void compile_font(const std::string &path)
                 fail(where, "bad stroke '%s': expected Mx,y or Dx,y", tok.c_str());
             if (x < 0 || x > 7 || y < 0 || y > 15)
                 fail(where, "stroke '%s' outside the 8 x 16 grid", tok.c_str());
-            strokes[cur].push_back((uint8_t)((c == 'D' ? 0x80 : 0) | (y << 3) | x));
+            strokes[cur].push_back((uint8_t)((c == 'D' ? LG_STROKE_DRAW : 0) | (y << 3) | x));
         }
     }
     size_t total = 0;

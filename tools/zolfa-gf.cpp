@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "text/string.h"
 #include "viewer/gfile.h"
 
 namespace {
@@ -51,11 +52,12 @@ const char *const kListName[5] = {"move", "line", "dots", "marks", "dash"};
 // Named escapes of the text control codes (\{name} in strings).
 struct CtlName { int code; const char *name; };
 const CtlName kCtl[] = {
-    {1, "end"},    {2, "sup"},    {3, "sub"},    {4, "up"},     {5, "down"},
-    {6, "esub"},   {7, "esup"},   {8, "bs"},     {9, "tab"},    {10, "lf"},
-    {11, "vtab"},  {12, "home"},  {13, "cr"},    {14, "rlf"},   {15, "nl"},
-    {16, "alf0"},  {17, "alf1"},  {18, "alf2"},  {24, "upper"}, {25, "lower"},
-    {30, "small"}, {31, "big"},
+    {TXT_END, "end"},     {TXT_SUP, "sup"},     {TXT_SUB, "sub"},     {TXT_UP, "up"},
+    {TXT_DOWN, "down"},   {TXT_ESUB, "esub"},   {TXT_ESUP, "esup"},   {TXT_BS, "bs"},
+    {TXT_TAB, "tab"},     {TXT_LF, "lf"},       {TXT_VTAB, "vtab"},   {TXT_HOME, "home"},
+    {TXT_CR, "cr"},       {TXT_RLF, "rlf"},     {TXT_NL, "nl"},       {TXT_ALF0, "alf0"},
+    {TXT_ALF1, "alf1"},   {TXT_ALF2, "alf2"},   {TXT_UPPER, "upper"}, {TXT_LOWER, "lower"},
+    {TXT_SMALL, "small"}, {TXT_BIG, "big"},
 };
 
 const char *kUsage =

@@ -236,6 +236,10 @@ static_assert(sizeof(lgbcpn_rec) == 1032);
 static_assert(offsetof(lgbcpn_rec, pen_state) == 0 && offsetof(lgbcpn_rec, pen_map) + 4 * 1 == 4 &&
               offsetof(lgbcpn_rec, cur_lpen) == 1024 && offsetof(lgbcpn_rec, pen_hidden) == 1028);
 
+constexpr uint8_t LG_STROKE_DRAW = 0x80;   // stroke byte: bit 7 draw (else move), bits 3-6 y,
+                                           //   bits 0-2 x, in the glyph's 8 x 16 grid
+constexpr int     LG_GLYPH_CHAR  = 32;     // glyph codes from here up are characters
+
 struct lgbccr_rec {               // stroke glyphs; 3384-byte image
     int32_t glyph_end[256];       //    0 glyph c owns strokes glyph_end[c-1] .. glyph_end[c]-1
     uint8_t glyph_origin[256];    // 1024 origin of glyph c at c-1: bits 0-2 x, 3-7 y

@@ -661,14 +661,14 @@ void lgsim(int k)
     if (first < end) {
         int o = g >= 1 ? lgbccr.glyph_origin[g - 1] : 0;
         int ox = o & 7, oy = o >> 3;
-        if (kind <= SIM_MARKER && g >= 32) {    // a character as a marker: centre its body
+        if (kind <= SIM_MARKER && g >= LG_GLYPH_CHAR) {   // a character as a marker: centre it
             ox += 3;
             oy += 3;
         }
         double xf = lgbcsg.char_xf, yf = lgbcsg.char_f, sl = lgbcsg.char_slant;
         for (int i = first; i < end; ++i) {
             int s = lgbccr.strokes[i];
-            lgbcpn.pen_state = (s & 0x80) ? t : -t;
+            lgbcpn.pen_state = (s & LG_STROKE_DRAW) ? t : -t;
             double x = (s & 7) - ox;
             double y = ((s >> 3) & 15) - oy;
             if (kind >= SIM_CHAR) {
@@ -679,7 +679,7 @@ void lgsim(int k)
         }
     }
     lgbcpn.pen_state = -t;
-    if (kind >= SIM_CHAR && g >= 32) {
+    if (kind >= SIM_CHAR && g >= LG_GLYPH_CHAR) {
         double p = lgbcsa.char_pitch * lgbcsg.char_xf;
         lgbc2d.cur[0][0] = ox0 + p * b;
         lgbc2d.cur[0][1] = oy0 + p * c;

@@ -124,12 +124,12 @@ void lgcntr()
     int si = lg_size_index();
     double k = g.size_steps[si];
 
-    if (c >= 9 && c <= 15 && !g.horizontal) {    // tabs, margins and lines: horizontal only
+    if (c >= TXT_TAB && c <= TXT_NL && !g.horizontal) {   // tabs, margins, lines: horizontal only
         lgerr(ERR_TEXT_CODE);
         return;
     }
     switch (c) {
-    case 1:                                      // end of string
+    case TXT_END:
         g.alphabet = lgbcsa.alphabet_base;
         g.case_shift = 0;
         g.size_index = LG_SIZE_NORMAL;
@@ -139,81 +139,81 @@ void lgcntr()
         g.shift_x = 0;
         g.shift_y = 0;
         break;
-    case 2:                                      // smaller and raised
-    case 3:                                      // smaller and lowered
+    case TXT_SUP:
+    case TXT_SUB:
         si = si + 1 > LG_SIZE_MAX ? LG_SIZE_MAX : si + 1;
         g.size_index = si;
-        lg_raise(c == 2 ? g.size_steps[si] : -g.size_steps[si]);
+        lg_raise(c == TXT_SUP ? g.size_steps[si] : -g.size_steps[si]);
         break;
-    case 4:
+    case TXT_UP:
         lg_raise(k);
         break;
-    case 5:
+    case TXT_DOWN:
         lg_raise(-k);
         break;
-    case 6:                                      // raised, then back to the larger size
-    case 7:
-        lg_raise(c == 6 ? k : -k);
+    case TXT_ESUB:                               // raised at this size, then larger
+    case TXT_ESUP:
+        lg_raise(c == TXT_ESUB ? k : -k);
         g.size_index = si - 1 < 0 ? 0 : si - 1;
         break;
-    case 8: {                                    // backspace
+    case TXT_BS: {
         double p = k * lgbcsa.char_pitch * g.char_xf;
         cur[0] -= p * g.text_cos;
         cur[1] -= p * g.text_sin;
         break;
     }
-    case 9: {
+    case TXT_TAB: {
         int i = lg_tab_index(g.htab_index);
         cur[0] = lgbcsa.htab[i];
         g.htab_index = i + 1 > LG_TAB_LAST ? LG_TAB_LAST : i + 1;
         break;
     }
-    case 10:                                     // line feed
+    case TXT_LF:
         cur[1] -= lgbcsa.line_pitch * k;
         break;
-    case 11: {
+    case TXT_VTAB: {
         int i = lg_tab_index(g.vtab_index);
         cur[1] = lgbcsa.vtab[i];
         g.vtab_index = i + 1 > LG_TAB_LAST ? LG_TAB_LAST : i + 1;
         break;
     }
-    case 12:                                     // home
+    case TXT_HOME:
         cur[0] = g.margin[0];
         cur[1] = g.margin[3];
         g.htab_index = 0;
         g.vtab_index = 0;
         break;
-    case 13:                                     // carriage return
+    case TXT_CR:
         cur[0] = g.margin[0];
         g.htab_index = 0;
         break;
-    case 14:                                     // reverse line feed
+    case TXT_RLF:
         cur[1] += lgbcsa.line_pitch * k;
         break;
-    case 15:                                     // new line
+    case TXT_NL:
         cur[0] = g.margin[0];
         cur[1] -= lgbcsa.line_pitch * k;
         g.htab_index = 0;
         break;
-    case 16:
+    case TXT_ALF0:
         g.alphabet = 0;
         break;
-    case 17:
+    case TXT_ALF1:
         g.alphabet = 64;
         break;
-    case 18:
+    case TXT_ALF2:
         g.alphabet = 128;
         break;
-    case 24:
+    case TXT_UPPER:
         g.case_shift = 0;
         break;
-    case 25:
+    case TXT_LOWER:
         g.case_shift = 32;
         break;
-    case 30:
+    case TXT_SMALL:
         g.size_index = si + 1 > LG_SIZE_MAX ? LG_SIZE_MAX : si + 1;
         break;
-    case 31:
+    case TXT_BIG:
         g.size_index = si - 1 < 0 ? 0 : si - 1;
         break;
     default:
@@ -245,14 +245,14 @@ extern "C" int stralf(const char *text, int len, double size, double angle)
     for (int i = 0; i < len && text[i] != 0; ++i) {
         int c = (uint8_t)text[i];
         lgbcsa.cur_char = (uint8_t)c;
-        if (c < 32) {
+        if (c < TXT_CHAR) {
             lgcntr();
         } else {
             lgbcsa.cur_char = (uint8_t)lgmapg(c);
             lgsim(SIM_CHAR);
         }
     }
-    lgbcsa.cur_char = 1;
+    lgbcsa.cur_char = TXT_END;
     lgcntr();
     lgbcsa.cur_char = 0;
     return r;

@@ -227,7 +227,7 @@ void lgswan()
         lgbcsa.cur_char = (uint8_t)c;
         if (c == 0)                 // also when the stream has ended
             break;
-        if (c < 32) {
+        if (c < TXT_CHAR) {
             lgcntr();
         } else {
             lgbcsa.cur_char = (uint8_t)lgmapg(c);
