@@ -2,16 +2,13 @@
 // input, input without echo, and the text-screen clear.
 // Keys come from lgbcio.in through linux_getch (stdin when lgbcio.in is null);
 // echo, cursor sequences and the bell go to stdout. The raw readers switch
-// descriptor 0 to c_lflag = 0 with TCSAFLUSH and restore the saved attributes
-// the same way; when the input is not a terminal those calls fail and are
-// ignored. Records: lginbf (history), lgbcio.in.
+// descriptor 0 to c_lflag = 0 and back with lg_raw_enter and lg_raw_leave.
+// Records: lginbf (history), lgbcio.in.
 #include "input/stpiot.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <stdio_ext.h>
-#include <termios.h>
 
 #include "core/zolcmn.h"
 
@@ -19,35 +16,6 @@ namespace {
 
 constexpr int HIST_LINES = 16;    // lines kept in lginbf
 constexpr int HIST_BYTES = 256;   // bytes of lginbf.text in use at most
-
-//-----------------------------------------------------------------------------
-// [SECTION] Terminal mode
-//-----------------------------------------------------------------------------
-// - raw_on()   save the attributes of descriptor 0, clear c_lflag (TCSAFLUSH)
-// - raw_off()  restore them (TCSAFLUSH), when they could be read
-
-struct RawMode {
-    termios saved;
-    bool    have;                 // tcgetattr worked: there is something to restore
-};
-
-void raw_on(RawMode *m)
-{
-    m->have = tcgetattr(0, &m->saved) == 0;
-    if (!m->have)
-        return;                   // not a terminal: read on as it is
-    termios raw = m->saved;
-    raw.c_lflag = 0;              // no canonical mode, no echo, no signal keys
-    tcsetattr(0, TCSAFLUSH, &raw);
-    if (lgbcio.in == stdin)
-        __fpurge(stdin);          // what stdio already holds is pending input too
-}
-
-void raw_off(const RawMode *m)
-{
-    if (m->have)
-        tcsetattr(0, TCSAFLUSH, &m->saved);
-}
 
 void bell()
 {
@@ -120,8 +88,8 @@ int lgrdst(char *line, int n, char *term)
     if (n < 2)
         return 0;
 
-    RawMode mode;
-    raw_on(&mode);
+    lg_raw_mode mode;
+    lg_raw_enter(&mode, 0);                          // no canonical mode, echo, signal keys
     line[0] = 0;
     int  end = 0, cursor = 0, pos = 0;
     bool insert = true, recalled = false, redraw = true;
@@ -253,7 +221,7 @@ finish:
         hist_store(line, end);
     fputc('\n', stdout);
     fflush(stdout);
-    raw_off(&mode);
+    lg_raw_leave(&mode);
     return end;
 }
 
@@ -297,8 +265,8 @@ int lgrdne(char *line, int n, char *term)
     fflush(stdout);
     if (!lgbcio.in)
         lgbcio.in = stdin;
-    RawMode mode;
-    raw_on(&mode);
+    lg_raw_mode mode;
+    lg_raw_enter(&mode, 0);
     int len = 0;
     for (;;) {
         fflush(stdout);
@@ -332,13 +300,13 @@ int lgrdne(char *line, int n, char *term)
         case KEY_ESC:
             *term = (char)key;
             fflush(stdout);
-            raw_off(&mode);
+            lg_raw_leave(&mode);
             return len;
         default:
             if (key == KEY_NONE && input_gone()) {
                 *term = (char)TERM_END;
                 fflush(stdout);
-                raw_off(&mode);
+                lg_raw_leave(&mode);
                 return len;
             }
             bell();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <termios.h>
 
 // Keys of one byte that the readers act on, as linux_getch returns them.
 constexpr int KEY_NONE  = -1;      // end of input, or a sequence not recognised
@@ -38,6 +39,21 @@ constexpr int KEY_HOME = 0x551B, KEY_END = 0x581B, KEY_INSERT = 0x541B;
 constexpr int KEY_PGUP = 0x561B, KEY_DELETE = 0x571B, KEY_PGDN = 0x591B;
 constexpr int KEY_UP = 0x5A1B, KEY_LEFT = 0x5B1B, KEY_DOWN = 0x5C1B, KEY_RIGHT = 0x5D1B;
 constexpr int KEY_BACKTAB = 0x5E09;
+
+// Raw keyboard mode of descriptor 0, the one resource rule of the input:
+// the terminal's attributes are saved before every raw read and restored
+// after it, both with TCSAFLUSH. When descriptor 0 is not a terminal nothing
+// is switched and the input is read as it is.
+struct lg_raw_mode {
+    termios saved;                 // the attributes before the switch
+    bool    tty;                   // they could be read: there is something to restore
+};
+// Saves the attributes and sets c_lflag to lflag; the input typed ahead is
+// dropped, the kernel's by TCSAFLUSH and what stdio already holds of it too.
+void lg_raw_enter(lg_raw_mode *m, tcflag_t lflag);
+// Restores the saved attributes; drop also drops what stdio holds of the
+// input that came after the read.
+void lg_raw_leave(const lg_raw_mode *m, bool drop = false);
 
 int  linux_getch();
 
