@@ -62,10 +62,7 @@ void BM_InterpretPolylines(benchmark::State &state)
     for (auto _ : state) {
         lgfile.next_block = GF_FIRST_PAGE;
         std::fseek(lgbcio.gfile, GF_BLOCK, SEEK_SET);
-        lgfile.page_block = GF_FIRST_PAGE;
-        lglegf();
-        lgfile.block_pos = GF_PAGE_BODY;   // behind the page header
-        lgbcge.page = 1;
+        lg_page_header();
         benchmark::DoNotOptimize(lgcflg());
     }
     std::fflush(lgbcio.tek);

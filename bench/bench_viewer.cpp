@@ -270,10 +270,7 @@ double interp_once()
     double t0 = now_ns();
     lgfile.next_block = GF_FIRST_PAGE;
     fseek(lgbcio.gfile, GF_BLOCK, SEEK_SET);
-    lgfile.page_block = GF_FIRST_PAGE;
-    lglegf();
-    lgcar();
-    lgbcge.page = lgcar() + 256 * lgcar();
+    lg_page_header();
     benchmark::DoNotOptimize(lgcflg());
     return now_ns() - t0;
 }

@@ -58,14 +58,8 @@ void start()
 // or 0 when the file holds no page there.
 int show_page()
 {
-    lgfile.page_block = lgfile.next_block;
-    lglegf();
-    if (lgfinf())
+    if (lg_page_header() < 0)
         return 0;
-    if (lgcar() != GF_CMD_START)
-        lgerr(ERR_GFILE_NO_START);
-    int lo = lgcar();
-    lgbcge.page = lo + 256 * lgcar();
     return lgcflg();
 }
 

@@ -1,12 +1,32 @@
 // grplot.cpp -- drawing primitives in graphic (page) coordinates and the
-// graphic area. Each primitive is a thin layer over the plot driver lgplot:
-// the line forms first bring the graphic current point up to the pen
-// position when the last call drew in another mode.
-// Records: lgbc2d (mode, windows, current points).
+// graphic area, and the one primitive routine of both modes. Each primitive
+// is a thin layer over the plot driver lgplot: the line forms first bring the
+// graphic current point up to the pen position when the last call drew in
+// another mode. Records: lgbc2d (mode, windows, current points), lgbcge.dash.
+#include "api/api.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
 #include "zolfa.h"
+
+//-----------------------------------------------------------------------------
+// [SECTION] Primitives in either mode
+//-----------------------------------------------------------------------------
+// - lg_primitive()  mode, dash pattern and relative target, then lgplot
+
+int lg_primitive(int m, int action, double x, double y, bool relative, const int *pattern)
+{
+    if ((action == PL_LINE || action == PL_DASH) && lgbc2d.mode != m)
+        lgagrn(m);
+    lgbc2d.mode = (uint8_t)m;
+    if (pattern && pattern[0] != 0)
+        deftrt(pattern);
+    if (relative) {
+        x += lgbc2d.cur[m][0];
+        y += lgbc2d.cur[m][1];
+    }
+    return lgplot(action, x, y);
+}
 
 //-----------------------------------------------------------------------------
 // [SECTION] Primitives in graphic coordinates
@@ -17,7 +37,7 @@
 
 static int lg_gr(int op, double x, double y, bool relative, const int *pattern)
 {
-    return lgprim(MODE_GRAPHIC, op, x, y, relative, pattern);
+    return lg_primitive(MODE_GRAPHIC, op, x, y, relative, pattern);
 }
 
 extern "C" int grmov(double x, double y) { return lg_gr(PL_MOVE, x, y, false, nullptr); }

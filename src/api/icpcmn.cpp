@@ -19,24 +19,11 @@
 // - fine()            end the drawing
 // - svuota()          send the buffered output
 
-// Lifts the pen and, when asked, parks the beam at the page-end point.
-static void lg_page_end()
-{
-    lgbcpn.pen_state = -std::abs(lggraf.tek_pen);
-    if (lggraf.tek_pen > 0)
-        lgpen(-lggraf.tek_pen);
-    if (lggraf.end_park) {
-        lgbc2d.cur[0][0] = lggraf.end_x;
-        lgbc2d.cur[0][1] = lggraf.end_y;
-        lgploi(PL_MOVE);
-    }
-}
-
 static void lgnwpg()
 {
     lgbcge.page += 1;
     if (lgbcge.page > 1) {
-        lg_page_end();
+        lg_lift_park();
         lgpag(PAG_FLUSH);
         lgspag();
     }
@@ -72,7 +59,7 @@ extern "C" void canpag(void)
 
 extern "C" void fine(void)
 {
-    lg_page_end();
+    lg_lift_park();
     lgpag(PAG_FLUSH);
     lggraf.last_page = 1;
     lgspag();

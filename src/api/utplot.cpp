@@ -5,6 +5,7 @@
 // position into user coordinates when the last call drew in another mode;
 // the relative move, point and marker add to the last user point unchanged.
 // Records: lgbc2d (mode, windows, current points).
+#include "api/api.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
@@ -19,7 +20,7 @@
 
 static int lg_ut(int op, double x, double y, bool relative, const int *pattern)
 {
-    return lgprim(MODE_USER, op, x, y, relative, pattern);
+    return lg_primitive(MODE_USER, op, x, y, relative, pattern);
 }
 
 extern "C" int utmov(double x, double y) { return lg_ut(PL_MOVE, x, y, false, nullptr); }

@@ -406,8 +406,9 @@ void lgplof(double gx, double gy)
 //-----------------------------------------------------------------------------
 // [SECTION] Polylines, dashes, markers and glyphs
 //-----------------------------------------------------------------------------
-// - lgploi()  move, segment, point, symbol or dashed segment at the current point
-// - lgsim()   one glyph of the stroke table: point symbol, marker or character
+// - lgploi()       move, segment, point, symbol or dashed segment at the current point
+// - lg_polyline()  a solid polyline through a run of points
+// - lgsim()        one glyph of the stroke table: point symbol, marker or character
 
 // The next entry of the dash pattern starts: its length and its pen.
 static inline void lg_dash_next(int t)
@@ -615,6 +616,25 @@ void lgploi(int action)
         return;
     }
     lg_ploi_other(action, t);
+}
+
+void lg_polyline(const double *xs, const double *ys, int n)
+{
+    assert(n > 0);
+    double x = xs[n - 1], y = ys[n - 1];
+    lgbc2d.cur[0][0] = x;
+    lgbc2d.cur[0][1] = y;
+    if (lgbcpn.pen_hidden)
+        return;
+    // What lgploi sets at every point and stays the same along the run is set
+    // once: the pen (its size does not change while drawing), the dash start
+    // and the action.
+    lgbcpn.pen_state = std::abs(lggraf.tek_pen);
+    for (int i = 0; i < n; ++i)
+        lg_plof(xs[i], ys[i]);
+    lgbccf.dash_from[0] = x;
+    lgbccf.dash_from[1] = y;
+    lgbccf.prev_mode = PL_LINE;
 }
 
 // Text scale of the current size step; an index outside the table (a damaged
@@ -861,7 +881,7 @@ void lgcvcp(double *r, double *angle, double x, double y)
 // - lgplot()  window test, clipping in the mode's own values, hand-over
 // - lgplo1()  convert the mode's current point and act at it
 // - lgagrn()  bring a mode's current point up to the pen position
-// - lgprim()  one drawing primitive of the library in graphic or user mode
+// - lg_lift(), lg_lift_park()  the pen lifted at the end of a picture, the beam parked
 
 int lgplo1(int action)
 {
@@ -944,16 +964,20 @@ void lgagrn(int mode)
     d.pos_code[mode] = lgpos(d.cur[mode], 2, d.win[mode]);
 }
 
-int lgprim(int m, int action, double x, double y, int relative, const int *pattern)
+void lg_lift()
 {
-    if ((action == PL_LINE || action == PL_DASH) && lgbc2d.mode != m)
-        lgagrn(m);
-    lgbc2d.mode = (uint8_t)m;
-    if (pattern && pattern[0] != 0)
-        deftrt(pattern);
-    if (relative) {
-        x += lgbc2d.cur[m][0];
-        y += lgbc2d.cur[m][1];
+    int m = -std::abs(lggraf.tek_pen);
+    lgbcpn.pen_state = m;
+    if (lggraf.tek_pen != m)
+        lgpen(m);
+}
+
+void lg_lift_park()
+{
+    lg_lift();
+    if (lggraf.end_park) {
+        lgbc2d.cur[0][0] = lggraf.end_x;
+        lgbc2d.cur[0][1] = lggraf.end_y;
+        lgploi(PL_MOVE);
     }
-    return lgplot(action, x, y);
 }

@@ -66,6 +66,9 @@ void lgzac(double *p0, double *p1, const double *box, int *code0, int *code1,
 void lgplof(double gx, double gy);
 
 void lgploi(int action);
+// lgploi(PL_LINE) at each of the n > 0 points in turn: a solid polyline from
+// the current point, which it leaves at the last point.
+void lg_polyline(const double *xs, const double *ys, int n);
 void lgsim(int k);
 
 int  lgprcv();
@@ -77,8 +80,7 @@ int  lgplot(int action, double x, double y);
 int  lgplo1(int action);
 void lgagrn(int mode);
 
-// A drawing primitive of the library in coordinate mode m (0 graphic, 2 user):
-// the line actions first bring cur[m] up to the pen position when the last
-// call drew in another mode; a pattern whose first entry is not 0 becomes the
-// dash pattern; a relative target adds to cur[m]. Returns lgplot's result.
-int  lgprim(int m, int action, double x, double y, int relative, const int *pattern);
+// The end of a picture: the pen lifted (the terminal told at once); with
+// lg_lift_park also the beam parked at lggraf.end_x, end_y when end_park asks.
+void lg_lift();
+void lg_lift_park();

@@ -10,8 +10,7 @@
 // Message text from the file has its control characters replaced by '?'
 // before it is printed, so that a file cannot send terminal sequences.
 // Records: lgbcbc, lgbc2d.cur[0], lgbcge.dash, lgbcsa, lgbcsg, lgbcpn.cur_lpen,
-// lgbcfi.mute_messages, lgfile (point groups within a block); for polylines
-// as lgploi sets them: lgbcpn.pen_state, lgbccf.dash_from, lgbccf.prev_mode.
+// lgbcfi.mute_messages.
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
@@ -80,42 +79,7 @@ void lgcnpn(int mode)
     const double rx = lgbcge.gfile_res_x, ry = lgbcge.gfile_res_y;
     bool first = true;
     for (;;) {
-        int n = 0;
-        double v[2];
-        while (n < CHUNK) {
-            int p = lgfile.block_pos;
-            if (p >= GF_FIRST_BYTE && p <= GF_GROUP_LAST && !lgfile.ended) {
-                // Groups that lie wholly in this block are read from it here,
-                // by lgdcmp's rules.
-                const uint8_t *blk = lgfile.block;
-                bool end = false;
-                while (n < CHUNK && p <= GF_GROUP_LAST) {
-                    unsigned d = blk[p];
-                    if (d >= GF_LIST_END) {
-                        end = true;
-                        ++p;
-                        break;
-                    }
-                    uint32_t xy[2];
-                    const uint8_t *b = gf_values(blk + p + 1, d, 2, xy);
-                    lgbcbc.pts_x[n] = (double)xy[0] / rx;
-                    lgbcbc.pts_y[n] = (double)xy[1] / ry;
-                    ++n;
-                    p = (int)(b - blk);
-                }
-                lgfile.block_pos = p;
-                lgbcbc.run_end = end;
-                if (end)
-                    break;
-                continue;
-            }
-            lgdcmp(v, 2);           // across the block's end, or at the end of the stream
-            if (lgbcbc.run_end)
-                break;
-            lgbcbc.pts_x[n] = v[0] / rx;
-            lgbcbc.pts_y[n] = v[1] / ry;
-            ++n;
-        }
+        int n = lg_read_points(lgbcbc.pts_x, lgbcbc.pts_y, CHUNK, rx, ry);
         if (n == 0)
             return;                 // current point unchanged
         if (mode == PL_MOVE) {
@@ -124,19 +88,8 @@ void lgcnpn(int mode)
         } else {
             if (first && (mode == PL_LINE || mode == PL_DASH))
                 lgploi(PL_MOVE);    // the polyline starts at the current point
-            if (mode == PL_LINE && !lgbcpn.pen_hidden) {
-                // lgploi(PL_LINE) at every point, with what it sets that stays
-                // the same along the chunk set once: the pen (its size does
-                // not change while drawing), the dash start and the action.
-                lgbcpn.pen_state = std::abs(lggraf.tek_pen);
-                for (int i = 0; i < n; ++i)
-                    lgplof(lgbcbc.pts_x[i], lgbcbc.pts_y[i]);
-                double x = lgbcbc.pts_x[n - 1], y = lgbcbc.pts_y[n - 1];
-                lgbc2d.cur[0][0] = x;
-                lgbc2d.cur[0][1] = y;
-                lgbccf.dash_from[0] = x;
-                lgbccf.dash_from[1] = y;
-                lgbccf.prev_mode = PL_LINE;
+            if (mode == PL_LINE) {
+                lg_polyline(lgbcbc.pts_x, lgbcbc.pts_y, n);
             } else {
                 for (int i = 0; i < n; ++i) {
                     lgbc2d.cur[0][0] = lgbcbc.pts_x[i];

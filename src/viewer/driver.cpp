@@ -72,17 +72,10 @@ static int lgdpage(bool *last, bool *stop)
         *stop = true;
         return ACT_QUIT;
     }
-    lgfile.page_block = lgfile.next_block;
-    lglegf();
-    if (lgfinf()) {                  // no page here: the file has ended (an
+    if (lg_page_header() < 0) {      // no page here: the file has ended (an
         *stop = true;                // incomplete block has raised its one 51)
         return ACT_QUIT;
     }
-    if (lgcar() != GF_CMD_START)
-        lgerr(ERR_GFILE_NO_START);
-    int lo = lgcar();
-    int hi = lgcar();
-    lgbcge.page = lo + 256 * hi;
 
     int r = lgcflg();
     *last = r == GF_CMD_LAST;

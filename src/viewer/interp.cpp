@@ -50,14 +50,6 @@ void lgrest(int64_t blk, int pos)
         lgfile.block_pos = pos;
 }
 
-void lglift()
-{
-    int m = -std::abs(lggraf.tek_pen);
-    lgbcpn.pen_state = m;
-    if (lggraf.tek_pen != m)
-        lgpen(m);
-}
-
 // Tiles along one axis: the first covers a fraction 2 (c - w0) / W of the
 // window [w0, w1] from its lower edge, each next one lies a step further.
 int lgntil(double w0, double w1, double c, double step)
@@ -132,22 +124,25 @@ int lgdcom()
 //-----------------------------------------------------------------------------
 // - lgcflg()  show the page once, or tile by tile
 
+// Shows the page on one screen: a new screen page (for a page number above
+// 0), its commands from a first move on, the pen lifted and parked, the
+// output written out. lgdcom's result.
+static int lg_show_once()
+{
+    lgpag(lgbcge.page);
+    lgpen(-1);                      // the first address of the page is a move
+    int rc = lgdcom();
+    lg_lift_park();
+    lgpag(PAG_FLUSH);
+    return rc;
+}
+
 int lgcflg()
 {
     if (std::abs(lgbccf.fit_mode) != FIT_TILE) {
         if (!lgbccf.xform_ok)
             lgpfcv();
-        lgpag(lgbcge.page);         // above 0: a new screen page
-        lgpen(-1);                  // the first address of the page is a move
-        int rc = lgdcom();
-        lglift();
-        if (lggraf.end_park) {
-            lgbc2d.cur[0][0] = lggraf.end_x;
-            lgbc2d.cur[0][1] = lggraf.end_y;
-            lgploi(PL_MOVE);
-        }
-        lgpag(PAG_FLUSH);
-        return rc;
+        return lg_show_once();
     }
 
     // Tiling mode: the leading page-size records first, so that the grid is
@@ -171,19 +166,8 @@ int lgcflg()
     const lgbccf_rec &f = lgbccf;
     double q = std::fmin((f.scr_win[1] - f.scr_win[0]) / f.dev_w_pic,
                          (f.scr_win[3] - f.scr_win[2]) / f.dev_h_pic);
-    if (!(q < 1)) {                 // the picture fits: shown once
-        lgpag(lgbcge.page);
-        lgpen(-1);
-        int rc = lgdcom();
-        lglift();
-        if (lggraf.end_park) {
-            lgbc2d.cur[0][0] = lggraf.end_x;
-            lgbc2d.cur[0][1] = lggraf.end_y;
-            lgploi(PL_MOVE);
-        }
-        lgpag(PAG_FLUSH);
-        return rc;
-    }
+    if (!(q < 1))                   // the picture fits: shown once
+        return lg_show_once();
 
     lgbccf.tiles_x = lgntil(f.grl_win[0], f.grl_win[1], f.ctr_x, f.tile_dx);
     lgbccf.tiles_y = lgntil(f.grl_win[2], f.grl_win[3], f.ctr_y, f.tile_dy);
@@ -210,7 +194,7 @@ int lgcflg()
             lgbccf.ctr_x = lgtile.x0 + j * lgbccf.tile_dx;
             lgpag(lgbcge.page);
             rc = lgdcom();
-            lglift();
+            lg_lift();
             lgmov(lgbccf.scr_win[0], lgbccf.scr_win[2]);   // beam to the window's lower left
             lgpag(PAG_FLUSH);
         }

@@ -81,7 +81,8 @@ int lgfinf()
 //-----------------------------------------------------------------------------
 // [SECTION] Compact values
 //-----------------------------------------------------------------------------
-// - lgdcmp()  one descriptor group of up to three values
+// - lgdcmp()          one descriptor group of up to three values
+// - lg_read_points()  the groups of a point list, a chunk at a time
 
 // Group read through lgcar: across a block boundary, at the end of the
 // stream, or for more than three values.
@@ -131,4 +132,45 @@ static void lgdcmp_slow(double *values, int count)
     }
     if (lgfile.ended)                       // cut inside the group
         lgbcbc.run_end = 1;
+}
+
+int lg_read_points(double *xs, double *ys, int max, double rx, double ry)
+{
+    int n = 0;
+    while (n < max) {
+        int p = lgfile.block_pos;
+        if (p >= GF_FIRST_BYTE && p <= GF_GROUP_LAST && !lgfile.ended) {
+            // The groups that lie wholly in this block, read from it as lgdcmp
+            // reads one, without writing the position back for each.
+            const uint8_t *blk = lgfile.block;
+            bool end = false;
+            while (n < max && p <= GF_GROUP_LAST) {
+                unsigned d = blk[p];
+                if (d >= GF_LIST_END) {
+                    end = true;
+                    ++p;
+                    break;
+                }
+                uint32_t xy[2];
+                const uint8_t *b = gf_values(blk + p + 1, d, 2, xy);
+                xs[n] = (double)xy[0] / rx;
+                ys[n] = (double)xy[1] / ry;
+                ++n;
+                p = (int)(b - blk);
+            }
+            lgfile.block_pos = p;
+            lgbcbc.run_end = end;
+            if (end)
+                break;
+            continue;
+        }
+        double v[2];
+        lgdcmp(v, 2);                       // across the block's end, or at the end of the stream
+        if (lgbcbc.run_end)
+            break;
+        xs[n] = v[0] / rx;
+        ys[n] = v[1] / ry;
+        ++n;
+    }
+    return n;
 }

@@ -6,6 +6,7 @@
 // flags and page headers, block after block, and leaves the reader at the
 // first block of the page found, or back where the search began. A file that
 // ends without a last page ends the search as not found.
+// The page headers are read here for the search and for the viewer loop.
 // Records: lgfile, lgbcfi (page_count, back_block), lgbcge.page, lggraf
 // (prompt_mode, auto_advance).
 #include "core/genrle.h"
@@ -28,6 +29,30 @@ void lgseek()
 }
 
 } // namespace
+
+//-----------------------------------------------------------------------------
+// [SECTION] Page headers
+//-----------------------------------------------------------------------------
+// - lg_page_number()  the page header at the reader's position
+// - lg_page_header()  the header of the page that begins at the next block
+
+int lg_page_number()
+{
+    if (lgcar() != GF_CMD_START)
+        lgerr(ERR_GFILE_NO_START);
+    int lo = lgcar();
+    return lo + 256 * lgcar();
+}
+
+int lg_page_header()
+{
+    lgfile.page_block = lgfile.next_block;
+    lglegf();
+    if (lgfinf())
+        return -1;                  // the file has ended (a short block raised its 51)
+    lgbcge.page = lg_page_number();
+    return lgbcge.page;
+}
 
 //-----------------------------------------------------------------------------
 // [SECTION] Page commands
@@ -111,10 +136,7 @@ int lgtpag(int n)
         }
         if (f != GF_FLAG_START && f != GF_FLAG_END && f != GF_FLAG_LAST && f != GF_FLAG_FINAL)
             continue;                   // a block inside a page
-        if (lgcar() != GF_CMD_START)
-            lgerr(ERR_GFILE_NO_START);
-        int lo = lgcar();
-        int p = lo + 256 * lgcar();
+        int p = lg_page_number();
         if (p == n) {
             lgfile.next_block -= 1;     // back to this block
             lgseek();

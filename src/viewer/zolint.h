@@ -42,8 +42,19 @@ int  lgcar();
 // (after a seek) clears it. Same as lgfile.ended.
 int  lgfinf();
 void lgdcmp(double *values, int count);
+// Reads the groups of a point list on to its end, at most max points: x and y
+// over rx and ry into xs and ys. The number read; lgbcbc.run_end is 1 when the
+// list (or the stream) ended behind them.
+int  lg_read_points(double *xs, double *ys, int max, double rx, double ry);
 int  lgppag();
 int  lgtpag(int n);
+// The page header at the reader's position: the page-start code (error 30
+// when it is another) and the page number, which it returns.
+int  lg_page_number();
+// The viewer's page-header step: the page that begins at the next block
+// (lgfile.page_block), its number into lgbcge.page and returned; -1 when the
+// file holds no block there.
+int  lg_page_header();
 int  lgdcom();
 int  lgcflg();
 void lglepg();
