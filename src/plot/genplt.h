@@ -66,6 +66,9 @@ void lgzac(double *p0, double *p1, const double *box, int *code0, int *code1,
 void lgplof(double gx, double gy);
 
 void lgploi(int action);
+// lgploi(PL_DASH) with the pen of size t: the dashed segment from
+// lgbccf.dash_from to the current point (dash.cpp).
+void lg_dashed(int t);
 // lgploi(PL_LINE) at each of the n > 0 points in turn: a solid polyline from
 // the current point, which it leaves at the last point.
 void lg_polyline(const double *xs, const double *ys, int n);
