@@ -112,7 +112,7 @@ run_corpus() {   # BUILD OUT
       "$b/zoldat" -d "$root/data" -o "$out/data/$v/zolfa.dat" 2>"$out/data/$v.err"
     else
       "$b/zoldat" -d "$root/data" --override "$root/tests/data/$v.ovr" \
-                  -o "$out/data/$v/zolfa.dat" 2>/dev/null
+                  -o "$out/data/$v/zolfa.dat" >/dev/null 2>&1
     fi
   done
   for src in "$root"/tests/gf/*.gfs "$root"/examples/*.gfs; do

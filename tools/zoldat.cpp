@@ -1,6 +1,6 @@
 // zoldat.cpp -- the data-file compiler: readable sources in data/ to zolfa.dat.
 //
-//   zoldat -d DATADIR [--override FILE] -o OUT
+//   zoldat -d DATADIR [--override FILE] [-v] -o OUT
 //
 // Reads DATADIR/records.txt (every field of the nine record images filled
 // from it), DATADIR/errors.txt (the 81 error-control words), DATADIR/messages.txt
@@ -10,7 +10,8 @@
 // so a bad source fails the build. An --override file (tests) uses the syntax
 // of records.txt and may also hold [errors], [messages] and [header] sections;
 // a first line "!unchecked" lets it store values the checks would refuse (to
-// make damaged data files for the tests).
+// make damaged data files for the tests): it then says "FILE: unchecked" in
+// one line on standard output, and with -v lists each check it waived.
 //
 // The compiler fills the run-time's own record structs (src/core/zolcmn.h), so
 // the images have exactly the layout the program reads.
@@ -33,6 +34,8 @@ namespace {
 // [SECTION] Diagnostics
 //-----------------------------------------------------------------------------
 bool g_unchecked = false;
+bool g_verbose = false;
+int  g_waived = 0;            // checks waived by an "!unchecked" override
 
 [[noreturn]] void fail(const std::string &where, const char *fmt, ...)
 {
@@ -51,7 +54,9 @@ void check(bool ok, const std::string &where, const std::string &what)
     if (ok)
         return;
     if (g_unchecked) {
-        std::fprintf(stderr, "%s: warning (unchecked): %s\n", where.c_str(), what.c_str());
+        ++g_waived;
+        if (g_verbose)
+            std::printf("%s: waived: %s\n", where.c_str(), what.c_str());
         return;
     }
     fail(where, "%s", what.c_str());
@@ -765,13 +770,14 @@ int main(int argc, char **argv)
         if (a == "-d" && i + 1 < argc) dir = argv[++i];
         else if (a == "-o" && i + 1 < argc) out = argv[++i];
         else if (a == "--override" && i + 1 < argc) ovr = argv[++i];
+        else if (a == "-v") g_verbose = true;
         else {
-            std::fprintf(stderr, "usage: zoldat -d DATADIR [--override FILE] -o OUT\n");
+            std::fprintf(stderr, "usage: zoldat -d DATADIR [--override FILE] [-v] -o OUT\n");
             return 2;
         }
     }
     if (dir.empty() || out.empty()) {
-        std::fprintf(stderr, "usage: zoldat -d DATADIR [--override FILE] -o OUT\n");
+        std::fprintf(stderr, "usage: zoldat -d DATADIR [--override FILE] [-v] -o OUT\n");
         return 2;
     }
     compile_sectioned(dir + "/records.txt", true, nullptr);
@@ -783,5 +789,9 @@ int main(int argc, char **argv)
         compile_sectioned(ovr, false, nullptr);
     check_arguments();
     write_file(out);
+    if (g_unchecked) {
+        std::string name = ovr.substr(ovr.find_last_of('/') + 1);   // npos + 1: all of it
+        std::printf("%s: unchecked (%d check%s waived)\n", name.c_str(), g_waived, g_waived == 1 ? "" : "s");
+    }
     return 0;
 }
