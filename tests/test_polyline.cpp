@@ -13,18 +13,7 @@ namespace {
 void identity(double k)
 {
     zol_start();
-    double s[4] = {0, 1000, 0, 700};
-    for (int i = 0; i < 4; ++i)
-        lgbccf.scr_win[i] = s[i];
-    lgbccf.fwd[0] = lgbccf.fwd[3] = k;
-    lgbccf.fwd[1] = lgbccf.fwd[2] = 0;
-    lgbccf.inv[0] = lgbccf.inv[3] = 1 / k;
-    lgbccf.inv[1] = lgbccf.inv[2] = 0;
-    lgbccf.dev_cx = lgbccf.dev_cy = lgbccf.ctr_x = lgbccf.ctr_y = 0;
-    lgbccf.xform_ok = 1;
-    lgbccf.prev_code = 0;
-    lgbccf.prev_mode = PL_MOVE;
-    lgbcpn.pen_hidden = 0;
+    zol_identity(1000, 700, k);
 }
 
 void at(double x, double y, int action)

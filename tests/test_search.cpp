@@ -8,32 +8,10 @@
 
 namespace {
 
-void gf_open(const std::string &path)
-{
-    lgbcio.gfile = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(lgbcio.gfile, nullptr) << path;
-    lgfile.next_block = 1;
-    lglegf();
-    lgbcfi.page_count = lgfile.block[250] | lgfile.block[251] << 8;
-}
-
-// Reads the page header at the next block as the viewer loop does.
-int gf_header()
-{
-    lgfile.page_block = lgfile.next_block;
-    lglegf();
-    if (lgfinf())
-        return -1;
-    lgcar();
-    int lo = lgcar();
-    lgbcge.page = lo + 256 * lgcar();
-    return lgbcge.page;
-}
-
 // Shows page after page up to page n (the reader then stands behind it).
 void read_through(int n)
 {
-    while (gf_header() != n)
+    while (lg_page_header() != n)
         ASSERT_GT(lgdcom(), 0);
     lgdcom();
 }
@@ -45,18 +23,18 @@ int raised(int n) { return lgbcer.entries[n - 1].count; }
 TEST(Search, ForwardBackwardAndSamePage)
 {
     zol_start();
-    gf_open(zol_gf("pages"));
+    zol_gf_open(zol_gf("pages"));
     read_through(1);
     EXPECT_EQ(lgtpag(5), ACT_PAGE);     // forward over the four-block page 3
     EXPECT_EQ(lgbcfi.back_block, 3);
-    EXPECT_EQ(gf_header(), 5);
+    EXPECT_EQ(lg_page_header(), 5);
     EXPECT_EQ(lgdcom(), 3);
     EXPECT_EQ(lgtpag(2), ACT_PAGE);     // backward: from the first page
-    EXPECT_EQ(gf_header(), 2);
+    EXPECT_EQ(lg_page_header(), 2);
     lgdcom();
     EXPECT_EQ(lgtpag(2), ACT_PAGE);     // the same page again
     EXPECT_EQ(lgfile.next_block, lgfile.page_block);
-    EXPECT_EQ(gf_header(), 2);
+    EXPECT_EQ(lg_page_header(), 2);
     EXPECT_EQ(lgbcer.last_error, 0);
 }
 
@@ -72,12 +50,12 @@ TEST(Search, NotFoundRestoresTheReader)
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.why);
         zol_start();
-        gf_open(zol_gf(c.fixture));
+        zol_gf_open(zol_gf(c.fixture));
         read_through(c.after);
         int64_t at = lgfile.next_block;
         EXPECT_EQ(lgtpag(c.want), ACT_REFUSED);
         EXPECT_EQ(lgfile.next_block, at);
-        EXPECT_EQ(std::ftell(lgbcio.gfile), (at - 1) * 256);
+        EXPECT_EQ(std::ftell(lgbcio.gfile), (at - 1) * GF_BLOCK);
         EXPECT_EQ(raised(51), 0);       // no spurious error on the way
         EXPECT_EQ(lgbcer.last_error, 0) << lgbcer.last_error;
     }
@@ -86,11 +64,11 @@ TEST(Search, NotFoundRestoresTheReader)
 TEST(Search, EndCodeInByte255)
 {
     zol_start();
-    gf_open(zol_gf("edge255"));
+    zol_gf_open(zol_gf("edge255"));
     read_through(1);                    // page 1 ends in byte 255 of block 2
     EXPECT_EQ(lgtpag(2), ACT_PAGE);
     EXPECT_EQ(lgfile.next_block, 3);
-    EXPECT_EQ(gf_header(), 2);
+    EXPECT_EQ(lg_page_header(), 2);
     EXPECT_EQ(lgdcom(), 7);
     EXPECT_EQ(raised(51), 0);
 }
@@ -98,7 +76,7 @@ TEST(Search, EndCodeInByte255)
 TEST(Search, DamagedFlagsAndHeaders)
 {
     zol_start();
-    gf_open(zol_gf("badflag"));
+    zol_gf_open(zol_gf("badflag"));
     read_through(1);
     EXPECT_EQ(lgtpag(3), ACT_PAGE);     // page 3 starts with 9: found all the same
     EXPECT_EQ(raised(28), 1);           // flag 2 inside page 2
@@ -151,14 +129,14 @@ TEST(Search, PageNumbers)
         SCOPED_TRACE(c.why);
         zol_start();
         lggraf.prompt_mode = 0;
-        gf_open(zol_gf("pages"));
+        zol_gf_open(zol_gf("pages"));
         read_through(c.page);
         int64_t at = lgfile.next_block;
         zol_input(c.keys);
         int r = lgppag();
         EXPECT_EQ(r, c.want);
         if (r == ACT_PAGE)
-            EXPECT_EQ(gf_header(), c.found);
+            EXPECT_EQ(lg_page_header(), c.found);
         else
             EXPECT_EQ(lgfile.next_block, at);
         if (c.err) {

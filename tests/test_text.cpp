@@ -24,15 +24,8 @@ void start()
         lgbccr.strokes[2 * g - 1] = (uint8_t)(DRAW | pt(g & 7, (g >> 3) & 15));
         lgbccr.glyph_end[g] = 2 * g;
     }
+    zol_identity(1023, 779);
     double s[4] = {0, 1023, 0, 779};
-    for (int i = 0; i < 4; ++i)
-        lgbccf.scr_win[i] = s[i];
-    lgbccf.fwd[0] = lgbccf.fwd[3] = 1;
-    lgbccf.fwd[1] = lgbccf.fwd[2] = 0;
-    lgbccf.inv[0] = lgbccf.inv[3] = 1;
-    lgbccf.inv[1] = lgbccf.inv[2] = 0;
-    lgbccf.dev_cx = lgbccf.dev_cy = lgbccf.ctr_x = lgbccf.ctr_y = 0;
-    lgbccf.xform_ok = 1;
     for (int i = 0; i < 4; ++i)
         lgbc2d.win[0][i] = s[i];                    // a page as large as the screen
     lgbc2d.mode = MODE_GRAPHIC;
