@@ -4,12 +4,12 @@
 // to the Tek bytes, written to a counting stream (batch mode). Reports ns and
 // bytes out per point; the run-time allocates nothing, so memory stays flat.
 // A second case decodes the same point lists without drawing them.
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include "core/genrle.h"
@@ -108,6 +108,6 @@ void BM_ReadPoints(benchmark::State &state)
 }
 BENCHMARK(BM_ReadPoints)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

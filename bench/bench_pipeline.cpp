@@ -2,11 +2,11 @@
 // One iteration is one segment: its time is the cost per segment, from the
 // graphic (or user) point through transform, clipping, pen motion and the
 // address encoder into the output buffer, written to /dev/null.
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include <benchmark/benchmark.h>
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
@@ -109,6 +109,6 @@ void BM_UserSegment(benchmark::State &state)
 }
 BENCHMARK(BM_UserSegment)->Arg(COORD_LIN)->Arg(COORD_LOG_LOG);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

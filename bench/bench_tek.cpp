@@ -2,12 +2,12 @@
 // a stream on /dev/null. Reports ns and bytes per vector. Before timing, the
 // bytes of a walk are checked against a plain re-statement of the short-form
 // rules, so the speed is that of exact output.
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "core/zolcmn.h"
 #include "tek/tek.h"
@@ -120,6 +120,6 @@ void BM_TekWalk(benchmark::State &st)
 }
 BENCHMARK(BM_TekWalk)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -12,21 +12,20 @@
 // 10 per cent (ratio at most 1.10): the viewer's own work per page is
 // constant. On a loaded machine compare the side-by-side ratio. The million-point file is written at start
 // (one polyline of 1,000,000 points spread over about 19,600 blocks).
-#include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
@@ -309,7 +308,7 @@ void BM_ViewerOverInterpreter_mpts(benchmark::State &state)
 BENCHMARK(BM_ViewerOverInterpreter_mpts)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Iterations(20);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {

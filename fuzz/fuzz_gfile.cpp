@@ -63,7 +63,7 @@ int show_page()
     return lgcflg();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

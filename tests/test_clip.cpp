@@ -30,7 +30,7 @@ void draw_to(double x, double y)
 
 TekPic picture() { return tek_decode(zol_tek_flush()); }
 
-}  // namespace
+} // namespace
 
 TEST(Clip, PositionCodes)
 {

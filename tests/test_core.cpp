@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <fstream>
+
 #include <unistd.h>
 
 #include "zoltest.h"
@@ -66,7 +67,7 @@ void expect_records_equal_file(const std::string &f)
     }
 }
 
-}  // namespace
+} // namespace
 
 //-----------------------------------------------------------------------------
 // [SECTION] Loading
@@ -337,7 +338,7 @@ void fatal_setup()
     lgbcio.out = stderr;
     lgbcio.tek = stderr;
 }
-}  // namespace
+} // namespace
 
 TEST(ErrorsDeathTest, EleventhCountedRaiseEndsWithStatus2)
 {

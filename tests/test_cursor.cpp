@@ -3,11 +3,11 @@
 // bytes dropped, attributes kept), and the zoom rectangle.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <string.h>
-#include <termios.h>
-
+#include <cstring>
 #include <string>
+
+#include <poll.h>
+#include <termios.h>
 
 #include "pty.h"
 #include "tekdec.h"

@@ -17,7 +17,7 @@ void dash_to(double x, double y)
     lgbc2d.cur[0][1] = y;
     lgploi(PL_DASH);
 }
-}  // namespace
+} // namespace
 
 TEST(DashSkip, PhaseCarriesOverAnInvisibleStretch)
 {
@@ -133,7 +133,7 @@ std::string draw(const std::vector<Step> &steps, bool piecewise)
     return zol_tek_flush();
 }
 
-}  // namespace
+} // namespace
 
 TEST(DashSkip, DrawsWhatPieceByPieceDrawingDraws)
 {

@@ -41,7 +41,7 @@ TekPic picture() { return tek_decode(zol_tek_flush()); }
 
 int raised(int n) { return lgbcer.entries[n - 1].count; }
 
-}  // namespace
+} // namespace
 
 TEST(Decode, MoveThenPolyline)
 {

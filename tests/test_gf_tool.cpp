@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,7 +64,7 @@ std::string body(const std::string &d) { return d.substr(d.find('\n') + 1); }
 
 int flag(const std::string &f, int block) { return (uint8_t)f[(block - 1) * GF_BLOCK]; }
 
-}  // namespace
+} // namespace
 
 TEST(GfTool, HeaderFields)
 {

@@ -56,7 +56,7 @@ bool has_line(const TekPic &p, bool vertical, int v)
 bool has_vertical(const TekPic &p, int x) { return has_line(p, true, x); }
 bool has_horizontal(const TekPic &p, int y) { return has_line(p, false, y); }
 
-}  // namespace
+} // namespace
 
 TEST(Interp, EmptyPageClearsAndReturnsItsEndCode)
 {

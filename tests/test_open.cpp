@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+
 #include <unistd.h>
 
 #include "zoltest.h"
@@ -281,4 +282,4 @@ TEST_F(OpenTest, ShortFileIsJudgedByItsOwnBytesOnly)
     }
 }
 
-}  // namespace
+} // namespace

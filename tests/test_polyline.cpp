@@ -50,7 +50,7 @@ TekPic picture() { return tek_decode(zol_tek_flush()); }
 
 using Vecs = std::vector<TekVec>;
 
-}  // namespace
+} // namespace
 
 TEST(Polyline, MoveSegmentAndDot)
 {

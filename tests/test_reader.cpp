@@ -29,7 +29,7 @@ std::string temp_file(const std::string &bytes)
     return path;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Reader, CompactValues)
 {

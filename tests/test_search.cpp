@@ -18,7 +18,7 @@ void read_through(int n)
 
 int raised(int n) { return lgbcer.entries[n - 1].count; }
 
-}  // namespace
+} // namespace
 
 TEST(Search, ForwardBackwardAndSamePage)
 {

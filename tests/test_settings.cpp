@@ -29,7 +29,7 @@ void run(const Row *rows, size_t n)
 
 constexpr double kRad = M_PI / 180;
 
-}  // namespace
+} // namespace
 
 TEST(Settings, PageWindowAndDeviceArguments)
 {

@@ -14,7 +14,7 @@ struct MovCase {
     const char *why;
 };
 
-}  // namespace
+} // namespace
 
 TEST(Tek, ShortFormAddresses)
 {

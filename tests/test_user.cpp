@@ -33,7 +33,7 @@ TekPic picture() { return tek_decode(zol_tek_flush()); }
 
 using Vecs = std::vector<TekVec>;
 
-}  // namespace
+} // namespace
 
 TEST(User, ForwardAndBackInEachSystem)
 {

@@ -15,9 +15,6 @@
 //
 // The compiler fills the run-time's own record structs (src/core/zolcmn.h), so
 // the images have exactly the layout the program reads.
-#include "core/genrle.h"
-#include "core/zolcmn.h"
-
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -27,6 +24,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "core/genrle.h"
+#include "core/zolcmn.h"
 
 namespace {
 
@@ -760,7 +760,7 @@ void write_file(const std::string &out)
         fail(out, "cannot write the data file");
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -19,7 +19,6 @@
 // byte that still differs, so that `asm` of a dump gives back the file byte
 // for byte. Faults are printed as comments. Any fault in a source stops the
 // assembler with "FILE:LINE: what" and exit status 1.
-#include <exception>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -27,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -855,12 +855,14 @@ bool read_file(const std::string &name, std::vector<uint8_t> *out)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 //-----------------------------------------------------------------------------
 // [SECTION] Command line
 //-----------------------------------------------------------------------------
-static int run(int argc, char **argv)
+namespace {
+
+int run(int argc, char **argv)
 {
     std::string cmd = argc > 1 ? argv[1] : "";
     if (cmd == "--help" || cmd == "-h" || cmd == "help") {
@@ -889,6 +891,8 @@ static int run(int argc, char **argv)
     std::fputs(kUsage, stderr);
     return 2;
 }
+
+} // namespace
 
 // Anything the standard library throws (a directory named as a file, a layout
 // too large to build) ends the tool with a message instead of an abort.

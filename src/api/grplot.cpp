@@ -4,6 +4,7 @@
 // graphic current point up to the pen position when the last call drew in
 // another mode. Records: lgbc2d (mode, windows, current points), lgbcge.dash.
 #include "api/api.h"
+
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
@@ -35,10 +36,14 @@ int lg_primitive(int m, int action, double x, double y, bool relative, const int
 // - grmovr() grsegr() grpunr() grsimr() grtrtr() grtrar()   relative
 // - grarea()  the graphic area onto which the user window maps
 
-static int lg_gr(int op, double x, double y, bool relative, const int *pattern)
+namespace {
+
+int lg_gr(int op, double x, double y, bool relative, const int *pattern)
 {
     return lg_primitive(MODE_GRAPHIC, op, x, y, relative, pattern);
 }
+
+} // namespace
 
 extern "C" int grmov(double x, double y) { return lg_gr(PL_MOVE, x, y, false, nullptr); }
 extern "C" int grseg(double x, double y) { return lg_gr(PL_LINE, x, y, false, nullptr); }

@@ -19,7 +19,9 @@
 // - fine()            end the drawing
 // - svuota()          send the buffered output
 
-static void lgnwpg()
+namespace {
+
+void lgnwpg()
 {
     lgbcge.page += 1;
     if (lgbcge.page > 1) {
@@ -29,6 +31,8 @@ static void lgnwpg()
     }
     lgpag(lgbcge.page);
 }
+
+} // namespace
 
 extern "C" int inizio(void)
 {

@@ -37,11 +37,15 @@ extern "C" int defpag(double width, double height)
     return 0;
 }
 
-static inline bool lg_inside_page(double x0, double x1, double y0, double y1)
+namespace {
+
+inline bool lg_inside_page(double x0, double x1, double y0, double y1)
 {
     const double *P = lgbc2d.win[0];
     return P[0] <= x0 && x0 < x1 && x1 <= P[1] && P[2] <= y0 && y0 < y1 && y1 <= P[3];
 }
+
+} // namespace
 
 extern "C" void defgrl(double xmin, double xmax, double ymin, double ymax)
 {
@@ -95,13 +99,17 @@ extern "C" void defsch(double x0, double x1, double y0, double y1)
     lgbccf.xform_ok = 0;
 }
 
-static bool lg_factor_ok(double f)
+namespace {
+
+bool lg_factor_ok(double f)
 {
     if (f > 0)                                   // refuses NaN too
         return true;
     lgerr(ERR_FACTOR);
     return false;
 }
+
+} // namespace
 
 extern "C" void deffat(double f)
 {
@@ -128,10 +136,14 @@ extern "C" void deffty(double f)
     lgbccf.xform_ok = 0;
 }
 
-static inline double lg_snap_zero(double v)
+namespace {
+
+inline double lg_snap_zero(double v)
 {
     return (v > -0.00001 && v < 0.00001) ? 0 : v;   // quarter turns give exact zeros
 }
+
+} // namespace
 
 extern "C" void defrot(double angle)
 {
@@ -259,10 +271,14 @@ extern "C" void coord(int type)
 // - defpen()  map a logical pen onto a device pen
 // - defpns()  pen of the graphics file's text records
 
-static inline int lg_pen_limit()
+namespace {
+
+inline int lg_pen_limit()
 {
     return lggraf.pen_limit < 1 ? 1 : lggraf.pen_limit;   // the map needs a divisor
 }
+
+} // namespace
 
 extern "C" void penna(int pen)
 {
@@ -328,8 +344,10 @@ extern "C" int deftrt(const int *pattern)
     return ERR_DASH_PATTERN;
 }
 
+namespace {
+
 // Angle argument in the current unit to radians in [0, full turn).
-static double lg_angle_rad(double angle)
+double lg_angle_rad(double angle)
 {
     double a = std::fmod(angle, lgbccs.full_turn);
     if (a < 0)
@@ -338,6 +356,8 @@ static double lg_angle_rad(double angle)
         a *= lgbccs.deg_to_rad;
     return a;
 }
+
+} // namespace
 
 extern "C" void defsim(int symbol, double size, double angle)
 {
@@ -393,13 +413,17 @@ extern "C" void defpun(int n, double size, double angle)
 // - defmar()  text margins
 // - deftbo(), deftbv()  horizontal and vertical tab stops
 
-static int lg_limit_int(int v, int lo, int hi)
+namespace {
+
+int lg_limit_int(int v, int lo, int hi)
 {
     int w = v < lo ? lo : (v > hi ? hi : v);
     if (w != v)
         lgerr(ERR_CHARACTERS);
     return w;
 }
+
+} // namespace
 
 extern "C" void defcar(int pitch, int line_pitch, double ratio, double slant)
 {
@@ -434,9 +458,11 @@ extern "C" void defmar(double xmin, double xmax, double ymin, double ymax)
     lgbcsg.margin[3] = ymax;
 }
 
+namespace {
+
 // Shared by both tab setters: lo..hi the margins, start the first evenly
 // spaced stop, dir +1 for stops that ascend, -1 for stops that descend.
-static void lg_tabs(double *tab, const double *stops, int n, double lo, double hi, double start,
+void lg_tabs(double *tab, const double *stops, int n, double lo, double hi, double start,
                     int dir)
 {
     if (n > 33 || n < -33) {
@@ -477,6 +503,8 @@ static void lg_tabs(double *tab, const double *stops, int n, double lo, double h
         for (int i = k; i < 33; ++i)
             tab[i] = tab[k - 1];
 }
+
+} // namespace
 
 extern "C" void deftbo(const double *stops, int n)
 {

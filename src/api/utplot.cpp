@@ -6,6 +6,7 @@
 // the relative move, point and marker add to the last user point unchanged.
 // Records: lgbc2d (mode, windows, current points).
 #include "api/api.h"
+
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
@@ -18,10 +19,14 @@
 // - utmovr() utsegr() utpunr() utsimr() uttrtr() uttrar()   relative
 // - utarea()  the user window
 
-static int lg_ut(int op, double x, double y, bool relative, const int *pattern)
+namespace {
+
+int lg_ut(int op, double x, double y, bool relative, const int *pattern)
 {
     return lg_primitive(MODE_USER, op, x, y, relative, pattern);
 }
+
+} // namespace
 
 extern "C" int utmov(double x, double y) { return lg_ut(PL_MOVE, x, y, false, nullptr); }
 extern "C" int utseg(double x, double y) { return lg_ut(PL_LINE, x, y, false, nullptr); }

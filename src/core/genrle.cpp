@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+
 #include <unistd.h>
 
 #include "input/stpiot.h"
@@ -70,12 +71,16 @@ void lgapdt(int test_header)
         lgwmsg(MSG_BAD_HEADER);
 }
 
-static void lgldim(int64_t pos, void *rec, size_t size)
+namespace {
+
+void lgldim(int64_t pos, void *rec, size_t size)
 {
     std::fseek(lgbcio.data, (long)pos, SEEK_SET);   // results are not tested:
     size_t got = std::fread(rec, 1, size, lgbcio.data);   // a short image keeps the rest
     (void)got;
 }
+
+} // namespace
 
 void lginit()
 {
@@ -181,9 +186,11 @@ void lgfmts(FILE *f, const char *fmt, int argc, const char *const *argv)
     }
 }
 
+namespace {
+
 // Fetches catalogue entry n (0..105) into lgbcms: its index entry, then its
 // record. A damaged catalogue leaves what could be read, always terminated.
-static void lgrdms(int n)
+void lgrdms(int n)
 {
     std::memset(&lgbcms, 0, sizeof lgbcms);
     std::fseek(lgbcio.data, (long)(zolhdr.msg_index_pos + 9 * (int64_t)n), SEEK_SET);
@@ -196,6 +203,8 @@ static void lgrdms(int n)
     lgbcms.msg_title[sizeof lgbcms.msg_title - 1] = 0;
     lgbcms.msg_text[sizeof lgbcms.msg_text - 1] = 0;
 }
+
+} // namespace
 
 void lgwmsg_v(int n, int argc, const char *const *argv)
 {

@@ -10,8 +10,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <sys/select.h>
+
 #include <stdio_ext.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,14 +24,18 @@
 // - lg_raw_enter()  save the attributes of descriptor 0, set c_lflag (TCSAFLUSH)
 // - lg_raw_leave()  restore them (TCSAFLUSH)
 
+namespace {
+
 // Bytes of the terminal already taken into the stream buffer are pending
 // input too; they go with the kernel's (only when reading the terminal
 // itself: a stream fed from elsewhere keeps its bytes).
-static void lg_drop_buffered(const lg_raw_mode *m)
+void lg_drop_buffered(const lg_raw_mode *m)
 {
     if (m->tty && lgbcio.in == stdin)
         __fpurge(stdin);
 }
+
+} // namespace
 
 void lg_raw_enter(lg_raw_mode *m, tcflag_t lflag)
 {
@@ -80,7 +85,7 @@ const KeySeq kKeys[] = {
     {"[Z", KEY_BACKTAB},
 };
 
-}  // namespace
+} // namespace
 
 int linux_getch()
 {

@@ -6,9 +6,9 @@
 // Records: lginbf (history), lgbcio.in.
 #include "input/stpiot.h"
 
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "core/zolcmn.h"
 

@@ -7,10 +7,10 @@
 // Records: none (lgerr for error 54).
 #include "input/stpiot.h"
 
-#include <inttypes.h>
-#include <math.h>
-#include <stdio.h>
-#include <string.h>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "core/genrle.h"
 
@@ -177,7 +177,7 @@ double lgpow10(int n)
     if (n > 0) {
         for (int i = 0; i < n; ++i) {
             r *= 10.0;
-            if (isinf(r))
+            if (std::isinf(r))
                 break;                               // stays infinite: no need to go on
         }
     } else {

@@ -22,8 +22,10 @@
 // - lg_polyline()  a solid polyline through a run of points
 // - lgsim()        one glyph of the stroke table: point symbol, marker or character
 
+namespace {
+
 // The next entry of the dash pattern starts: its length and its pen.
-static inline void lg_dash_next(int t)
+inline void lg_dash_next(int t)
 {
     lgbccf_rec &f = lgbccf;
     int i = f.dash_idx + 1;
@@ -39,7 +41,7 @@ static inline void lg_dash_next(int t)
 // two units of the screen window; false when none does (or the image is not
 // finite). Dash pieces outside it draw nothing, so the pattern can be stepped
 // over them by arithmetic instead of piece by piece.
-static bool lg_dash_span(double ax, double ay, double bx, double by, double *t0, double *t1)
+bool lg_dash_span(double ax, double ay, double bx, double by, double *t0, double *t1)
 {
     double X0, Y0, X1, Y1;
     lgcvgf(ax, ay, &X0, &Y0);
@@ -73,7 +75,7 @@ static bool lg_dash_span(double ax, double ay, double bx, double by, double *t0,
 // becomes that of the entry reached. Returns where that entry began, counted
 // from the start of the step, or -1 when it began before. One period of the pattern is skipped
 // whole, so the work does not grow with d.
-static double lg_dash_skip(double d, int t)
+double lg_dash_skip(double d, int t)
 {
     lgbccf_rec &f = lgbccf;
     double period = 0;
@@ -97,6 +99,8 @@ static double lg_dash_skip(double d, int t)
     }
     return began;
 }
+
+} // namespace
 
 void lg_dashed(int t)
 {

@@ -24,11 +24,13 @@
 //-----------------------------------------------------------------------------
 // - lgcvgf()  graphic point to device point, with the edge snap
 
+namespace {
+
 // The conversion of lgcvgf, inline for lgplof: two products and two sums per
 // coordinate, then the edge snap: a point computed a hair (under 1e-4 of
 // the bound) past the right or top edge lands on it. The snap's quotient
 // (X - x1) / x1 is compared without dividing.
-static inline void lg_to_dev(double gx, double gy, double *X, double *Y)
+inline void lg_to_dev(double gx, double gy, double *X, double *Y)
 {
     if (!lgbccf.xform_ok)
         lgpfcv();
@@ -45,6 +47,8 @@ static inline void lg_to_dev(double gx, double gy, double *X, double *Y)
     *X = x;
     *Y = y;
 }
+
+} // namespace
 
 void lgcvgf(double gx, double gy, double *X, double *Y)
 {
@@ -108,8 +112,10 @@ constexpr int LG_NOWHERE = 15;
 
 constexpr double LG_TWO52 = 4503599627370496.0;   // doubles this large are integral
 
+namespace {
+
 // floor(v + 0.5), halves upward, without a library call, for |v| < 2^52.
-static inline double lg_round(double v)
+inline double lg_round(double v)
 {
     double w = v + 0.5;
     double t = (double)(int64_t)w;              // truncates toward zero
@@ -117,7 +123,7 @@ static inline double lg_round(double v)
 }
 
 // lgpos for one 2-D point.
-static inline int lg_code2(double x, double y, const double *box)
+inline int lg_code2(double x, double y, const double *box)
 {
     return (box[0] > x) | ((x > box[1]) << 1) | ((box[2] > y) << 2) | ((y > box[3]) << 3);
 }
@@ -126,7 +132,7 @@ static inline int lg_code2(double x, double y, const double *box)
 // edge, clipping, and the pen motion, for every case but a segment whose
 // both ends lie inside the window. X, Y rounded; ux, uy before rounding; c the
 // position code of (X, Y).
-[[gnu::noinline]] static void lg_plof_edge(double X, double Y, double ux, double uy, int c)
+[[gnu::noinline]] void lg_plof_edge(double X, double Y, double ux, double uy, int c)
 {
     lgbccf_rec &f = lgbccf;
     double pt[2] = {X, Y};
@@ -191,7 +197,7 @@ static inline int lg_code2(double x, double y, const double *box)
 
 // A device point of 2^52 units or more, or none at all: rounded with the
 // library, or remembered as nowhere.
-[[gnu::noinline]] static void lg_plof_far(double X, double Y)
+[[gnu::noinline]] void lg_plof_far(double X, double Y)
 {
     lgbccf_rec &f = lgbccf;
     double ux = X, uy = Y;                      // before rounding
@@ -209,7 +215,7 @@ static inline int lg_code2(double x, double y, const double *box)
 // lgplof without the hidden-pen test (lgploi has made it): converts, rounds,
 // and draws a segment that stays inside the window at once; every other case
 // goes to lg_plof_edge.
-[[gnu::always_inline]] static inline void lg_plof(double gx, double gy)
+[[gnu::always_inline]] inline void lg_plof(double gx, double gy)
 {
     lgbccf_rec &f = lgbccf;
     double X, Y;
@@ -243,6 +249,8 @@ static inline int lg_code2(double x, double y, const double *box)
     lgmov(X, Y);
 }
 
+} // namespace
+
 void lgplof(double gx, double gy)
 {
     if (lgbcpn.pen_hidden)
@@ -257,8 +265,10 @@ void lgplof(double gx, double gy)
 // - lg_polyline()  a solid polyline through a run of points
 // - lgsim()        one glyph of the stroke table: point symbol, marker or character
 
+namespace {
+
 // lgploi for a point, a symbol, a dashed segment or no known action.
-[[gnu::noinline]] static void lg_ploi_other(int action, int t)
+[[gnu::noinline]] void lg_ploi_other(int action, int t)
 {
     double *P = lgbc2d.cur[0];
     switch (action) {
@@ -286,6 +296,8 @@ void lgplof(double gx, double gy)
     lgbccf.dash_from[1] = P[1];
     lgbccf.prev_mode = action;
 }
+
+} // namespace
 
 void lgploi(int action)
 {
@@ -323,13 +335,17 @@ void lg_polyline(const double *xs, const double *ys, int n)
     lgbccf.prev_mode = PL_LINE;
 }
 
+namespace {
+
 // Text scale of the current size step; an index outside the table (a damaged
 // data file) reads the normal size.
-static inline double lg_text_scale()
+inline double lg_text_scale()
 {
     int i = lgbcsg.size_index;
     return lgbcsg.size_steps[(i >= 0 && i <= 20) ? i : 10];
 }
+
+} // namespace
 
 void lgsim(int k)
 {

@@ -20,6 +20,8 @@
 // - lgcvfg()  device point to graphic point
 // - schlim()  report the screen window
 
+namespace {
+
 // Tile fractions (tx, ty) of the first tile of a rotated picture: the part of
 // the graphic window, as fractions of its width and height, that one screen
 // shows when the screen window is px and py (both at most 1) of the rotated,
@@ -42,7 +44,7 @@
 // at small angles they give tiles of a few hundredths of the window (at 10
 // degrees and fractions of 0.5, 0.8 by 4.3 per cent), which the interpreter
 // then shows on many screens (at most 1000 per axis).
-static void lg_tile_fractions(double c, double s, double px, double py, double *tx, double *ty)
+void lg_tile_fractions(double c, double s, double px, double py, double *tx, double *ty)
 {
     if (s == 0) {
         *tx = px;
@@ -83,6 +85,8 @@ static void lg_tile_fractions(double c, double s, double px, double py, double *
         }
     }
 }
+
+} // namespace
 
 // lgpfcv, fitting mode r = lgbccf.fit_mode, m = |r| (the FIT_ modes of
 // genplt.h):

@@ -6,7 +6,7 @@
 // the report are discarded. Records: lggraf.dev_w, lggraf.dev_h, lgbcio.in.
 #include "tek/tek.h"
 
-#include <stdio.h>
+#include <cstdio>
 
 #include "core/zolcmn.h"
 #include "input/stpiot.h"

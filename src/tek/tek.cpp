@@ -16,8 +16,10 @@
 // - lgmov()  queue one short-form address (a move when a GS is pending)
 // - lgpen()  lift the pen (GS before the next address) or settle it down
 
+namespace {
+
 // The address just queued is the one sent; the pen is down once it is queued.
-static inline void lg_mov_sent(uint8_t hy, uint8_t ly, uint8_t hx, uint8_t lx)
+inline void lg_mov_sent(uint8_t hy, uint8_t ly, uint8_t hx, uint8_t lx)
 {
     lgctek.sent_hi_y = hy;
     lgctek.sent_hi_x = hx;
@@ -30,7 +32,7 @@ static inline void lg_mov_sent(uint8_t hy, uint8_t ly, uint8_t hx, uint8_t lx)
 
 // The general case of lgmov: pending bytes before the address, or an output
 // buffer without room for them all (it is written out first).
-[[gnu::noinline]] static void lg_mov_queue(uint8_t hy, uint8_t ly, uint8_t hx, uint8_t lx)
+[[gnu::noinline]] void lg_mov_queue(uint8_t hy, uint8_t ly, uint8_t hx, uint8_t lx)
 {
     int pend = lgctek.cmd_len;                  // pending GS (or a repeated Lo-X) first
     if (pend < 0 || pend > 5)                   // our own invariant: a few pending bytes at most
@@ -65,6 +67,8 @@ static inline void lg_mov_sent(uint8_t hy, uint8_t ly, uint8_t hx, uint8_t lx)
     lgctek.buf_len = (int32_t)(o - lgctek.out_buf);
     lg_mov_sent(hy, ly, hx, lx);
 }
+
+} // namespace
 
 void lgmov(double x, double y)
 {

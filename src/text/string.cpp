@@ -91,7 +91,9 @@ int lgmapg(int c)
 //-----------------------------------------------------------------------------
 // - lgcntr()  act on the control code in lgbcsa.cur_char
 
-static inline int lg_size_index()
+namespace {
+
+inline int lg_size_index()
 {
     int i = lgbcsg.size_index;               // a damaged data file may hold anything
     return (i >= 0 && i <= LG_SIZE_MAX) ? i : LG_SIZE_NORMAL;
@@ -99,7 +101,7 @@ static inline int lg_size_index()
 
 // Moves the current point d (signed text scale) ten font units up the
 // glyph's slanted y axis, and remembers the displacement for code 1.
-static void lg_raise(double d)
+void lg_raise(double d)
 {
     double a = d * lgbcsg.char_f * LG_RAISE_UNITS;
     double b = a * lgbcsg.char_slant;
@@ -111,10 +113,12 @@ static void lg_raise(double d)
     lgbcsg.shift_y += dy;
 }
 
-static inline int lg_tab_index(int i)
+inline int lg_tab_index(int i)
 {
     return (i >= 0 && i <= LG_TAB_LAST) ? i : LG_TAB_LAST;
 }
+
+} // namespace
 
 void lgcntr()
 {

@@ -11,15 +11,16 @@
 // before it is printed, so that a file cannot send terminal sequences.
 // Records: lgbcbc, lgbc2d.cur[0], lgbcge.dash, lgbcsa, lgbcsg, lgbcpn.cur_lpen,
 // lgbcfi.mute_messages.
+#include "viewer/zolint.h"
+
+#include <cstdlib>
+
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
 #include "text/string.h"
 #include "viewer/gfile.h"
-#include "viewer/zolint.h"
 #include "zolfa.h"
-
-#include <cstdlib>
 
 namespace {
 

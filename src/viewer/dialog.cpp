@@ -65,7 +65,9 @@ int lgvrfs(const char *text, int pos, uint8_t *flag)
     }
 }
 
-static int lgfail(int off)
+namespace {
+
+int lgfail(int off)
 {
     return off > 0 ? -off : -1;
 }
@@ -73,7 +75,7 @@ static int lgfail(int off)
 // One number of a list at text[*p..end]: the reader result r (> 0: it ran to
 // the end), *p advanced past what it used. A number that does not begin (r 0)
 // reads as 0 and uses nothing. False only past the end of the value.
-static bool lgnint(const char *text, int *p, int end, int32_t *v, int *r)
+bool lgnint(const char *text, int *p, int end, int32_t *v, int *r)
 {
     if (*p > end)
         return false;
@@ -82,7 +84,7 @@ static bool lgnint(const char *text, int *p, int end, int32_t *v, int *r)
     return true;
 }
 
-static bool lgnrea(const char *text, int *p, int end, double *v, int *r)
+bool lgnrea(const char *text, int *p, int end, double *v, int *r)
 {
     if (*p > end)
         return false;
@@ -93,7 +95,7 @@ static bool lgnrea(const char *text, int *p, int end, double *v, int *r)
 
 // The same for a list of screen-window bounds, where every number must be
 // there: false also when no digit was read.
-static bool lgnreq(const char *text, int *p, int end, double *v, int *r)
+bool lgnreq(const char *text, int *p, int end, double *v, int *r)
 {
     int at = *p;
     if (!lgnrea(text, p, end, v, r))
@@ -105,10 +107,12 @@ static bool lgnreq(const char *text, int *p, int end, double *v, int *r)
     return false;
 }
 
-static bool lgissep(char c)
+bool lgissep(char c)
 {
     return c == ',' || c == ' ';
 }
+
+} // namespace
 
 // Reals separated by a comma or a blank (a blank on either side of a comma
 // is allowed); exactly count of them, nothing after the last. A fault is
@@ -179,16 +183,20 @@ int lgdpnu(const char *text, int start, int end)
     }
 }
 
+namespace {
+
 // The angle unit of the library's angle arguments.
-static double lgdega(double deg)
+double lgdega(double deg)
 {
     return lgbcge.radians ? deg * lgbccs.deg_to_rad : deg;
 }
 
-static double lgrada(double rad)
+double lgrada(double rad)
 {
     return lgbcge.radians ? rad : rad * lgbccs.rad_to_deg;
 }
+
+} // namespace
 
 int lgdpun(const char *text, int start, int end)
 {
@@ -252,9 +260,11 @@ done:
 //-----------------------------------------------------------------------------
 // - lgopz()   read and carry out keyword lines until FIN or Ctrl-Z
 
+namespace {
+
 // Where the value starts, from the separator after the keyword; -1 for a
 // separator that is none.
-static int lgvstart(const char *line)
+int lgvstart(const char *line)
 {
     char c3 = line[3], c4 = line[4];
     if (c3 == 0)
@@ -269,7 +279,7 @@ static int lgvstart(const char *line)
     return -1;
 }
 
-static int lgkey(const char *line)
+int lgkey(const char *line)
 {
     for (int k = 0; k < LGTOPZ_NKEY; ++k)
         if (std::memcmp(lgtopz.key[k], line, 3) == 0)
@@ -278,7 +288,7 @@ static int lgkey(const char *line)
 }
 
 // Messages 74 and 75: the line, then the marker under position pos.
-static void lgopzerr(char *line, int pos)
+void lgopzerr(char *line, int pos)
 {
     lgwmsg(MSG_BADLN, line);
     char mark[OPZ_LINE + 48];             // the position may lie past the line's end
@@ -292,14 +302,14 @@ static void lgopzerr(char *line, int pos)
     lgwmsg(MSG_MARKER, mark);
 }
 
-[[noreturn]] static void lgopzend(int msg)
+[[noreturn]] void lgopzend(int msg)
 {
     lgwmsg(msg);
     exit(0);
 }
 
 // Ends the process for the abort terminators; true for Ctrl-Z.
-static bool lgopzterm(unsigned char t)
+bool lgopzterm(unsigned char t)
 {
     if (t == TERM_CTL_D || t == TERM_ESC)
         lgopzend(MSG_ABORT);
@@ -309,7 +319,7 @@ static bool lgopzterm(unsigned char t)
 }
 
 // A yes/no value at vs; false (and *err set) when it is not one.
-static bool lgopzyn(const char *line, int vs, uint8_t *flag, int *err)
+bool lgopzyn(const char *line, int vs, uint8_t *flag, int *err)
 {
     if (lgvrfs(line, vs, flag) < 0) {
         *err = vs + 1;
@@ -320,7 +330,7 @@ static bool lgopzyn(const char *line, int vs, uint8_t *flag, int *err)
 
 // Carries out one keyword line; returns -1 when done, -2 when the dialogue
 // ends (FIN), or the error position.
-static int lgopzdo(int key, char *line, int vs, int L)
+int lgopzdo(int key, char *line, int vs, int L)
 {
     int end = L - 1, r, err = -1;
     int32_t n;
@@ -470,6 +480,8 @@ static int lgopzdo(int key, char *line, int vs, int L)
     }
     return 3;
 }
+
+} // namespace
 
 void lgopz()
 {

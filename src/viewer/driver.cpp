@@ -43,9 +43,11 @@ int lgcpst(const char *src, char *dst, int n)
 //-----------------------------------------------------------------------------
 // - zolfa_main()  start-up, the loop over the next-action codes, the end
 
+namespace {
+
 // Options: the dialogue, the opening step until a file is in use, then the
 // first page command.
-static int lgdopt(bool *last)
+int lgdopt(bool *last)
 {
     if (lgbcge.page > 0)
         lgpag(PAG_CLEAR);
@@ -66,7 +68,7 @@ static int lgdopt(bool *last)
 
 // Reads the page that begins at the next block and shows it; the next code.
 // *stop is set when the file has no page there.
-static int lgdpage(bool *last, bool *stop)
+int lgdpage(bool *last, bool *stop)
 {
     if (!lgbcio.gfile) {
         *stop = true;
@@ -87,6 +89,8 @@ static int lgdpage(bool *last, bool *stop)
         lggraf.last_page = 0;
     return r;
 }
+
+} // namespace
 
 int zolfa_main(int argc, char **argv)
 {

@@ -18,15 +18,16 @@
 // so the next tiled page starts there again.
 // Records: lgbccf (transform, tiles), lgfile, lgbcfi.page_pos, lgbcge.page,
 // lggraf (tek_pen, end_park), lgbcpn.pen_state, lgbc2d.cur[0].
+#include "viewer/zolint.h"
+
+#include <cmath>
+#include <cstdio>
+
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
 #include "tek/tek.h"
 #include "viewer/gfile.h"
-#include "viewer/zolint.h"
-
-#include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -124,10 +125,12 @@ int lgdcom()
 //-----------------------------------------------------------------------------
 // - lgcflg()  show the page once, or tile by tile
 
+namespace {
+
 // Shows the page on one screen: a new screen page (for a page number above
 // 0), its commands from a first move on, the pen lifted and parked, the
 // output written out. lgdcom's result.
-static int lg_show_once()
+int lg_show_once()
 {
     lgpag(lgbcge.page);
     lgpen(-1);                      // the first address of the page is a move
@@ -136,6 +139,8 @@ static int lg_show_once()
     lgpag(PAG_FLUSH);
     return rc;
 }
+
+} // namespace
 
 int lgcflg()
 {

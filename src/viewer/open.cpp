@@ -48,9 +48,11 @@ int64_t lg4ctl(const uint8_t *p)
     return (int64_t)gf_load4(p);
 }
 
+namespace {
+
 // Writes k bytes of n: byte i is the remainder of the i-th truncating
 // division by 256, reduced to its low 8 bits.
-static void lgbyts(uint64_t mag, bool neg, uint8_t *p, int k)
+void lgbyts(uint64_t mag, bool neg, uint8_t *p, int k)
 {
     for (int i = 0; i < k; ++i) {
         uint64_t r = mag % 256u;
@@ -58,6 +60,8 @@ static void lgbyts(uint64_t mag, bool neg, uint8_t *p, int k)
         p[i] = (uint8_t)(neg ? 0u - r : r);   // -r modulo 256 for a negative n
     }
 }
+
+} // namespace
 
 void lgit2c(int n, uint8_t *p)
 {
@@ -78,8 +82,10 @@ void lgli4c(int64_t n, uint8_t *p)
 //-----------------------------------------------------------------------------
 // - lgapre()  open the named file: one of the OPEN_ results
 
+namespace {
+
 // Closes the graphics file, whether it was accepted or only left open.
-static void lgclgf()
+void lgclgf()
 {
     if (lgbcio.gfile)
         fclose(lgbcio.gfile);
@@ -89,7 +95,7 @@ static void lgclgf()
 
 // Identification check: the six bytes must repeat the data file's, as
 // 7-bit characters (a byte of 0x80 or above never matches).
-static bool lgidok(const uint8_t *hdr)
+bool lgidok(const uint8_t *hdr)
 {
     for (int i = 0; i < GF_IDENT_LEN; ++i) {
         uint8_t b = hdr[GF_HDR_IDENT + i];
@@ -102,7 +108,7 @@ static bool lgidok(const uint8_t *hdr)
 // Reads the yes/no answer. The plain reader leaves what does not fit in the
 // short buffer in the input; the rest of that line is dropped so that it is
 // not taken for the next command.
-static void lgansw(char *answer, int n)
+void lgansw(char *answer, int n)
 {
     char t = 0;
     if (lggraf.ansi_input) {
@@ -115,6 +121,8 @@ static void lgansw(char *answer, int n)
         while ((c = fgetc(lgbcio.in)) != EOF && c != '\n' && c != '\r') {}
     }
 }
+
+} // namespace
 
 int lgapre()
 {

@@ -14,12 +14,13 @@
 // ends every list, so strings, point lists and the dispatcher all stop;
 // lgdcom and lgtpag look at the flag. A full block read clears it.
 // Records: lgbcio.gfile, lgfile, lgbcbc.run_end.
-#include "core/genrle.h"
-#include "core/zolcmn.h"
-#include "viewer/gfile.h"
 #include "viewer/zolint.h"
 
 #include <cstdio>
+
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "viewer/gfile.h"
 
 
 //-----------------------------------------------------------------------------
@@ -84,9 +85,13 @@ int lgfinf()
 // - lgdcmp()          one descriptor group of up to three values
 // - lg_read_points()  the groups of a point list, a chunk at a time
 
+namespace {
+
 // Group read through lgcar: across a block boundary, at the end of the
 // stream, or for more than three values.
-[[gnu::noinline]] static void lgdcmp_slow(double *values, int count);
+[[gnu::noinline]] void lgdcmp_slow(double *values, int count);
+
+} // namespace
 
 void lgdcmp(double *values, int count)
 {
@@ -109,7 +114,9 @@ void lgdcmp(double *values, int count)
     lgdcmp_slow(values, count);
 }
 
-static void lgdcmp_slow(double *values, int count)
+namespace {
+
+void lgdcmp_slow(double *values, int count)
 {
     if (count > GF_GROUP_VALUES)
         lgerr(ERR_GFILE_GROUP);
@@ -133,6 +140,8 @@ static void lgdcmp_slow(double *values, int count)
     if (lgfile.ended)                       // cut inside the group
         lgbcbc.run_end = 1;
 }
+
+} // namespace
 
 int lg_read_points(double *xs, double *ys, int max, double rx, double ry)
 {

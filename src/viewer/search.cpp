@@ -9,14 +9,15 @@
 // The page headers are read here for the search and for the viewer loop.
 // Records: lgfile, lgbcfi (page_count, back_block), lgbcge.page, lggraf
 // (prompt_mode, auto_advance).
-#include "core/genrle.h"
-#include "core/zolcmn.h"
-#include "input/stpiot.h"
-#include "viewer/gfile.h"
 #include "viewer/zolint.h"
 
 #include <cstdint>
 #include <cstdio>
+
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "input/stpiot.h"
+#include "viewer/gfile.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 // zoltest.cpp -- test support: records, data file, captured streams.
-#include "zoltest.h"
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
+
+#include "zoltest.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ Cap g_out, g_err, g_tek;
 FILE *g_in = nullptr;
 std::string g_in_bytes;
 
-}  // namespace
+} // namespace
 
 void zol_reset()
 {
