@@ -51,7 +51,7 @@ std::string make_file()
 void BM_InterpretPolylines(benchmark::State &state)
 {
     setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lgapdt(0);
+    lg_open_data(0);
     lginit();
     std::string path = make_file();
     lgbcio.gfile = std::fopen(path.c_str(), "rb");
@@ -80,7 +80,7 @@ BENCHMARK(BM_InterpretPolylines)->Unit(benchmark::kMillisecond);
 void BM_ReadPoints(benchmark::State &state)
 {
     setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lgapdt(0);
+    lg_open_data(0);
     lginit();
     std::string path = make_file();
     lgbcio.gfile = std::fopen(path.c_str(), "rb");

@@ -24,9 +24,9 @@ double g_x[NPTS], g_y[NPTS];
 void start()
 {
     static FILE *null_out = std::fopen("/dev/null", "wb");
-    zol_image_reset();
+    lg_reset_records();
     setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lgapdt(1);
+    lg_open_data(1);
     lginit();
     lgbcio.tek = null_out;
     lgbcio.err = null_out;

@@ -60,7 +60,7 @@ void run(const std::vector<Pt> &w)
 
 void reset(FILE *f)
 {
-    zol_image_reset();
+    lg_reset_records();
     lgbcio.tek = f;
     lggraf.tek_pen = 1;
 }

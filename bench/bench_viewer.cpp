@@ -87,7 +87,7 @@ std::string g_mpts;                                   // path of the million-poi
 void load_records()
 {
     setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lgapdt(1);
+    lg_open_data(1);
     lginit();
 }
 

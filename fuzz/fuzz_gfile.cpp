@@ -41,7 +41,7 @@ void restore()
 void start()
 {
     setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lgapdt(0);
+    lg_open_data(0);
     lginit();
     FILE *null = std::fopen("/dev/null", "w");
     lgbcio.out = lgbcio.err = lgbcio.tek = null;
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     lgbcfi.page_count = (int64_t)gf_load4(h + GF_HDR_PAGES);
     for (int pages = 0; pages < 64; ++pages) {
         int r = show_page();
-        if (r <= 0 || r == GF_CMD_LAST || lgfinf())
+        if (r <= 0 || r == GF_CMD_LAST || lg_stream_end())
             break;
     }
     for (int n : {1, (opt >> 3) & 15, 2}) {   // searches from wherever the reader stands

@@ -175,7 +175,7 @@ TEST(DataFile, ShortOrDamagedFilesDoNotCrash)
 TEST(StartDeathTest, MissingDataFileExits3)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT({ zol_reset(); setenv("ZOLFA", "/no-such-dir", 1); lgapdt(0); },
+    EXPECT_EXIT({ zol_reset(); setenv("ZOLFA", "/no-such-dir", 1); lg_open_data(0); },
                 ::testing::ExitedWithCode(3), "ZoLfA - File ZOLFA\\.DAT \\? err : -1");
 }
 
@@ -189,9 +189,9 @@ TEST(StartDeathTest, NegativeMessageExits3BeforeLoading)
 TEST(DataFile, UnsetZolfaUsesTheBuildTreeData)
 {
     zol_reset();
-    EXPECT_STREQ(lgdatadir(), ZOL_DATA_DIR);      // the tests run from the build tree
+    EXPECT_STREQ(lg_data_dir(), ZOL_DATA_DIR);    // the tests run from the build tree
     unsetenv("ZOLFA");
-    lgapdt(1);
+    lg_open_data(1);
     lginit();
     EXPECT_EQ(lggraf.scr_w, 1023);
     zol_reset();
@@ -218,7 +218,7 @@ TEST(Messages, FormatterSubstitutesStringsOnly)
         char *buf = nullptr;
         size_t len = 0;
         FILE *f = open_memstream(&buf, &len);
-        lgfmts(f, c.fmt, c.argc, argv);
+        lg_format_msg(f, c.fmt, c.argc, argv);
         std::fclose(f);
         EXPECT_EQ(std::string(buf, len), c.want);
         std::free(buf);

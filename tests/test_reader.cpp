@@ -78,7 +78,7 @@ TEST(Reader, PageEndingInByte255LeavesReaderAtNextPage)
     ASSERT_EQ(lg_page_header(), 2);
     EXPECT_EQ(lgdcom(), 7);             // its end code is the last byte of the file
     EXPECT_EQ(raised(51), 0);
-    EXPECT_EQ(lgfinf(), 0);
+    EXPECT_EQ(lg_stream_end(), 0);
     EXPECT_EQ(raised(30), 0);
 }
 
@@ -103,7 +103,7 @@ TEST(Reader, FileEndingAtBlockBoundaryIsNoError)
     ASSERT_EQ(lg_page_header(), 2);
     EXPECT_EQ(lgdcom(), 3);
     EXPECT_EQ(lg_page_header(), -1);    // no page follows
-    EXPECT_EQ(lgfinf(), 1);
+    EXPECT_EQ(lg_stream_end(), 1);
     EXPECT_EQ(raised(51), 0);
     EXPECT_EQ(lgcar(), 0);              // and nothing more is read
 }
@@ -127,7 +127,7 @@ TEST(Reader, ShortReadEndsThePageAsTheLast)
         EXPECT_GT(before, 0);
         EXPECT_EQ(raised(51), 1);
         EXPECT_NE(zol_err().find(c.block), std::string::npos) << zol_err();
-        EXPECT_EQ(lgfinf(), 2);
+        EXPECT_EQ(lg_stream_end(), 2);
         for (int i = 0; i < 300; ++i)   // no byte of the stream is left
             ASSERT_EQ(lgcar(), 0);
         double v[2] = {5, 5};
@@ -150,7 +150,7 @@ TEST(Reader, SeekAfterTheEndReadsAgain)
     lgfile.next_block = GF_FIRST_PAGE;  // back to the first page
     std::fseek(lgbcio.gfile, GF_BLOCK, SEEK_SET);
     EXPECT_EQ(lg_page_header(), 1);
-    EXPECT_EQ(lgfinf(), 0);
+    EXPECT_EQ(lg_stream_end(), 0);
 }
 
 // Every cut of a sound file is read to a clean stop or error 51.
@@ -167,7 +167,7 @@ TEST(Reader, EveryCutEndsCleanly)
             int r = lgdcom();
             ++pages;
             ASSERT_TRUE(r == 3 || r == 7) << r;
-            if (r == 7 || lgfinf())
+            if (r == 7 || lg_stream_end())
                 break;
         }
         EXPECT_LE(pages, 5);

@@ -105,7 +105,7 @@ TEST(Text, GlyphMapping)
         zol_start();
         lgbcsg.alphabet = c.alphabet;
         lgbcsg.case_shift = (uint8_t)c.shift;
-        EXPECT_EQ(lgmapg(c.c), c.g) << c.c << " " << c.alphabet << " " << c.shift;
+        EXPECT_EQ(lg_glyph_code(c.c), c.g) << c.c << " " << c.alphabet << " " << c.shift;
     }
 }
 

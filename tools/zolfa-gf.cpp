@@ -231,7 +231,7 @@ bool parse_int(const std::string &s, long long *v)
 //-----------------------------------------------------------------------------
 // [SECTION] Assembler
 //-----------------------------------------------------------------------------
-// - assemble()   source text to file bytes
+// - assemble()  source text to file bytes
 struct PageInfo {
     size_t begin = 0;       // stream offset of the page header
     size_t last = 0;        // stream offset of the last byte written
@@ -507,7 +507,7 @@ std::vector<uint8_t> assemble(const std::string &text)
 //-----------------------------------------------------------------------------
 // [SECTION] Dumper
 //-----------------------------------------------------------------------------
-// - dump()   file bytes to canonical source, faults as comments
+// - dump()  file bytes to canonical source, faults as comments
 std::string quote(const std::string &s)
 {
     std::string r = "\"";

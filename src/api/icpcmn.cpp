@@ -14,10 +14,10 @@
 //-----------------------------------------------------------------------------
 // [SECTION] Drawing run
 //-----------------------------------------------------------------------------
-// - inizio()          open the drawing and page 1
-// - pagina(), canpag() end the page and begin the next
-// - fine()            end the drawing
-// - svuota()          send the buffered output
+// - inizio()            open the drawing and page 1
+// - pagina(), canpag()  end the page and begin the next
+// - fine()              end the drawing
+// - svuota()            send the buffered output
 
 namespace {
 
@@ -36,7 +36,7 @@ void lgnwpg()
 
 extern "C" int inizio(void)
 {
-    lgapdt(1);
+    lg_open_data(1);
     if (lgbcge.page >= 0) {
         lgerr(ERR_START);
         return ERR_START;

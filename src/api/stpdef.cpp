@@ -78,12 +78,12 @@ extern "C" void defcen(double x, double y)
 //-----------------------------------------------------------------------------
 // [SECTION] Screen window, factors, rotation and fitting
 //-----------------------------------------------------------------------------
-// - defsch()  screen window; the fitting mode becomes positive
+// - defsch()                      screen window; the fitting mode becomes positive
 // - deffat(), defftx(), deffty()  scale factors
-// - defrot()  picture rotation
-// - defris()  fitting mode
-// - defdim()  screen size from the table
-// - defqlt(), defbat()  output quality, batch mode
+// - defrot()                      picture rotation
+// - defris()                      fitting mode
+// - defdim()                      screen size from the table
+// - defqlt(), defbat()            output quality, batch mode
 
 extern "C" void defsch(double x0, double x1, double y0, double y1)
 {
@@ -409,8 +409,8 @@ extern "C" void defpun(int n, double size, double angle)
 //-----------------------------------------------------------------------------
 // [SECTION] Character pitch and shape, margins, tab stops
 //-----------------------------------------------------------------------------
-// - defcar()  pitches, shape ratio and slant
-// - defmar()  text margins
+// - defcar()            pitches, shape ratio and slant
+// - defmar()            text margins
 // - deftbo(), deftbv()  horizontal and vertical tab stops
 
 namespace {

@@ -1,5 +1,5 @@
 // genrle.cpp -- data file, start-up loading, message catalogue, error control.
-// The data file is opened by both entries (lgapdt), its ten record images are
+// The data file is opened by both entries (lg_open_data), its ten record images are
 // copied into the records (lginit), and every message is fetched from it by
 // number when printed (lgwmsg). lgerr raises a numbered error and lets the
 // error-control table decide what follows. Records: zolhdr, lgbcio, lgbcms,
@@ -37,11 +37,11 @@ constexpr int MSG_ERRORS_LINE  = 102;    // errsta's line per counted error
 //-----------------------------------------------------------------------------
 // [SECTION] Opening the data file and loading the records
 //-----------------------------------------------------------------------------
-// - lgdatadir()  directory of zolfa.dat when ZOLFA is unset
-// - lgapdt()     open $ZOLFA/zolfa.dat, read the header
-// - lginit()     copy the ten images, rebuild the pen map, bind the streams
+// - lg_data_dir()   directory of zolfa.dat when ZOLFA is unset
+// - lg_open_data()  open $ZOLFA/zolfa.dat, read the header
+// - lginit()        copy the ten images, rebuild the pen map, bind the streams
 
-const char *lgdatadir()
+const char *lg_data_dir()
 {
     static char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -55,11 +55,11 @@ const char *lgdatadir()
     return ZOLFA_INSTALL_DATA_DIR;
 }
 
-void lgapdt(int test_header)
+void lg_open_data(int test_header)
 {
     const char *dir = std::getenv("ZOLFA");
     if (dir == nullptr)
-        dir = lgdatadir();
+        dir = lg_data_dir();
     char path[PATH_MAX + 16];
     int len = std::snprintf(path, sizeof path, "%s/zolfa.dat", dir);
     lgbcio.data = (len > 0 && len < (int)sizeof path) ? std::fopen(path, "rb") : nullptr;
@@ -73,7 +73,7 @@ void lgapdt(int test_header)
 
 namespace {
 
-void lgldim(int64_t pos, void *rec, size_t size)
+void lg_load_image(int64_t pos, void *rec, size_t size)
 {
     std::fseek(lgbcio.data, (long)pos, SEEK_SET);   // results are not tested:
     size_t got = std::fread(rec, 1, size, lgbcio.data);   // a short image keeps the rest
@@ -84,15 +84,15 @@ void lgldim(int64_t pos, void *rec, size_t size)
 
 void lginit()
 {
-    lgldim(zolhdr.lgbcer_pos, &lgbcer, sizeof lgbcer);
-    lgldim(zolhdr.lgbccs_pos, &lgbccs, sizeof lgbccs);
-    lgldim(zolhdr.lgbcge_pos, &lgbcge, sizeof lgbcge);
-    lgldim(zolhdr.lgbc2d_pos, &lgbc2d, sizeof lgbc2d);
-    lgldim(zolhdr.lgbcsa_pos, &lgbcsa, sizeof lgbcsa);
-    lgldim(zolhdr.lgbcsg_pos, &lgbcsg, sizeof lgbcsg);
-    lgldim(zolhdr.lgbccf_pos, &lgbccf, sizeof lgbccf);
-    lgldim(zolhdr.lgbcpn_pos, &lgbcpn, sizeof lgbcpn);
-    lgldim(zolhdr.lgbccr_pos, &lgbccr, sizeof lgbccr);
+    lg_load_image(zolhdr.lgbcer_pos, &lgbcer, sizeof lgbcer);
+    lg_load_image(zolhdr.lgbccs_pos, &lgbccs, sizeof lgbccs);
+    lg_load_image(zolhdr.lgbcge_pos, &lgbcge, sizeof lgbcge);
+    lg_load_image(zolhdr.lgbc2d_pos, &lgbc2d, sizeof lgbc2d);
+    lg_load_image(zolhdr.lgbcsa_pos, &lgbcsa, sizeof lgbcsa);
+    lg_load_image(zolhdr.lgbcsg_pos, &lgbcsg, sizeof lgbcsg);
+    lg_load_image(zolhdr.lgbccf_pos, &lgbccf, sizeof lgbccf);
+    lg_load_image(zolhdr.lgbcpn_pos, &lgbcpn, sizeof lgbcpn);
+    lg_load_image(zolhdr.lgbccr_pos, &lgbccr, sizeof lgbccr);
     lgpag(PAG_LOAD);                            // the tenth image, lggraf
 
     int pc = lggraf.pen_count < 1 ? 1 : lggraf.pen_count;   // a positive divisor
@@ -120,11 +120,11 @@ void lginit()
 //-----------------------------------------------------------------------------
 // [SECTION] Message catalogue
 //-----------------------------------------------------------------------------
-// - lgfmts()    substitute string arguments into a catalogue text
-// - lgrdms()    fetch one catalogue entry into lgbcms
-// - lgwmsg_v()  fetch message n and print it by its kind
+// - lg_format_msg()  substitute string arguments into a catalogue text
+// - lg_read_msg()    fetch one catalogue entry into lgbcms
+// - lgwmsg_v()       fetch message n and print it by its kind
 
-void lgfmts(FILE *f, const char *fmt, int argc, const char *const *argv)
+void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
 {
     int next = 0;
     for (const char *p = fmt; *p; ++p) {
@@ -190,7 +190,7 @@ namespace {
 
 // Fetches catalogue entry n (0..105) into lgbcms: its index entry, then its
 // record. A damaged catalogue leaves what could be read, always terminated.
-void lgrdms(int n)
+void lg_read_msg(int n)
 {
     std::memset(&lgbcms, 0, sizeof lgbcms);
     std::fseek(lgbcio.data, (long)(zolhdr.msg_index_pos + 9 * (int64_t)n), SEEK_SET);
@@ -219,7 +219,7 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
     }
     if (lgbcio.data == nullptr)
         return;
-    lgrdms(n);
+    lg_read_msg(n);
 
     char k = lgbcms.msg_kind;
     FILE *out = lgbcio.out ? lgbcio.out : stderr;
@@ -229,17 +229,17 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
         std::fprintf(err, "ZoLfA - %c - ", k);
         std::fputs(lgbcms.msg_title, err);
         std::fputs(": ", err);
-        lgfmts(err, lgbcms.msg_text, argc, argv);
+        lg_format_msg(err, lgbcms.msg_text, argc, argv);
         std::fputc('\n', err);
         std::fflush(err);
         break;
     case 'T':
-        lgfmts(out, lgbcms.msg_text, argc, argv);
+        lg_format_msg(out, lgbcms.msg_text, argc, argv);
         std::fputc('\n', out);
         std::fflush(out);
         break;
     case 'D':
-        lgfmts(out, lgbcms.msg_text, argc, argv);
+        lg_format_msg(out, lgbcms.msg_text, argc, argv);
         std::fflush(out);
         break;
     default:
@@ -309,7 +309,7 @@ extern "C" void errsta(int reset)
             int m = lgbcer.entries[n - 1].control & ERRW_MSG;
             char title[16] = "";
             if (m < LG_NMSG && lgbcio.data != nullptr) {
-                lgrdms(m);
+                lg_read_msg(m);
                 std::memcpy(title, lgbcms.msg_title, sizeof title);
             }
             char num[24], what[40];

@@ -1,5 +1,5 @@
 // genrle.h -- data file, message catalogue and error control.
-// lgapdt and lginit bring the records up from zolfa.dat; lgwmsg prints a
+// lg_open_data and lginit bring the records up from zolfa.dat; lgwmsg prints a
 // catalogue message; lgerr raises a numbered error. Message and error
 // arguments are NUL-terminated strings only; the count passed is known, so a
 // text conversion beyond the arguments prints nothing.
@@ -81,11 +81,11 @@ constexpr int ERR_ELLIPSE         = 81;   // "Ellipse": eccentricity outside 0 t
 // Opens zolfa.dat in $ZOLFA (or the built-in data directory when ZOLFA is
 // unset) into lgbcio.data and reads the header. test_header != 0 (the library
 // start) also reports a failed header read as message -2.
-void lgapdt(int test_header);
+void lg_open_data(int test_header);
 
 // Directory used when ZOLFA is unset: the build tree's data directory when
 // the program runs from the build tree, else the installed share directory.
-const char *lgdatadir();
+const char *lg_data_dir();
 
 void lginit();
 
@@ -111,4 +111,4 @@ inline void lgerr(int n, A... a)
 // The catalogue's formatter: writes fmt to f with %[flags][width][.prec]s
 // conversions taking argv in order and "%%" as a percent sign. Conversions
 // beyond argc print nothing; other conversion letters print as they stand.
-void lgfmts(FILE *f, const char *fmt, int argc, const char *const *argv);
+void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv);

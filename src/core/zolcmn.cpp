@@ -36,7 +36,7 @@ const lgtopz_rec lgtopz = {{
     {'A','N','I'}, {'Q','L','T'},
 }};
 
-void zol_image_reset()
+void lg_reset_records()
 {
     std::memset(&lgbcer, 0, sizeof lgbcer);
     std::memset(&lgbccs, 0, sizeof lgbccs);

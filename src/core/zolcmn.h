@@ -441,4 +441,4 @@ extern double sump[65];           // work area of the array sum
 
 // Puts every record back to its program-image value (zero but for the few
 // initial values above). The process starts this way; tests call it between cases.
-void zol_image_reset();
+void lg_reset_records();

@@ -17,20 +17,20 @@ namespace {
 constexpr int HIST_LINES = 16;    // lines kept in lginbf
 constexpr int HIST_BYTES = 256;   // bytes of lginbf.text in use at most
 
-void bell()
+void lg_bell()
 {
     fputc(7, stdout);
 }
 
 // Typed characters: TAB and 32..125 (126 is never stored).
-bool typable(int key)
+bool lg_typable(int key)
 {
     return key == KEY_TAB || (key >= 32 && key <= 125);
 }
 
 // The input has ended: at end of file, or failing (a hung-up terminal reports
 // a read error forever, which must end the line as well).
-bool input_gone()
+bool lg_input_gone()
 {
     return feof(lgbcio.in) || ferror(lgbcio.in);
 }
@@ -38,9 +38,9 @@ bool input_gone()
 //-----------------------------------------------------------------------------
 // [SECTION] History
 //-----------------------------------------------------------------------------
-// - hist_store()  put a finished line in front, dropping old lines to fit
+// - lg_hist_store()  put a finished line in front, dropping old lines to fit
 
-void hist_store(const char *line, int len)
+void lg_hist_store(const char *line, int len)
 {
     if (len < 2 || len > HIST_BYTES - 1)
         return;
@@ -110,9 +110,9 @@ int lgrdst(char *line, int n, char *term)
         fflush(stdout);
         int key = linux_getch();
 
-        if (typable(key)) {
+        if (lg_typable(key)) {
             if (end == n - 1) {
-                bell();                              // buffer full: key dropped
+                lg_bell();                           // buffer full: key dropped
             } else {
                 if (cursor == end) {
                     line[end++] = (char)key;
@@ -187,7 +187,7 @@ int lgrdst(char *line, int n, char *term)
             hist = hist + 1 < lginbf.count ? hist + 1 : 0;
             if (lginbf.count == 0) {
                 hist = -1;
-                bell();
+                lg_bell();
                 break;
             }
             if (pos > 0)
@@ -210,7 +210,7 @@ int lgrdst(char *line, int n, char *term)
             *term = (char)TERM_END;
             goto finish;
         default:
-            bell();
+            lg_bell();
             redraw = false;
             break;
         }
@@ -218,7 +218,7 @@ int lgrdst(char *line, int n, char *term)
 
 finish:
     if (!recalled)
-        hist_store(line, end);
+        lg_hist_store(line, end);
     fputc('\n', stdout);
     fflush(stdout);
     lg_raw_leave(&mode);
@@ -271,9 +271,9 @@ int lgrdne(char *line, int n, char *term)
     for (;;) {
         fflush(stdout);
         int key = linux_getch();
-        if (typable(key)) {
+        if (lg_typable(key)) {
             if (len == n - 1) {
-                bell();
+                lg_bell();
             } else {
                 line[len++] = (char)key;
                 line[len] = 0;
@@ -303,13 +303,13 @@ int lgrdne(char *line, int n, char *term)
             lg_raw_leave(&mode);
             return len;
         default:
-            if (key == KEY_NONE && input_gone()) {
+            if (key == KEY_NONE && lg_input_gone()) {
                 *term = (char)TERM_END;
                 fflush(stdout);
                 lg_raw_leave(&mode);
                 return len;
             }
-            bell();
+            lg_bell();
             break;
         }
     }

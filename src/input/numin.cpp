@@ -20,16 +20,16 @@ constexpr int LABEL_MAX   = 60;   // label characters shown in a prompt
 constexpr int INT_LINE    = 10;   // answer buffer of an integer entry
 constexpr int REAL_LINE   = 40;   // answer buffer of a real entry
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_sign(char c) { return c == '+' || c == '-'; }
+bool lg_is_digit(char c) { return c >= '0' && c <= '9'; }
+bool lg_is_sign(char c) { return c == '+' || c == '-'; }
 
 // Field character at p, or NUL past the end of the field.
-char at(const char *text, int p, int end) { return p <= end ? text[p] : 0; }
+char lg_field_char(const char *text, int p, int end) { return p <= end ? text[p] : 0; }
 
-int magnitude(int r) { return r < 0 ? -r : r; }
+int lg_magnitude(int r) { return r < 0 ? -r : r; }
 
 // Copies the label, cut to LABEL_MAX characters, into lab[LABEL_MAX + 1].
-void cut_label(const char *label, char *lab)
+void lg_cut_label(const char *label, char *lab)
 {
     int i = 0;
     if (label)
@@ -57,8 +57,8 @@ int lgdlng(const char *text, int start, int end, int64_t *value)
     int p = start;
     while (p <= end && text[p] == ' ')
         ++p;
-    char s = at(text, p, end);
-    if (is_sign(s))
+    char s = lg_field_char(text, p, end);
+    if (lg_is_sign(s))
         ++p;
     if (p > end)
         return p - start;                            // blanks or a lone sign read as 0
@@ -66,7 +66,7 @@ int lgdlng(const char *text, int start, int end, int64_t *value)
     uint64_t v = 0;
     int r = 0;
     for (; p <= end; ++p) {
-        if (!is_digit(text[p])) {
+        if (!lg_is_digit(text[p])) {
             r = start - p;
             break;
         }
@@ -94,7 +94,7 @@ int lgddbb(const char *text, int start, int end, double *value)
     if (end < start)
         return end - start;
     for (int p = start; p <= end; ++p) {
-        if (!is_digit(text[p]))
+        if (!lg_is_digit(text[p]))
             return start - p;
         *value = *value * 10.0 + (text[p] - '0');
     }
@@ -109,13 +109,13 @@ int lgddbl(const char *text, int start, int end, double *value)
     int p = start;
     while (p <= end && text[p] == ' ')
         ++p;
-    char s = at(text, p, end);
-    if (is_sign(s))
+    char s = lg_field_char(text, p, end);
+    if (lg_is_sign(s))
         ++p;
     bool ok = false;
     if (p <= end) {                                  // else blanks or a lone sign: fails at p
         int r = lgddbb(text, p, end, value);
-        p += magnitude(r);
+        p += lg_magnitude(r);
         ok = r > 0;
         bool exponent = !ok;
         if (!ok && text[p] == '.') {
@@ -127,7 +127,7 @@ int lgddbl(const char *text, int start, int end, double *value)
                 double f;
                 int rf = lgddbb(text, p, end, &f);
                 if (rf != 0) {
-                    int m = magnitude(rf);
+                    int m = lg_magnitude(rf);
                     *value += f * lgpow10(-m);
                     p += m;
                     ok = rf > 0;
@@ -145,7 +145,7 @@ int lgddbl(const char *text, int start, int end, double *value)
                     int re = lgdint(text, p, end, &e);
                     if (re != 0) {
                         *value *= lgpow10(e);
-                        p += magnitude(re);
+                        p += lg_magnitude(re);
                         ok = re > 0;
                     }
                 }
@@ -220,7 +220,7 @@ int lgelbl(char *text, int n)
 int lgldln(const char *label, int64_t *value)
 {
     char lab[LABEL_MAX + 1];
-    cut_label(label, lab);
+    lg_cut_label(label, lab);
     for (;;) {
         char num[32];
         snprintf(num, sizeof num, "%" PRId64, *value);
@@ -251,7 +251,7 @@ int lgldin(const char *label, int32_t *value)
 int lglddb(const char *label, double *value)
 {
     char lab[LABEL_MAX + 1];
-    cut_label(label, lab);
+    lg_cut_label(label, lab);
     for (;;) {
         char num[64];
         snprintf(num, sizeof num, "%e", *value);

@@ -416,9 +416,9 @@ void lgsim(int k)
 //-----------------------------------------------------------------------------
 // [SECTION] Plot driver
 //-----------------------------------------------------------------------------
-// - lgplot()  window test, clipping in the mode's own values, hand-over
-// - lgplo1()  convert the mode's current point and act at it
-// - lgagrn()  bring a mode's current point up to the pen position
+// - lgplot()                   window test, clipping in the mode's own values, hand-over
+// - lgplo1()                   convert the mode's current point and act at it
+// - lgagrn()                   bring a mode's current point up to the pen position
 // - lg_lift(), lg_lift_park()  the pen lifted at the end of a picture, the beam parked
 
 int lgplo1(int action)

@@ -17,9 +17,9 @@
 //-----------------------------------------------------------------------------
 // [SECTION] Size, direction and alphabet
 //-----------------------------------------------------------------------------
-// - defdrs()  text size and direction; the 21 size steps
-// - alfbet()  default alphabet 1..7
-// - lgmapg()  glyph code of a printable character code
+// - defdrs()         text size and direction; the 21 size steps
+// - alfbet()         default alphabet 1..7
+// - lg_glyph_code()  glyph code of a printable character code
 
 constexpr int    LG_SIZE_NORMAL = 10;     // size index of the normal size
 constexpr int    LG_SIZE_MAX    = 20;     // smallest size step
@@ -76,7 +76,7 @@ extern "C" void alfbet(int n)
     lgbcsg.alphabet = (n - 1) * 64;
 }
 
-int lgmapg(int c)
+int lg_glyph_code(int c)
 {
     int g = c & 0xFF;
     if (g >= 64 && g <= 127)
@@ -252,7 +252,7 @@ extern "C" int stralf(const char *text, int len, double size, double angle)
         if (c < TXT_CHAR) {
             lgcntr();
         } else {
-            lgbcsa.cur_char = (uint8_t)lgmapg(c);
+            lgbcsa.cur_char = (uint8_t)lg_glyph_code(c);
             lgsim(SIM_CHAR);
         }
     }

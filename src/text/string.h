@@ -32,4 +32,4 @@ constexpr int TXT_BIG   = 31;      // one size step larger
 constexpr int TXT_CHAR  = 32;      // character codes begin here
 
 void lgcntr();
-int  lgmapg(int c);   // glyph code of a character code >= 32 (alphabet, case shift)
+int  lg_glyph_code(int c); // glyph code of a character code >= 32 (alphabet, case shift)

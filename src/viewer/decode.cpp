@@ -5,7 +5,7 @@
 // lgbcge.gfile_res_x/y; sizes and angles of codes 14 and 16: v / 8192) and
 // hands them to the library's setters and drawing routines or stores them
 // directly. Point lists are drawn in chunks of 200 points. Once the stream has
-// ended (lgfinf) every loop here stops: strings end at the 0 that lgcar then
+// ended (lg_stream_end) every loop here stops: strings end at the 0 that lgcar then
 // returns, lists end because lgdcmp reports the end of the list.
 // Message text from the file has its control characters replaced by '?'
 // before it is printed, so that a file cannot send terminal sequences.
@@ -49,7 +49,7 @@ void lgmes()
 {
     for (int i = 0; i < GF_MSG_MAX; ++i) {
         int c = lgcar();
-        if (lgfinf())               // the stream ended inside the message
+        if (lg_stream_end())        // the stream ended inside the message
             return;
         if (c == 0) {
             lgbcbc.text[i] = 0;
@@ -142,7 +142,7 @@ void lgdfs()
 void lglpen()
 {
     int n = lgcar();
-    if (lgfinf())
+    if (lg_stream_end())
         return;
     penna(n);
 }
@@ -184,7 +184,7 @@ void lgswan()
         if (c < TXT_CHAR) {
             lgcntr();
         } else {
-            lgbcsa.cur_char = (uint8_t)lgmapg(c);
+            lgbcsa.cur_char = (uint8_t)lg_glyph_code(c);
             lgsim(SIM_CHAR);
         }
     }
@@ -203,7 +203,7 @@ void lgtab(int code)
     for (int k = 0; k < GF_NTAB; ++k) {
         double v;
         lgdcmp(&v, 1);
-        if (lgfinf())
+        if (lg_stream_end())
             return;
         if (!lgbcbc.run_end)
             stops[k] = v / res;
@@ -217,7 +217,7 @@ void lgspm(int code)
     case GF_CMD_CPITCH:
     case GF_CMD_LPITCH: {
         int b = lgcar();
-        if (lgfinf())
+        if (lg_stream_end())
             return;
         (code == GF_CMD_CPITCH ? lgbcsa.char_pitch : lgbcsa.line_pitch) = b;
         return;
@@ -225,7 +225,7 @@ void lgspm(int code)
     case GF_CMD_MARGINS:
         for (int k = 0; k < GF_NMARGIN; ++k) {
             lgdcmp(&v[k], 1);
-            if (lgfinf())
+            if (lg_stream_end())
                 return;
         }
         lgbcsg.margin[0] = v[0] / lgbcge.gfile_res_x;

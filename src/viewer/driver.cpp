@@ -47,7 +47,7 @@ namespace {
 
 // Options: the dialogue, the opening step until a file is in use, then the
 // first page command.
-int lgdopt(bool *last)
+int lg_do_options(bool *last)
 {
     if (lgbcge.page > 0)
         lgpag(PAG_CLEAR);
@@ -68,7 +68,7 @@ int lgdopt(bool *last)
 
 // Reads the page that begins at the next block and shows it; the next code.
 // *stop is set when the file has no page there.
-int lgdpage(bool *last, bool *stop)
+int lg_do_page(bool *last, bool *stop)
 {
     if (!lgbcio.gfile) {
         *stop = true;
@@ -94,7 +94,7 @@ int lgdpage(bool *last, bool *stop)
 
 int zolfa_main(int argc, char **argv)
 {
-    lgapdt(0);
+    lg_open_data(0);
     lginit();
     lgbcbc.run_end = 0;
     lgbcbc.sort_points = 0;
@@ -114,9 +114,9 @@ int zolfa_main(int argc, char **argv)
     bool last = false, stop = false;
     while (!stop) {
         if (code == ACT_OPTIONS)
-            code = lgdopt(&last);
+            code = lg_do_options(&last);
         else if (code == ACT_PAGE || (code == ACT_NEXT && !last))
-            code = lgdpage(&last, &stop);
+            code = lg_do_page(&last, &stop);
         else if (code == ACT_REFUSED)
             code = lgppag();
         else

@@ -38,22 +38,22 @@ struct TileState {                 // the tile being drawn
     int    col, row;               // its column and row
     double x0, y0;                 // centre of the first tile
 };
-TileState lgtile;
+TileState lg_tile;
 
 // Puts the reader on byte pos of block blk (pos 256: the next block's byte 1).
-void lgrest(int64_t blk, int pos)
+void lg_restore_pos(int64_t blk, int pos)
 {
     lgfile.next_block = blk;
     if (lgbcio.gfile)
         fseek(lgbcio.gfile, (long)((blk - 1) * GF_BLOCK), SEEK_SET);
     lglegf();
-    if (!lgfinf())
+    if (!lg_stream_end())
         lgfile.block_pos = pos;
 }
 
 // Tiles along one axis: the first covers a fraction 2 (c - w0) / W of the
 // window [w0, w1] from its lower edge, each next one lies a step further.
-int lgntil(double w0, double w1, double c, double step)
+int lg_tile_count(double w0, double w1, double c, double step)
 {
     double rest = (w1 - w0) - 2 * (c - w0);
     if (!(step > 0) || !(rest > 1e-9 * (w1 - w0)))
@@ -74,7 +74,7 @@ int lgdcom()
     int prev = GF_CMD_START;        // the page header counts as a command 2
     for (;;) {
         int b = lgcar();
-        if (lgfinf())
+        if (lg_stream_end())
             return GF_CMD_LAST;     // no stream left: the page ends as the last one
         if (b >= GF_CMD_MOVE && b <= GF_CMD_DASH) {
             lgcnpn(b - GF_CMD_MOVE);
@@ -88,12 +88,12 @@ int lgdcom()
                     break;
                 }
                 lglepg();
-                if (lgtile.active) {            // keep this tile's offset
+                if (lg_tile.active) {           // keep this tile's offset
                     lgpfcv();
-                    lgtile.x0 = lgbccf.ctr_x;
-                    lgtile.y0 = lgbccf.ctr_y;
-                    lgbccf.ctr_x += lgtile.col * lgbccf.tile_dx;
-                    lgbccf.ctr_y += lgtile.row * lgbccf.tile_dy;
+                    lg_tile.x0 = lgbccf.ctr_x;
+                    lg_tile.y0 = lgbccf.ctr_y;
+                    lgbccf.ctr_x += lg_tile.col * lgbccf.tile_dx;
+                    lgbccf.ctr_y += lg_tile.row * lgbccf.tile_dy;
                 }
                 break;
             case GF_CMD_START:    lgerr(ERR_GFILE_START); break;
@@ -156,15 +156,15 @@ int lgcflg()
     int pos = lgfile.block_pos;
     for (;;) {
         int b = lgcar();
-        if (lgfinf() || (b != GF_CMD_SIZE && b != GF_CMD_KEEP))
+        if (lg_stream_end() || (b != GF_CMD_SIZE && b != GF_CMD_KEEP))
             break;
         if (b == GF_CMD_SIZE)
             lglepg();
         blk = lgfile.next_block - 1;
         pos = lgfile.block_pos;
     }
-    if (!lgfinf())
-        lgrest(blk, pos);           // back to the first other command
+    if (!lg_stream_end())
+        lg_restore_pos(blk, pos);   // back to the first other command
     if (!lgbccf.xform_ok)
         lgpfcv();
 
@@ -174,29 +174,29 @@ int lgcflg()
     if (!(q < 1))                   // the picture fits: shown once
         return lg_show_once();
 
-    lgbccf.tiles_x = lgntil(f.grl_win[0], f.grl_win[1], f.ctr_x, f.tile_dx);
-    lgbccf.tiles_y = lgntil(f.grl_win[2], f.grl_win[3], f.ctr_y, f.tile_dy);
-    lgtile.active = 1;
-    lgtile.x0 = lgbccf.ctr_x;
-    lgtile.y0 = lgbccf.ctr_y;
+    lgbccf.tiles_x = lg_tile_count(f.grl_win[0], f.grl_win[1], f.ctr_x, f.tile_dx);
+    lgbccf.tiles_y = lg_tile_count(f.grl_win[2], f.grl_win[3], f.ctr_y, f.tile_dy);
+    lg_tile.active = 1;
+    lg_tile.x0 = lgbccf.ctr_x;
+    lg_tile.y0 = lgbccf.ctr_y;
     lgbcfi.page_pos = pos;
     int rc = 0;
     for (int i = 0; i < lgbccf.tiles_y; ++i) {
         for (int j = 0; j < lgbccf.tiles_x; ++j) {
-            lgtile.row = i;
-            lgtile.col = j;
+            lg_tile.row = i;
+            lg_tile.col = j;
             if (i != 0 || j != 0) {
                 int r = lgppag();   // the page prompt between tiles
                 if (r != ACT_NEXT) {
-                    lgbccf.ctr_x = lgtile.x0;
-                    lgbccf.ctr_y = lgtile.y0;
-                    lgtile.active = 0;
+                    lgbccf.ctr_x = lg_tile.x0;
+                    lgbccf.ctr_y = lg_tile.y0;
+                    lg_tile.active = 0;
                     return r;
                 }
-                lgrest(blk, (int)lgbcfi.page_pos);
+                lg_restore_pos(blk, (int)lgbcfi.page_pos);
             }
-            lgbccf.ctr_y = lgtile.y0 + i * lgbccf.tile_dy;
-            lgbccf.ctr_x = lgtile.x0 + j * lgbccf.tile_dx;
+            lgbccf.ctr_y = lg_tile.y0 + i * lgbccf.tile_dy;
+            lgbccf.ctr_x = lg_tile.x0 + j * lgbccf.tile_dx;
             lgpag(lgbcge.page);
             rc = lgdcom();
             lg_lift();
@@ -204,8 +204,8 @@ int lgcflg()
             lgpag(PAG_FLUSH);
         }
     }
-    lgbccf.ctr_x = lgtile.x0;       // the next tiled page starts at the first tile
-    lgbccf.ctr_y = lgtile.y0;
-    lgtile.active = 0;
+    lgbccf.ctr_x = lg_tile.x0;      // the next tiled page starts at the first tile
+    lgbccf.ctr_y = lg_tile.y0;
+    lg_tile.active = 0;
     return rc;
 }

@@ -52,7 +52,7 @@ namespace {
 
 // Writes k bytes of n: byte i is the remainder of the i-th truncating
 // division by 256, reduced to its low 8 bits.
-void lgbyts(uint64_t mag, bool neg, uint8_t *p, int k)
+void lg_put_bytes(uint64_t mag, bool neg, uint8_t *p, int k)
 {
     for (int i = 0; i < k; ++i) {
         uint64_t r = mag % 256u;
@@ -67,14 +67,14 @@ void lgit2c(int n, uint8_t *p)
 {
     bool neg = n < 0;
     uint64_t mag = neg ? 0u - (uint64_t)(int64_t)n : (uint64_t)n;
-    lgbyts(mag, neg, p, 2);
+    lg_put_bytes(mag, neg, p, 2);
 }
 
 void lgli4c(int64_t n, uint8_t *p)
 {
     bool neg = n < 0;
     uint64_t mag = neg ? 0u - (uint64_t)n : (uint64_t)n;
-    lgbyts(mag, neg, p, 4);
+    lg_put_bytes(mag, neg, p, 4);
 }
 
 //-----------------------------------------------------------------------------
@@ -85,7 +85,7 @@ void lgli4c(int64_t n, uint8_t *p)
 namespace {
 
 // Closes the graphics file, whether it was accepted or only left open.
-void lgclgf()
+void lg_close_gfile()
 {
     if (lgbcio.gfile)
         fclose(lgbcio.gfile);
@@ -95,7 +95,7 @@ void lgclgf()
 
 // Identification check: the six bytes must repeat the data file's, as
 // 7-bit characters (a byte of 0x80 or above never matches).
-bool lgidok(const uint8_t *hdr)
+bool lg_ident_ok(const uint8_t *hdr)
 {
     for (int i = 0; i < GF_IDENT_LEN; ++i) {
         uint8_t b = hdr[GF_HDR_IDENT + i];
@@ -108,7 +108,7 @@ bool lgidok(const uint8_t *hdr)
 // Reads the yes/no answer. The plain reader leaves what does not fit in the
 // short buffer in the input; the rest of that line is dropped so that it is
 // not taken for the next command.
-void lgansw(char *answer, int n)
+void lg_read_answer(char *answer, int n)
 {
     char t = 0;
     if (lggraf.ansi_input) {
@@ -128,7 +128,7 @@ int lgapre()
 {
     char t1[12], t2[12], t3[12], t4[12], t5[12], t6[12];
 
-    lgclgf();
+    lg_close_gfile();
     lgbcio.gfile = fopen(lgbcfi.file_name, "rb");
     if (!lgbcio.gfile) {
         lgerr(ERR_OPEN, lgbcfi.file_name);
@@ -141,9 +141,9 @@ int lgapre()
 
     lglegf();
     const uint8_t *hdr = lgfile.block;
-    if (!lgidok(hdr)) {
+    if (!lg_ident_ok(hdr)) {
         lgerr(ERR_OPEN_FOREIGN, lgbcfi.file_name);
-        lgclgf();
+        lg_close_gfile();
         return OPEN_FOREIGN;
     }
 
@@ -171,10 +171,10 @@ int lgapre()
 
     lgwmsg(MSG_ASK);
     char answer[4] = {0};
-    lgansw(answer, (int)sizeof answer);
+    lg_read_answer(answer, (int)sizeof answer);
     uint8_t yes = 0;
     if (lgvrfs(answer, 0, &yes) < 0 || !yes) {
-        lgclgf();
+        lg_close_gfile();
         return OPEN_DECLINED;
     }
 

@@ -26,9 +26,9 @@
 //-----------------------------------------------------------------------------
 // [SECTION] Blocks and bytes
 //-----------------------------------------------------------------------------
-// - lglegf()  read the next block; a short read ends the stream
-// - lgcar()   the next command-stream byte; 0 once the stream has ended
-// - lgfinf()  0 while the stream goes on, else how it ended
+// - lglegf()         read the next block; a short read ends the stream
+// - lgcar()          the next command-stream byte; 0 once the stream has ended
+// - lg_stream_end()  0 while the stream goes on, else how it ended
 
 void lglegf()
 {
@@ -74,7 +74,7 @@ int lgcar()
     return lgfile.block[p];
 }
 
-int lgfinf()
+int lg_stream_end()
 {
     return lgfile.ended;
 }
@@ -89,7 +89,7 @@ namespace {
 
 // Group read through lgcar: across a block boundary, at the end of the
 // stream, or for more than three values.
-[[gnu::noinline]] void lgdcmp_slow(double *values, int count);
+[[gnu::noinline]] void lg_group_slow(double *values, int count);
 
 } // namespace
 
@@ -111,12 +111,12 @@ void lgdcmp(double *values, int count)
         lgfile.block_pos = (int32_t)(b - lgfile.block);
         return;
     }
-    lgdcmp_slow(values, count);
+    lg_group_slow(values, count);
 }
 
 namespace {
 
-void lgdcmp_slow(double *values, int count)
+void lg_group_slow(double *values, int count)
 {
     if (count > GF_GROUP_VALUES)
         lgerr(ERR_GFILE_GROUP);

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int MSG_LEAVING    = 76;
 
-void lgseek()
+void lg_seek_block()
 {
     if (lgbcio.gfile)
         fseek(lgbcio.gfile, (long)((lgfile.next_block - 1) * GF_BLOCK), SEEK_SET);
@@ -49,7 +49,7 @@ int lg_page_header()
 {
     lgfile.page_block = lgfile.next_block;
     lglegf();
-    if (lgfinf())
+    if (lg_stream_end())
         return -1;                  // the file has ended (a short block raised its 51)
     lgbcge.page = lg_page_number();
     return lgbcge.page;
@@ -112,17 +112,17 @@ int lgtpag(int n)
         return ACT_REFUSED;
     if (n == lgbcge.page) {
         lgfile.next_block = lgfile.page_block;
-        lgseek();
+        lg_seek_block();
         return ACT_PAGE;
     }
     lgbcfi.back_block = lgfile.next_block;
     if (n < lgbcge.page)
         lgfile.next_block = GF_FIRST_PAGE;   // backwards: from the first page
-    lgseek();
+    lg_seek_block();
     bool inside = false;
     for (;;) {
         lglegf();
-        if (lgfinf())                   // end of the file (or a short read)
+        if (lg_stream_end())            // end of the file (or a short read)
             break;
         lgfile.block_pos = 0;           // the flag
         int f = lgcar();
@@ -140,7 +140,7 @@ int lgtpag(int n)
         int p = lg_page_number();
         if (p == n) {
             lgfile.next_block -= 1;     // back to this block
-            lgseek();
+            lg_seek_block();
             return ACT_PAGE;
         }
         if (f == GF_FLAG_LAST || f == GF_FLAG_FINAL)
@@ -148,6 +148,6 @@ int lgtpag(int n)
         inside = f == GF_FLAG_START;
     }
     lgfile.next_block = lgbcfi.back_block;
-    lgseek();
+    lg_seek_block();
     return ACT_REFUSED;
 }

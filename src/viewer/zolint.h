@@ -40,7 +40,7 @@ int  lgcar();
 // short read or a page cut by the end of the file (error 51 raised). Once it
 // is not 0, lgcar returns 0 and every reading loop ends; a full block read
 // (after a seek) clears it. Same as lgfile.ended.
-int  lgfinf();
+int  lg_stream_end();
 void lgdcmp(double *values, int count);
 // Reads the groups of a point list on to its end, at most max points: x and y
 // over rx and ry into xs and ys. The number read; lgbcbc.run_end is 1 when the

@@ -58,14 +58,14 @@ void zol_reset()
     g_out.close();
     g_err.close();
     g_tek.close();
-    zol_image_reset();
+    lg_reset_records();
 }
 
 void zol_start(const std::string &dir)
 {
     zol_reset();
     setenv("ZOLFA", dir.c_str(), 1);
-    lgapdt(1);
+    lg_open_data(1);
     lginit();
     zol_clear();
     lggraf.tek_pen = TEK_PEN_UNKNOWN;
