@@ -1,4 +1,5 @@
-// api.h -- what the files of the library interface share among themselves.
+// api.h -- what the files of the library interface share among themselves;
+// their entry points are declared in zolfa.h.
 #pragma once
 
 // One drawing primitive of the library in coordinate mode m (MODE_GRAPHIC or

@@ -78,6 +78,9 @@ constexpr int ERR_SCREEN_SIZE     = 77;   // "Screen size" number outside 1 to 1
 constexpr int ERR_QUALITY         = 78;   // "Quality" outside the accepted range
 constexpr int ERR_ELLIPSE         = 81;   // "Ellipse": eccentricity outside 0 to below 1
 
+//-----------------------------------------------------------------------------
+// [SECTION] Routines
+//-----------------------------------------------------------------------------
 // Opens zolfa.dat in $ZOLFA (or the built-in data directory when ZOLFA is
 // unset) into lgbcio.data and reads the header. test_header != 0 (the library
 // start) also reports a failed header read as message -2.
@@ -87,11 +90,16 @@ void lg_open_data(int test_header);
 // the program runs from the build tree, else the installed share directory.
 const char *lg_data_dir();
 
+// Copies the ten record images from the data file, rebuilds the pen map and
+// binds the message streams to the standard ones.
 void lginit();
 
+// lgwmsg and lgerr with their string arguments as an array of argc.
 void lgwmsg_v(int n, int argc, const char *const *argv);
 void lgerr_v(int n, int argc, const char *const *argv);
 
+// Prints catalogue message n (its kind decides the stream) with up to ten
+// string arguments; n below 0 is a data-file failure: a complaint, exit 3.
 template <class... A>
 inline void lgwmsg(int n, A... a)
 {
@@ -100,6 +108,8 @@ inline void lgwmsg(int n, A... a)
     lgwmsg_v(n, (int)sizeof...(A), argv);
 }
 
+// Raises error n with up to ten string arguments for its message; the
+// error-control word decides whether it is counted, printed or fatal.
 template <class... A>
 inline void lgerr(int n, A... a)
 {

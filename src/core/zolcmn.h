@@ -418,25 +418,25 @@ static_assert(sizeof(lgtopz_rec) == 81);
 //-----------------------------------------------------------------------------
 // [SECTION] The records
 //-----------------------------------------------------------------------------
-extern lgbcer_rec lgbcer;
-extern lgbccs_rec lgbccs;
-extern lgbcge_rec lgbcge;         // program image: page = -1
-extern lgbc2d_rec lgbc2d;
-extern lgbcsa_rec lgbcsa;
-extern lgbcsg_rec lgbcsg;
-extern lgbccf_rec lgbccf;
-extern lgbcpn_rec lgbcpn;
-extern lgbccr_rec lgbccr;
-extern lggraf_rec lggraf;
-extern zolhdr_rec zolhdr;
-extern lgbcms_rec lgbcms;
-extern lgbcio_rec lgbcio;
-extern lgctek_rec lgctek;         // program image: ESC FF and the four sent bytes
-extern lgbcfi_rec lgbcfi;
-extern lgfile_rec lgfile;
-extern lgbcbc_rec lgbcbc;
-extern lginbf_rec lginbf;
-extern const lgtopz_rec lgtopz;   // program image, never changed
+extern lgbcer_rec lgbcer;         // error control (image)
+extern lgbccs_rec lgbccs;         // constants (image)
+extern lgbcge_rec lgbcge;         // general settings (image); program image: page = -1
+extern lgbc2d_rec lgbc2d;         // 2-D drawing state (image)
+extern lgbcsa_rec lgbcsa;         // text settings (image)
+extern lgbcsg_rec lgbcsg;         // text geometry and state (image)
+extern lgbccf_rec lgbccf;         // device transform (image)
+extern lgbcpn_rec lgbcpn;         // pens (image)
+extern lgbccr_rec lgbccr;         // stroke glyphs (image)
+extern lggraf_rec lggraf;         // device and viewer settings (image)
+extern zolhdr_rec zolhdr;         // the data file's header
+extern lgbcms_rec lgbcms;         // the message being printed
+extern lgbcio_rec lgbcio;         // streams
+extern lgctek_rec lgctek;         // Tek encoder; program image: ESC FF and the four sent bytes
+extern lgbcfi_rec lgbcfi;         // graphics-file bookkeeping
+extern lgfile_rec lgfile;         // graphics-file block reader
+extern lgbcbc_rec lgbcbc;         // decoded graphics-file data
+extern lginbf_rec lginbf;         // line-editor history
+extern const lgtopz_rec lgtopz;   // dialogue keywords; program image, never changed
 extern double sump[65];           // work area of the array sum
 
 // Puts every record back to its program-image value (zero but for the few

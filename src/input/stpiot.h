@@ -55,22 +55,27 @@ void lg_raw_enter(lg_raw_mode *m, tcflag_t lflag);
 // input that came after the read.
 void lg_raw_leave(const lg_raw_mode *m, bool drop = false);
 
-int  linux_getch();
+int  linux_getch();                        // the next key code; KEY_NONE at the end
 
-int  lgrdst(char *line, int n, char *term);
-int  noansi_lgrdst(char *line, int n, char *term);
-int  lgrdne(char *line, int n, char *term);
-void lgclrs();
+// Line input: the line's length; *term the terminator (TERM_), n the buffer.
+int  lgrdst(char *line, int n, char *term);         // the line editor, with history
+int  noansi_lgrdst(char *line, int n, char *term);  // the terminal's own line discipline
+int  lgrdne(char *line, int n, char *term);         // raw, without echo
+void lgclrs();                             // clear the text screen
 
-int  lgspag();
+int  lgspag();                             // the page pause: the key, 0 when none ended it
 
-int    lgdlng(const char *text, int start, int end, int64_t *value);
-int    lgdint(const char *text, int start, int end, int32_t *value);
-int    lgddbb(const char *text, int start, int end, double *value);
-int    lgddbl(const char *text, int start, int end, double *value);
-int    lgdrea(const char *text, int start, int end, float *value);
-double lgpow10(int n);
-int    lgelbl(char *text, int n);
+// Number readers over text[start..end]: > 0 the number filled the field (its
+// length), <= 0 it stopped at text[start - r].
+int    lgdlng(const char *text, int start, int end, int64_t *value);   // integer
+int    lgdint(const char *text, int start, int end, int32_t *value);   // its low 32 bits
+int    lgddbb(const char *text, int start, int end, double *value);    // digits as a real
+int    lgddbl(const char *text, int start, int end, double *value);    // real, exponent too
+int    lgdrea(const char *text, int start, int end, float *value);     // narrowed to float
+double lgpow10(int n);                     // 10^n by repeated steps
+int    lgelbl(char *text, int n);          // blanks folded, trailing ones cut; the length
+// Prompted entry: label and default shown, asked again (error 54) until the
+// answer is a number or empty (the default stands, result 0).
 int    lgldln(const char *label, int64_t *value);
 int    lgldin(const char *label, int32_t *value);
 int    lglddb(const char *label, double *value);

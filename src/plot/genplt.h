@@ -55,34 +55,37 @@ constexpr int SIM_CHAR   = 1;      // above 0: the character lgbcsa.cur_char of 
 //-----------------------------------------------------------------------------
 // [SECTION] Routines
 //-----------------------------------------------------------------------------
+// Device transform (xform.cpp; lgcvgf in genplt.cpp).
+void lgpfcv();                             // derive the mapping from the settings
+void lgcvgf(double gx, double gy, double *X, double *Y);   // graphic point to device
+void lgcvfg(double X, double Y, double *gx, double *gy);   // device point to graphic
 
-void lgpfcv();
-void lgcvgf(double gx, double gy, double *X, double *Y);
-void lgcvfg(double X, double Y, double *gx, double *gy);
-
-int  lgpos(const double *point, int n, const double *box);
+// Clipping and pen motion (genplt.cpp).
+int  lgpos(const double *point, int n, const double *box); // position code in n dimensions
 void lgzac(double *p0, double *p1, const double *box, int *code0, int *code1,
-           uint8_t *rejected, int n);
-void lgplof(double gx, double gy);
+           uint8_t *rejected, int n);      // clip a segment: only the outside ends move
+void lgplof(double gx, double gy);         // move or draw to a graphic point, pen_state's way
 
-void lgploi(int action);
+// Polylines, markers and glyphs (genplt.cpp, dashes in dash.cpp).
+void lgploi(int action);                   // act (PL_) at the graphic current point cur[0]
 // lgploi(PL_DASH) with the pen of size t: the dashed segment from
-// lgbccf.dash_from to the current point (dash.cpp).
+// lgbccf.dash_from to the current point.
 void lg_dashed(int t);
 // lgploi(PL_LINE) at each of the n > 0 points in turn: a solid polyline from
 // the current point, which it leaves at the last point.
 void lg_polyline(const double *xs, const double *ys, int n);
-void lgsim(int k);
+void lgsim(int k);                         // one glyph at cur[0]: SIM_ kind in the low byte
 
-int  lgprcv();
-int  lgcvug(double u, double v, double *gx, double *gy);
-void lgcvgu(double gx, double gy, double *u, double *v);
-void lgcvcp(double *r, double *angle, double x, double y);
+// User coordinates (user.cpp).
+int  lgprcv();                             // transformed user window and scales; 0, 7 or 8
+int  lgcvug(double u, double v, double *gx, double *gy);   // user to graphic; 0, 57 or 58
+void lgcvgu(double gx, double gy, double *u, double *v);   // graphic to user
+void lgcvcp(double *r, double *angle, double x, double y); // radius and angle of (x, y)
 
-int  lgplot(int action, double x, double y);
-int  lgplo1(int action);
-void lgagrn(int mode);
-
+// Plot driver (genplt.cpp).
+int  lgplot(int action, double x, double y);   // act at (x, y) in the current mode
+int  lgplo1(int action);                   // convert the mode's current point, lgploi there
+void lgagrn(int mode);                     // cur[mode] brought up to the pen position
 // The end of a picture: the pen lifted (the terminal told at once); with
 // lg_lift_park also the beam parked at lggraf.end_x, end_y when end_park asks.
 void lg_lift();

@@ -24,11 +24,11 @@ constexpr int PAG_CLEAR = -1;      // write the output out, clear the screen
 constexpr int PAG_FLUSH = -2;      // write the output out (the end of a picture)
 constexpr int PAG_LOAD  = -3;      // load lggraf from the data file
 
-void lgmov(double x, double y);
-void lgpen(int p);
-void lgbuf(const uint8_t *bytes, int n, int flush);
-void lgsvuo();
-void lgpag(int code);
+void lgmov(double x, double y);            // queue the address of device point (x, y)
+void lgpen(int p);                         // pen state p: < 0 lifted (a GS), > 0 down
+void lgbuf(const uint8_t *bytes, int n, int flush);   // append bytes; flush < 0 writes out
+void lgsvuo();                             // write the output buffer out, ended by US
+void lgpag(int code);                      // page action: one of the PAG_ codes
 
-int  lgcur(double *x, double *y);
-int  lgzoom(double *x0, double *x1, double *y0, double *y1);
+int  lgcur(double *x, double *y);          // graphic cursor: the key, the point in device units
+int  lgzoom(double *x0, double *x1, double *y0, double *y1);   // the whole device; key CR

@@ -31,5 +31,5 @@ constexpr int TXT_SMALL = 30;      // one size step smaller
 constexpr int TXT_BIG   = 31;      // one size step larger
 constexpr int TXT_CHAR  = 32;      // character codes begin here
 
-void lgcntr();
-int  lg_glyph_code(int c); // glyph code of a character code >= 32 (alphabet, case shift)
+void lgcntr();                // act on the control code in lgbcsa.cur_char
+int  lg_glyph_code(int c);    // glyph of a character code >= 32: alphabet, case shift

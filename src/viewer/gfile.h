@@ -84,7 +84,7 @@ constexpr int GF_NTAB        = 33;    // groups of a tab record
 constexpr int GF_NMARGIN     = 4;     // groups of a margin record
 constexpr double GF_FIXED    = 0.0001220703125;   // 1 / 8192: sizes and angles of 14, 16
 
-// The end codes of a page.
+// Whether code is one of a page's end codes.
 constexpr bool gf_is_end(int code)
 {
     return code == GF_CMD_END || code == GF_CMD_LAST || code == GF_CMD_FINAL;
@@ -111,16 +111,19 @@ constexpr int      GF_GROUP_MAX     = 10;     // bytes of the longest group
 // in the block, and so does a four-byte load at any of its values.
 constexpr int      GF_GROUP_LAST    = GF_BLOCK - 1 - GF_GROUP_MAX;
 
+// Bytes of value i (0..2) of the group with descriptor d.
 constexpr int gf_width(unsigned d, int i)
 {
     return (int)((d >> (2 * i)) & 3);
 }
 
+// Bytes the assembler gives the value v: none for 0, else as few as hold it.
 constexpr int gf_width_of(uint32_t v)
 {
     return v == 0 ? 0 : v <= 0xFF ? 1 : v <= 0xFFFF ? 2 : 3;
 }
 
+// Unsigned little-endian integers of two and four bytes, and the four bytes of one.
 inline uint32_t gf_load2(const uint8_t *p)
 {
     return (uint32_t)p[0] | (uint32_t)p[1] << 8;
@@ -137,7 +140,7 @@ inline void gf_store4(uint8_t *p, uint32_t v)
         p[k] = (uint8_t)(v >> (8 * k));
 }
 
-inline constexpr uint32_t GF_WIDTH_MASK[4] = {0, 0xFF, 0xFFFF, 0xFFFFFF};
+inline constexpr uint32_t GF_WIDTH_MASK[4] = {0, 0xFF, 0xFFFF, 0xFFFFFF};   // by width
 
 // The count values (at most three) of the group whose descriptor d (below
 // GF_LIST_END) stood just before b, into v (integers or reals); the byte
