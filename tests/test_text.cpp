@@ -60,7 +60,7 @@ int draw(const char *s, double size = 10, double angle = 0)
     return stralf(s, (int)std::strlen(s), size, angle);
 }
 
-} // namespace
+}  // namespace
 
 TEST(Text, SizeSteps)
 {
@@ -273,16 +273,13 @@ TEST(Text, IndexesOutOfRangeStayInTheirTables)
 {
     zol_start();
     lgbc2d.mode = 9;
-    lgbcsg.size_index = 99;
-    lgbcsg.htab_index = 77;
-    lgbccf.dash_idx = 50;
     lgbc2d.pos_code[0] = 0;
     EXPECT_EQ(lgplot(PL_MOVE, 10, 10), 23);         // no coordinate mode 9
-    lgbc2d.mode = MODE_GRAPHIC;
-    grmov(20, 20);
-    draw("A\tB\x02" "C");                           // size and tab indexes out of range
+    zol_start(zol_variant("damaged"));              // its mode, size, tab and dash indexes
+    grmov(20, 20);                                  // are out of range: lginit puts them back
+    draw("A\tB\x02" "C");
     EXPECT_EQ(lgbcsg.size_index, 10);
-    EXPECT_EQ(lgbcsg.htab_index, 32);
+    EXPECT_EQ(lgbcsg.htab_index, 1);
     const int dashes[] = {3, -2, 0};
     lgbccf.prev_mode = PL_DASH;
     grtra(100, 20, dashes);                         // dash index out of range

@@ -337,12 +337,12 @@ void lg_polyline(const double *xs, const double *ys, int n)
 
 namespace {
 
-// Text scale of the current size step; an index outside the table (a damaged
-// data file) reads the normal size.
+// Text scale of the current size step.
 inline double lg_text_scale()
 {
     int i = lgbcsg.size_index;
-    return lgbcsg.size_steps[(i >= 0 && i <= 20) ? i : 10];
+    assert(i >= 0 && i <= 20);                  // lginit and lgcntr keep it in the table
+    return lgbcsg.size_steps[i];
 }
 
 } // namespace

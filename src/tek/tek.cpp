@@ -5,6 +5,7 @@
 // Records: lgctek, lggraf.tek_pen, lgbcio.tek.
 #include "tek/tek.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
@@ -35,8 +36,7 @@ inline void lg_mov_sent(uint8_t hy, uint8_t ly, uint8_t hx, uint8_t lx)
 [[gnu::noinline]] void lg_mov_queue(uint8_t hy, uint8_t ly, uint8_t hx, uint8_t lx)
 {
     int pend = lgctek.cmd_len;                  // pending GS (or a repeated Lo-X) first
-    if (pend < 0 || pend > 5)                   // our own invariant: a few pending bytes at most
-        pend = 5;
+    assert(pend >= 0 && pend <= 5);             // lgpen queues a few bytes at most
     int new_hy = hy != lgctek.sent_hi_y;
     int new_hx = hx != lgctek.sent_hi_x;        // Lo-Y always goes with a new Hi-X
     int send_ly = new_hx | (ly != lgctek.sent_lo_y);
@@ -132,8 +132,7 @@ void lgbuf(const uint8_t *bytes, int n, int flush)
     if (n > 0) {
         if (n > TEK_BUF_MAX - lgctek.buf_len)
             lgsvuo();
-        if (n > TEK_BUF_MAX - lgctek.buf_len)   // callers pass a few bytes; never overrun
-            n = TEK_BUF_MAX - lgctek.buf_len;
+        assert(n <= TEK_BUF_MAX - lgctek.buf_len);   // callers pass a few bytes: our invariant
         std::memcpy(lgctek.out_buf + lgctek.buf_len, bytes, (size_t)n);
         lgctek.buf_len += n;
     }
@@ -144,8 +143,7 @@ void lgbuf(const uint8_t *bytes, int n, int flush)
 void lgsvuo()
 {
     int n = lgctek.buf_len;
-    if (n < 0 || n > TEK_BUF_MAX)
-        n = 0;
+    assert(n >= 0 && n <= TEK_BUF_MAX);         // lgbuf and lgmov keep it so
     lgctek.out_buf[n] = TEK_US;
     lgctek.out_buf[n + 1] = 0;
     FILE *f = lgbcio.tek ? lgbcio.tek : stdout;

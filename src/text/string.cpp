@@ -7,6 +7,7 @@
 // Records: lgbcsa (settings), lgbcsg (geometry and state), lgbc2d.cur[0].
 #include "text/string.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
@@ -95,8 +96,9 @@ namespace {
 
 inline int lg_size_index()
 {
-    int i = lgbcsg.size_index;               // a damaged data file may hold anything
-    return (i >= 0 && i <= LG_SIZE_MAX) ? i : LG_SIZE_NORMAL;
+    int i = lgbcsg.size_index;
+    assert(i >= 0 && i <= LG_SIZE_MAX);      // lginit and lgcntr keep it in the table
+    return i;
 }
 
 // Moves the current point d (signed text scale) ten font units up the
@@ -113,9 +115,13 @@ void lg_raise(double d)
     lgbcsg.shift_y += dy;
 }
 
-inline int lg_tab_index(int i)
+// The next stop of tab at *index; the index steps on, and stays at the last stop.
+double lg_next_tab(const double *tab, int32_t *index)
 {
-    return (i >= 0 && i <= LG_TAB_LAST) ? i : LG_TAB_LAST;
+    int i = *index;
+    assert(i >= 0 && i <= LG_TAB_LAST);      // lginit and this routine keep it in the table
+    *index = i + 1 > LG_TAB_LAST ? LG_TAB_LAST : i + 1;
+    return tab[i];
 }
 
 } // namespace
@@ -166,21 +172,15 @@ void lgcntr()
         cur[1] -= p * g.text_sin;
         break;
     }
-    case TXT_TAB: {
-        int i = lg_tab_index(g.htab_index);
-        cur[0] = lgbcsa.htab[i];
-        g.htab_index = i + 1 > LG_TAB_LAST ? LG_TAB_LAST : i + 1;
+    case TXT_TAB:
+        cur[0] = lg_next_tab(lgbcsa.htab, &g.htab_index);
         break;
-    }
     case TXT_LF:
         cur[1] -= lgbcsa.line_pitch * k;
         break;
-    case TXT_VTAB: {
-        int i = lg_tab_index(g.vtab_index);
-        cur[1] = lgbcsa.vtab[i];
-        g.vtab_index = i + 1 > LG_TAB_LAST ? LG_TAB_LAST : i + 1;
+    case TXT_VTAB:
+        cur[1] = lg_next_tab(lgbcsa.vtab, &g.vtab_index);
         break;
-    }
     case TXT_HOME:
         cur[0] = g.margin[0];
         cur[1] = g.margin[3];

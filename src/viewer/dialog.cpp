@@ -11,6 +11,7 @@
 // derives from), lgbcpn.pen_map, lgbcfi (file name), lgtopz (keywords).
 #include "viewer/zolint.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -292,10 +293,7 @@ void lg_opz_refuse(char *line, int pos)
 {
     lgwmsg(MSG_BADLN, line);
     char mark[OPZ_LINE + 48];             // the position may lie past the line's end
-    if (pos > (int)sizeof mark - 2)
-        pos = (int)sizeof mark - 2;
-    if (pos < 0)
-        pos = 0;
+    assert(pos >= 0 && pos <= (int)sizeof mark - 2);   // lg_opz_line's positions stay near it
     std::memset(mark, '.', (size_t)pos);
     mark[pos] = '?';
     mark[pos + 1] = 0;
