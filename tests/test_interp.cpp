@@ -19,6 +19,16 @@ void start_page(const std::string &src)
     lg_page_header();
 }
 
+// The tiles fixture in tiling mode, no prompts; the reader at block 2.
+void start_tiles()
+{
+    zol_start();
+    zol_gf_open(zol_gf("tiles"));
+    lgbccf.fit_mode = -FIT_TILE;
+    lgbccf.xform_ok = 0;
+    lggraf.prompt_mode = 0;
+}
+
 int raised(int n) { return lgbcer.entries[n - 1].count; }
 
 // The pictures of the screens shown, split at every screen clear.
@@ -126,7 +136,7 @@ TEST(Interp, ParkingAfterThePage)
 TEST(Interp, PictureThatFitsIsShownOnceInTilingMode)
 {
     start_page("page 1\nsize 200 150\nmove 0 0\nline 2000 1500\nend\n");
-    lgbccf.fit_mode = -1;
+    lgbccf.fit_mode = -FIT_TILE;
     lgbccf.xform_ok = 0;
     zol_input("q");                     // no page prompt may read it
     EXPECT_EQ(lgcflg(), 3);
@@ -135,12 +145,8 @@ TEST(Interp, PictureThatFitsIsShownOnceInTilingMode)
 
 TEST(Interp, TilesRowByRowWithPromptsBetween)
 {
-    zol_start();
-    zol_gf_open(zol_gf("tiles"));
+    start_tiles();
     ASSERT_EQ(lg_page_header(), 1);
-    lgbccf.fit_mode = -1;
-    lgbccf.xform_ok = 0;
-    lggraf.prompt_mode = 0;
     zol_input("   ");                   // three page commands: next tile
     EXPECT_EQ(lgcflg(), 3);
     EXPECT_EQ(lgbccf.tiles_x, 2);
@@ -162,11 +168,7 @@ TEST(Interp, TilesRowByRowWithPromptsBetween)
 
 TEST(Interp, TiledPageAgainStartsAtTheFirstTile)
 {
-    zol_start();
-    zol_gf_open(zol_gf("tiles"));
-    lgbccf.fit_mode = -1;
-    lgbccf.xform_ok = 0;
-    lggraf.prompt_mode = 0;
+    start_tiles();
     std::string shown[2];
     for (std::string &tek : shown) {
         lgfile.next_block = GF_FIRST_PAGE;
@@ -183,12 +185,8 @@ TEST(Interp, TiledPageAgainStartsAtTheFirstTile)
 
 TEST(Interp, PageCommandBetweenTilesEndsTheTiling)
 {
-    zol_start();
-    zol_gf_open(zol_gf("tiles"));
+    start_tiles();
     ASSERT_EQ(lg_page_header(), 1);
-    lgbccf.fit_mode = -1;
-    lgbccf.xform_ok = 0;
-    lggraf.prompt_mode = 0;
     zol_input(" q");
     EXPECT_EQ(lgcflg(), -1);            // quit at the second prompt
     EXPECT_EQ(screens(zol_tek()).size(), 2u);

@@ -60,7 +60,7 @@ int draw(const char *s, double size = 10, double angle = 0)
     return stralf(s, (int)std::strlen(s), size, angle);
 }
 
-}  // namespace
+} // namespace
 
 TEST(Text, SizeSteps)
 {

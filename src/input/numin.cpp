@@ -28,6 +28,18 @@ char lg_field_char(const char *text, int p, int end) { return p <= end ? text[p]
 
 int lg_magnitude(int r) { return r < 0 ? -r : r; }
 
+// Steps *p over the blanks of the field and a sign after them; the character
+// that stood there (the sign, if any).
+char lg_lead(const char *text, int *p, int end)
+{
+    while (*p <= end && text[*p] == ' ')
+        ++*p;
+    char s = lg_field_char(text, *p, end);
+    if (lg_is_sign(s))
+        ++*p;
+    return s;
+}
+
 // Copies the label, cut to LABEL_MAX characters, into lab[LABEL_MAX + 1].
 void lg_cut_label(const char *label, char *lab)
 {
@@ -55,11 +67,7 @@ int lgdlng(const char *text, int start, int end, int64_t *value)
     if (end < start)
         return end - start;
     int p = start;
-    while (p <= end && text[p] == ' ')
-        ++p;
-    char s = lg_field_char(text, p, end);
-    if (lg_is_sign(s))
-        ++p;
+    char s = lg_lead(text, &p, end);
     if (p > end)
         return p - start;                            // blanks or a lone sign read as 0
     // Unsigned so that an overlong number wraps instead of overflowing.
@@ -107,11 +115,7 @@ int lgddbl(const char *text, int start, int end, double *value)
     if (end < start)
         return end - start;
     int p = start;
-    while (p <= end && text[p] == ' ')
-        ++p;
-    char s = lg_field_char(text, p, end);
-    if (lg_is_sign(s))
-        ++p;
+    char s = lg_lead(text, &p, end);
     bool ok = false;
     if (p <= end) {                                  // else blanks or a lone sign: fails at p
         int r = lgddbb(text, p, end, value);
@@ -217,20 +221,31 @@ int lgelbl(char *text, int n)
 // - lglddb()  real with a default
 // - lgldre()  the same for a float
 
-int lgldln(const char *label, int64_t *value)
+namespace {
+
+// The default as the prompt shows it, and the reader of an answer, by type.
+void lg_show_default(char *num, size_t n, int64_t v) { snprintf(num, n, "%" PRId64, v); }
+void lg_show_default(char *num, size_t n, double v) { snprintf(num, n, "%e", v); }
+int lg_read_number(const char *t, int end, int64_t *v) { return lgdlng(t, 0, end, v); }
+int lg_read_number(const char *t, int end, double *v) { return lgddbl(t, 0, end, v); }
+
+// The prompted entry of both kinds: "label (default) : ", an answer of at
+// most LINE - 1 characters, asked again until it is a number or empty.
+template <int LINE, class T>
+int lg_prompted(const char *label, T *value)
 {
     char lab[LABEL_MAX + 1];
     lg_cut_label(label, lab);
     for (;;) {
-        char num[32];
-        snprintf(num, sizeof num, "%" PRId64, *value);
+        char num[64];
+        lg_show_default(num, sizeof num, *value);
         printf("%s (%s) : ", lab, num);
-        char line[INT_LINE], term;
-        int len = lgrdst(line, INT_LINE, &term);
+        char line[LINE], term;
+        int len = lgrdst(line, LINE, &term);
         if (len <= 0)
             return 0;                                // empty: the default stands
-        int64_t v;
-        int r = lgdlng(line, 0, len - 1, &v);
+        T v;
+        int r = lg_read_number(line, len - 1, &v);
         if (r > 0) {
             *value = v;
             return r;
@@ -238,6 +253,13 @@ int lgldln(const char *label, int64_t *value)
         lgerr(ERR_INPUT);
         fputc('\n', stdout);
     }
+}
+
+} // namespace
+
+int lgldln(const char *label, int64_t *value)
+{
+    return lg_prompted<INT_LINE>(label, value);
 }
 
 int lgldin(const char *label, int32_t *value)
@@ -250,25 +272,7 @@ int lgldin(const char *label, int32_t *value)
 
 int lglddb(const char *label, double *value)
 {
-    char lab[LABEL_MAX + 1];
-    lg_cut_label(label, lab);
-    for (;;) {
-        char num[64];
-        snprintf(num, sizeof num, "%e", *value);
-        printf("%s (%s) : ", lab, num);
-        char line[REAL_LINE], term;
-        int len = lgrdst(line, REAL_LINE, &term);
-        if (len <= 0)
-            return 0;
-        double v;
-        int r = lgddbl(line, 0, len - 1, &v);
-        if (r > 0) {
-            *value = v;
-            return r;
-        }
-        lgerr(ERR_INPUT);
-        fputc('\n', stdout);
-    }
+    return lg_prompted<REAL_LINE>(label, value);
 }
 
 int lgldre(const char *label, float *value)
