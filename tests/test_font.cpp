@@ -1,5 +1,6 @@
-// test_font.cpp -- the bundled stroke font: the strokes of every marker meet
-// at its point however the marker is turned.
+// test_font.cpp -- the bundled stroke font: every glyph keeps the code, the
+// origin and the columns that text layout counts on, and the strokes of every
+// marker meet at its point however the marker is turned.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,47 @@
 
 #include "tekdec.h"
 #include "zoltest.h"
+
+namespace {
+
+// The lowest and highest x of each glyph's strokes, two digits per code, 32
+// codes a row; ".." is a glyph without strokes. The character pitch is 8, so
+// these leave 2 units or more before the next glyph ('_' and the square
+// root's bar reach into it on purpose).
+const char *const kColumns[8] = {
+    "..3306060606060606060606060606..................................",  //   0: markers
+    "..22130504050522131304041204220404130404040404040404221204040404",  //  32: signs, digits
+    "0505050505050505051305050506050505050505040505060504051304130407",  //  64: capitals
+    "13050505050505050512030413060505050504050405040605040513221304..",  //  96: lower case
+    "05050505050506050513..0505060505050505050404..050506051304130407",  // 128: Greek capitals
+    "13050404050404040523040404050405050405050405..0604040413221304..",  // 160: Greek lower case
+    "0504..040304..04..04....04040406040407....0404..04....1304130407",  // 192: symbols
+    "1305..2204..............06..06..231406....0404........13221304..",  // 224
+};
+
+}  // namespace
+
+TEST(Font, GlyphsKeepTheirOriginsAndColumns)
+{
+    zol_start();
+    for (int c = 1; c < 256; ++c) {
+        SCOPED_TRACE(c);
+        int first = lgbccr.glyph_end[c - 1], end = lgbccr.glyph_end[c];
+        std::string cols = "..";
+        if (first < end) {
+            int lo = 7, hi = 0;
+            for (int i = first; i < end; ++i) {
+                lo = std::min(lo, lgbccr.strokes[i] & 7);
+                hi = std::max(hi, lgbccr.strokes[i] & 7);
+            }
+            cols = {(char)('0' + lo), (char)('0' + hi)};
+            EXPECT_EQ(lgbccr.strokes[first] & 0x80, 0) << "a glyph starts with a move";
+            // markers are drawn about (3, 7), text from (0, 4) on the baseline
+            EXPECT_EQ(lgbccr.glyph_origin[c - 1], c < 32 ? (7 << 3 | 3) : (4 << 3 | 0));
+        }
+        EXPECT_EQ(cols, std::string(kColumns[c / 32] + 2 * (c % 32), 2));
+    }
+}
 
 // A stroke that crosses a marker's point without a vertex there misses it by
 // up to half a unit once its ends are rounded, so three strokes through the
