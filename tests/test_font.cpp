@@ -26,7 +26,7 @@ const char *const kColumns[8] = {
     "1305..2204..............06..06..231406....0404........13221304..",  // 224
 };
 
-}  // namespace
+} // namespace
 
 TEST(Font, GlyphsKeepTheirOriginsAndColumns)
 {
@@ -42,7 +42,7 @@ TEST(Font, GlyphsKeepTheirOriginsAndColumns)
                 hi = std::max(hi, lgbccr.strokes[i] & 7);
             }
             cols = {(char)('0' + lo), (char)('0' + hi)};
-            EXPECT_EQ(lgbccr.strokes[first] & 0x80, 0) << "a glyph starts with a move";
+            EXPECT_EQ(lgbccr.strokes[first] & LG_STROKE_DRAW, 0) << "a glyph starts with a move";
             // markers are drawn about (3, 7), text from (0, 4) on the baseline
             EXPECT_EQ(lgbccr.glyph_origin[c - 1], c < 32 ? (7 << 3 | 3) : (4 << 3 | 0));
         }
