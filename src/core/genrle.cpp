@@ -1,7 +1,7 @@
 // genrle.cpp -- data file, start-up loading, message catalogue, error control.
-// The data file is opened by both entries (lg_open_data), its ten record images are
-// copied into the records (lginit), and every message is fetched from it by
-// number when printed (lgwmsg). lgerr raises a numbered error and lets the
+// The data file is opened by both entries (lg_open_data), its ten record
+// images are copied into the records (lginit), and every message is fetched
+// from it by number when printed (lgwmsg). lgerr raises a numbered error and lets the
 // error-control table decide what follows. Records: zolhdr, lgbcio, lgbcms,
 // lgbcer, the ten images.
 #include "core/genrle.h"

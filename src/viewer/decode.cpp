@@ -4,16 +4,15 @@
 // with lgcar and lgdcmp, converts them (coordinates: file units over
 // lgbcge.gfile_res_x/y; sizes and angles of codes 14 and 16: v / 8192) and
 // hands them to the library's setters and drawing routines or stores them
-// directly. Point lists are drawn in chunks of 200 points. Once the stream has
-// ended (lg_stream_end) every loop here stops: strings end at the 0 that lgcar then
-// returns, lists end because lgdcmp reports the end of the list.
+// directly. Point lists are read in chunks of 200 points (lg_read_points) and
+// drawn through lgploi, solid polylines through lg_polyline. Once the stream
+// has ended (lg_stream_end) every loop here stops: strings end at the 0 that
+// lgcar then returns, lists end because the reader reports the end of the list.
 // Message text from the file has its control characters replaced by '?'
 // before it is printed, so that a file cannot send terminal sequences.
 // Records: lgbcbc, lgbc2d.cur[0], lgbcge.dash, lgbcsa, lgbcsg, lgbcpn.cur_lpen,
 // lgbcfi.mute_messages.
 #include "viewer/zolint.h"
-
-#include <cstdlib>
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
