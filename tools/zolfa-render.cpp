@@ -22,8 +22,10 @@
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
+#include "plot/genplt.h"
 #include "render/render.h"
 #include "tek/tek.h"
+#include "viewer/gfile.h"
 #include "viewer/zolint.h"
 
 namespace {
@@ -52,13 +54,6 @@ const char kUsage[] =
     "  --version     the version\n"
     "\n"
     "The data file comes from the directory in $ZOLFA, else the bundled one.\n";
-
-constexpr int FIT_TILES = 1;        // |fit_mode| 1: natural size, tiles when too large
-constexpr int ACT_NEXT  = -5;       // next-action code: the next page
-constexpr int PG_START  = 2;        // page-start command
-constexpr int PG_LAST   = 7;        // the file's last page
-constexpr int ERR_NO_PAGE = 30;
-constexpr int ERR_NOT_IN_FILE = 53;
 
 int fail(const char *what, const std::string &arg = "")
 {
@@ -144,15 +139,8 @@ bool file_errors()
 // the end code, or 0 when the file has no page there.
 int show_page(bool whole)
 {
-    lgfile.page_block = lgfile.next_block;
-    lglegf();
-    if (lgfinf())
-        return 0;
-    if (lgcar() != PG_START)
-        lgerr(ERR_NO_PAGE);
-    int lo = lgcar();
-    int hi = lgcar();
-    lgbcge.page = lo + 256 * hi;
+    if (lg_page_header() < 0)
+        return 0;                                 // the file has ended
     if (whole) {
         g_first_tile = true;
         rndgrp(1);
@@ -166,7 +154,7 @@ int show_page(bool whole)
 // 0 done, 2 refused or damaged; the data file's absence ends the process.
 int render_file(const char *path, int page, bool tiles, bool whole)
 {
-    lgapdt(0);
+    lg_open_data(0);
     lginit();                                     // lgbcbc and lgbcfi start zero, as the
     lgcpst(path, lgbcfi.file_name, (int)sizeof lgbcfi.file_name);   // viewer sets them
 
@@ -184,14 +172,14 @@ int render_file(const char *path, int page, bool tiles, bool whole)
     lggraf.ansi_input = 0;
     lggraf.auto_advance = 0;
     if (tiles || whole) {                         // the viewer's STR Y
-        lgbccf.fit_mode = lgbccf.fit_mode < 0 ? -FIT_TILES : FIT_TILES;
+        lgbccf.fit_mode = lgbccf.fit_mode < 0 ? -FIT_TILE : FIT_TILE;
         lgbccf.xform_ok = 0;
     }
     if (whole)
         rndset.on_clear = whole_clear;
 
     int r = lgapre();
-    if (r == 1 || r == 2 || r == 3)
+    if (r == OPEN_FAILED || r == OPEN_FOREIGN || r == OPEN_DECLINED)
         return 2;
 
     // The Tek output is bound to standard output (also by a page numbered 0),
@@ -199,26 +187,26 @@ int render_file(const char *path, int page, bool tiles, bool whole)
     // message records go the same way, as on the terminal.
     FILE *saved = stdout;
     stdout = tek;
-    lgpag(0);
-    lggraf.tek_pen = 256;
+    lgpag(PAG_BIND);
+    lggraf.tek_pen = TEK_PEN_UNKNOWN;
     lgbcio.out = tek;
     if (page > 0) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", page);
-        if (page > lgbcfi.page_count || lgtpag(page) != -3)
-            lgerr(ERR_NOT_IN_FILE, text);
+        if (page > lgbcfi.page_count || lgtpag(page) != ACT_PAGE)
+            lgerr(ERR_PAGE_NOT_FOUND, text);
         else
             show_page(whole);
     } else {
         for (;;) {
             int code = show_page(whole);
-            if (code <= 0 || code == PG_LAST)
+            if (code <= 0 || code == GF_CMD_LAST)
                 break;                            // end of the file, or its last page
             if (lgppag() != ACT_NEXT)             // batch mode: the next page at once
                 break;
         }
     }
-    lgpag(-2);
+    lgpag(PAG_FLUSH);
     std::fflush(tek);
     stdout = saved;
     lgbcio.out = quiet;
