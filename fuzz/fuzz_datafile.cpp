@@ -26,9 +26,9 @@ void draw(void *)
 {
     lgbcio.out = lgbcio.err = lgbcio.tek = g_null;
     lggraf.batch = 1;                        // the data file's own pauses return at once
-    lgpag(0);
+    lgpag(PAG_BIND);
     lgbcio.tek = g_null;
-    lggraf.tek_pen = 256;
+    lggraf.tek_pen = TEK_PEN_UNKNOWN;
     for (int m : {0, 5, 45, 50, 64, 104, 105})
         lgwmsg(m, "a", "b");
     defpag(lggraf.dev_w / lggraf.dev_xres, lggraf.dev_h / lggraf.dev_yres);
@@ -49,7 +49,7 @@ void draw(void *)
     utsim(u[1], u[2]);
     errsta(1);
     fz_show_pages(fz_page());
-    lgpag(-1);
+    lgpag(PAG_CLEAR);
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fz_input(size, 0);
     if (!g_null)
         g_null = std::fopen("/dev/null", "w");
-    zol_image_reset();                       // a process as it starts
+    lg_reset_records();                      // a process as it starts
     lgbcio.data = fz_open(data, size);
     if (!lgbcio.data)
         return 0;                            // an empty file: refused before it is read

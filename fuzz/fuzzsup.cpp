@@ -11,6 +11,8 @@
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
+#include "tek/tek.h"
+#include "viewer/gfile.h"
 #include "viewer/zolint.h"
 #include "zolfa-gf.h"
 
@@ -86,7 +88,7 @@ static void fz_start(void (*setup)())
         close(null_in);
     }
     setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lgapdt(0);
+    lg_open_data(0);
     lginit();
     FILE *null = std::fopen("/dev/null", "w");
     lgbcio.out = lgbcio.err = lgbcio.tek = null;
@@ -94,7 +96,7 @@ static void fz_start(void (*setup)())
     if (!std::freopen("/dev/null", "w", stdout))  // the line editor echoes on stdout
         std::abort();
     stderr = null;                              // start-up complaints; libFuzzer kept its own
-    lggraf.tek_pen = 256;
+    lggraf.tek_pen = TEK_PEN_UNKNOWN;
     if (setup)
         setup();
     g_snap = {lgbcer, lgbccs, lgbcge, lgbc2d, lgbcsa, lgbcsg, lgbccf, lgbcpn, lgbccr, lggraf,
@@ -181,18 +183,12 @@ void fz_show_pages(const std::vector<uint8_t> &file)
     lgfile.next_block = 1;
     lglegf();
     const uint8_t *h = lgfile.block;
-    lgbcfi.page_count = (int64_t)(h[250] | h[251] << 8 | h[252] << 16 | (uint32_t)h[253] << 24);
+    lgbcfi.page_count = (int64_t)gf_load4(h + GF_HDR_PAGES);
     for (int pages = 0; pages < 16; ++pages) {
-        lgfile.page_block = lgfile.next_block;
-        lglegf();
-        if (lgfinf())
+        if (lg_page_header() < 0)
             break;
-        if (lgcar() != 2)
-            lgerr(30);
-        int lo = lgcar();
-        lgbcge.page = lo + 256 * lgcar();
         int r = lgcflg();
-        if (r <= 0 || r == 7 || lgfinf())
+        if (r <= 0 || r == GF_CMD_LAST || lg_stream_end())
             break;
     }
     lgbcio.gfile = nullptr;

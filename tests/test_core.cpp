@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+
 #include <unistd.h>
 #include <vector>
 
@@ -70,7 +71,7 @@ void expect_records_equal_file(const std::string &f)
     }
 }
 
-}  // namespace
+} // namespace
 
 //-----------------------------------------------------------------------------
 // [SECTION] Loading
@@ -89,8 +90,8 @@ TEST(DataFile, RecordsHoldTheImageBytes)
     EXPECT_EQ(lgbcge.dash[1], -2);
     EXPECT_EQ(lgbcge.dash[2], 0);
     EXPECT_STREQ(lggraf.start_text, "ZoLfA 1.0");
-    EXPECT_EQ(lgbcer.entries[31 - 1].control, 0x4000 | 0x1000 | 0x2000 | 31);
-    EXPECT_EQ(lgbcer.entries[18 - 1].control, 0x0800 | 0x1000 | 0x2000 | 18);
+    EXPECT_EQ(lgbcer.entries[ERR_OPEN - 1].control, ERRW_COUNTED | ERRW_COUNT | ERRW_PRINT | 31);
+    EXPECT_EQ(lgbcer.entries[ERR_WINDOW_PAGE - 1].control, ERRW_ONCE | ERRW_COUNT | ERRW_PRINT | 18);
     EXPECT_EQ(std::string(zolhdr.gfile_ident, 6), "ZOLGF1");
 }
 
@@ -179,7 +180,7 @@ std::vector<int64_t> block_boundaries(const std::string &f)
     return b;
 }
 
-// lgvfil over bytes, with the header taken from them.
+// lg_check_extent over bytes, with the header taken from them.
 int file_check(const std::string &bytes)
 {
     zolhdr_rec h{};
@@ -187,7 +188,7 @@ int file_check(const std::string &bytes)
     FILE *f = fmemopen((void *)bytes.data(), bytes.size(), "rb");
     if (!f)
         return bytes.empty() ? 1 : -1;             // fmemopen refuses a size of 0
-    int r = lgvfil(f, &h);
+    int r = lg_check_extent(f, &h);
     std::fclose(f);
     return r;
 }
@@ -232,65 +233,65 @@ namespace {
 
 // Pushes the values of row k of the check table out of what it accepts, in
 // the records as loaded: each way a damaged file can hold it.
-std::vector<std::function<void(uint8_t *)>> damages(const lgvrow &r)
+std::vector<std::function<void(uint8_t *)>> damages(const lg_range_row &r)
 {
     const double nan = std::nan(""), inf = INFINITY;
     auto f64 = [](int i, double v) { return [i, v](uint8_t *p) { std::memcpy(p + 8 * i, &v, 8); }; };
     auto i32 = [](int i, int32_t v) { return [i, v](uint8_t *p) { std::memcpy(p + 4 * i, &v, 4); }; };
     int last = r.count - 1;
     switch (r.kind) {
-    case LGV_REAL: {
+    case CHK_REAL: {
         double below = r.lo - (std::fabs(r.lo) * 0.5 + 1e-3), above = r.hi + (std::fabs(r.hi) * 0.5 + 1e-3);
         return {f64(0, below), f64(last, above), f64(0, nan), f64(last, inf), f64(0, -inf)};
     }
-    case LGV_INT:
+    case CHK_INT:
         return {i32(0, (int32_t)r.lo - 1), i32(last, (int32_t)r.hi + 1), i32(0, INT32_MIN)};
-    case LGV_RECT:                                 // empty along x, along y, reversed
+    case CHK_RECT:                                 // empty along x, along y, reversed
         return {[](uint8_t *p) { std::memcpy(p + 8, p, 8); }, [](uint8_t *p) { std::memcpy(p + 24, p + 16, 8); },
                 [](uint8_t *p) { double a, b; std::memcpy(&a, p, 8); std::memcpy(&b, p + 8, 8);
                                  std::memcpy(p, &b, 8); std::memcpy(p + 8, &a, 8); }};
-    case LGV_UNIT:
+    case CHK_UNIT:
         return {f64(0, 0.5), [](uint8_t *p) { double z = 0; std::memcpy(p, &z, 8); std::memcpy(p + 8, &z, 8); }};
-    case LGV_SIGN:
+    case CHK_SIGN:
         return {f64(0, 0), f64(0, 0.5), f64(0, -2)};
-    case LGV_PREV:
+    case CHK_PREV:
         return {[](uint8_t *p) { int32_t c = 8; std::memcpy(p, &c, 4); }};
     }
     return {};
 }
 
-uint8_t *record_of(lgvrec r)
+uint8_t *record_of(lg_check_rec r)
 {
     switch (r) {
-    case LGV_CS: return (uint8_t *)&lgbccs;
-    case LGV_GE: return (uint8_t *)&lgbcge;
-    case LGV_2D: return (uint8_t *)&lgbc2d;
-    case LGV_SA: return (uint8_t *)&lgbcsa;
-    case LGV_SG: return (uint8_t *)&lgbcsg;
-    case LGV_CF: return (uint8_t *)&lgbccf;
-    case LGV_PN: return (uint8_t *)&lgbcpn;
-    case LGV_GR: return (uint8_t *)&lggraf;
+    case CHK_CS: return (uint8_t *)&lgbccs;
+    case CHK_GE: return (uint8_t *)&lgbcge;
+    case CHK_2D: return (uint8_t *)&lgbc2d;
+    case CHK_SA: return (uint8_t *)&lgbcsa;
+    case CHK_SG: return (uint8_t *)&lgbcsg;
+    case CHK_CF: return (uint8_t *)&lgbccf;
+    case CHK_PN: return (uint8_t *)&lgbcpn;
+    case CHK_GR: return (uint8_t *)&lggraf;
     }
     return nullptr;
 }
 
-const lgvimg kLoaded = {&lgbccs, &lgbcge, &lgbc2d, &lgbcsa, &lgbcsg, &lgbccf, &lgbcpn, &lggraf};
+const lg_data_images kLoaded = {&lgbccs, &lgbcge, &lgbc2d, &lgbcsa, &lgbcsg, &lgbccf, &lgbcpn, &lggraf};
 
 }  // namespace
 
 TEST(DataFile, EveryValueOutOfItsRangeIsFoundByItsRow)
 {
     zol_start();
-    ASSERT_EQ(lgvdat(&kLoaded), 0) << "the bundled data file passes";
-    for (int k = 0; k < LGV_NROW; ++k) {
-        const lgvrow &r = lgvtab[k];
+    ASSERT_EQ(lg_check_values(&kLoaded), 0) << "the bundled data file passes";
+    for (int k = 0; k < LG_NRANGES; ++k) {
+        const lg_range_row &r = lg_ranges[k];
         SCOPED_TRACE(r.name);
         std::vector<std::function<void(uint8_t *)>> ds = damages(r);
         ASSERT_FALSE(ds.empty());
         for (size_t d = 0; d < ds.size(); ++d) {
             zol_start();
             ds[d](record_of(r.rec) + r.off);
-            EXPECT_EQ(lgvdat(&kLoaded), k + 1) << "damage " << d;
+            EXPECT_EQ(lg_check_values(&kLoaded), k + 1) << "damage " << d;
         }
     }
     zol_start();                                   // the edges of a range are inside it
@@ -299,7 +300,7 @@ TEST(DataFile, EveryValueOutOfItsRangeIsFoundByItsRow)
     lgbcge.dash[0] = -127;
     lgbccf.rot_cos = std::cos(1.0);
     lgbccf.rot_sin = std::sin(1.0);
-    EXPECT_EQ(lgvdat(&kLoaded), 0);
+    EXPECT_EQ(lg_check_values(&kLoaded), 0);
 }
 
 namespace {
@@ -314,7 +315,7 @@ void load(const std::string &dir)
 {
     zol_reset();
     setenv("ZOLFA", dir.c_str(), 1);
-    lgapdt(0);
+    lg_open_data(0);
     lginit();
     std::exit(0);
 }
@@ -351,7 +352,7 @@ TEST(DataFileDeathTest, DamagedFilesEndTheStartWithStatus3)
 TEST(StartDeathTest, MissingDataFileExits3)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT({ zol_reset(); setenv("ZOLFA", "/no-such-dir", 1); lgapdt(0); },
+    EXPECT_EXIT({ zol_reset(); setenv("ZOLFA", "/no-such-dir", 1); lg_open_data(0); },
                 ::testing::ExitedWithCode(3), "ZoLfA - File ZOLFA\\.DAT \\? err : -1");
 }
 
@@ -365,9 +366,9 @@ TEST(StartDeathTest, NegativeMessageExits3BeforeLoading)
 TEST(DataFile, UnsetZolfaUsesTheBuildTreeData)
 {
     zol_reset();
-    EXPECT_STREQ(lgdatadir(), ZOL_DATA_DIR);      // the tests run from the build tree
+    EXPECT_STREQ(lg_data_dir(), ZOL_DATA_DIR);    // the tests run from the build tree
     unsetenv("ZOLFA");
-    lgapdt(1);
+    lg_open_data(1);
     lginit();
     EXPECT_EQ(lggraf.scr_w, 1023);
     zol_reset();
@@ -394,7 +395,7 @@ TEST(Messages, FormatterSubstitutesStringsOnly)
         char *buf = nullptr;
         size_t len = 0;
         FILE *f = open_memstream(&buf, &len);
-        lgfmts(f, c.fmt, c.argc, argv);
+        lg_format_msg(f, c.fmt, c.argc, argv);
         std::fclose(f);
         EXPECT_EQ(std::string(buf, len), c.want);
         std::free(buf);
@@ -424,7 +425,7 @@ TEST(Messages, KindDecidesStreamPrefixAndLineEnd)
 // [SECTION] Error control
 //-----------------------------------------------------------------------------
 namespace {
-constexpr int32_t PRINT = 0x2000, COUNT = 0x1000, ONCE = 0x0800;
+constexpr int32_t PRINT = ERRW_PRINT, COUNT = ERRW_COUNT, ONCE = ERRW_ONCE;
 }
 
 TEST(Errors, OutOfRangeNumbersComplainAndChangeNothingElse)
@@ -491,7 +492,7 @@ TEST(Errors, CountedErrorOffSwitchNeverEnds)
 {
     zol_start();
     lgbcge.err_switch = 0;
-    lgbcer.entries[4].control = 0x4000 | COUNT | PRINT | 5;
+    lgbcer.entries[4].control = ERRW_COUNTED | COUNT | PRINT | 5;
     for (int i = 0; i < 20; ++i)
         lgerr(5);
     EXPECT_EQ(numerr(5), 0);
@@ -514,7 +515,7 @@ void fatal_setup()
     lgbcio.out = stderr;
     lgbcio.tek = stderr;
 }
-}  // namespace
+} // namespace
 
 TEST(ErrorsDeathTest, EleventhCountedRaiseEndsWithStatus2)
 {
@@ -523,7 +524,7 @@ TEST(ErrorsDeathTest, EleventhCountedRaiseEndsWithStatus2)
                      "User window empty.*\x1b\x0c.*ZoLfA - F - Fatal: ZoLfA ends after a fatal error";
     EXPECT_EXIT({
         fatal_setup();
-        lgbcer.entries[4].control = 0x4000 | COUNT | PRINT | 5;
+        lgbcer.entries[4].control = ERRW_COUNTED | COUNT | PRINT | 5;
         for (int i = 0; i < 11; ++i)
             lgerr(5);
         std::exit(0);
@@ -536,13 +537,13 @@ TEST(ErrorsDeathTest, FatalWithSwitchOffStillPausesClearsAndExits3)
     EXPECT_EXIT({
         fatal_setup();
         lgbcge.err_switch = 0;
-        lgbcer.entries[4].control = 0xC000 | PRINT | 5;
+        lgbcer.entries[4].control = ERRW_FATAL3 | PRINT | 5;
         lgerr(5);
         std::exit(0);
     }, ::testing::ExitedWithCode(3), "^[^U]*\x1b\x0c.*ZoLfA - F - Fatal");
     EXPECT_EXIT({
         fatal_setup();
-        lgbcer.entries[4].control = 0x8000 | 5;
+        lgbcer.entries[4].control = ERRW_FATAL2 | 5;
         lgerr(5);
         std::exit(0);
     }, ::testing::ExitedWithCode(2), "User window.*\n.*Fatal");

@@ -396,4 +396,4 @@ TEST(ValueReaderTest, RealList)
     }
 }
 
-}  // namespace
+} // namespace

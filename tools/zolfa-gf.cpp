@@ -32,26 +32,19 @@
 #include <iterator>
 #include <sstream>
 
+#include "text/string.h"
+#include "viewer/gfile.h"
+
 namespace {
 
 //-----------------------------------------------------------------------------
-// [SECTION] File layout
+// [SECTION] Source names
 //-----------------------------------------------------------------------------
-constexpr int BLOCK      = 256;       // bytes per block
-constexpr int PAYLOAD    = 255;       // command-stream bytes per block (1..255)
-constexpr uint32_t VMAX  = 0xFFFFFF;  // largest compact value (3 bytes)
-constexpr uint8_t LIST_END = 0xFF;    // descriptor that ends a point list (any >= 64)
+// The file layout, codes and groups are those of viewer/gfile.h.
+constexpr int BLOCK   = GF_BLOCK;
+constexpr int PAYLOAD = GF_PAYLOAD;
+constexpr uint32_t VMAX = GF_VALUE_MAX;
 constexpr long long NOP_MAX = 1 << 24;   // no-ops of one nop line
-
-enum Code : uint8_t {
-    C_SIZE = 1, C_START = 2, C_END = 3, C_NOP = 5, C_MESSAGE = 6, C_LAST = 7,
-    C_MOVE = 8, C_LINE = 9, C_DOTS = 10, C_MARKS = 11, C_DASH = 12,
-    C_LTYPE = 13, C_MARKER = 14, C_PEN = 15, C_TEXTSIZE = 16, C_ALPHABET = 17,
-    C_TEXT = 18, C_HTAB = 19, C_VTAB = 20, C_CPITCH = 21, C_LPITCH = 22,
-    C_MARGINS = 23, C_SLANT = 24, C_SHAPE = 25, C_KEEP = 26, C_FINAL = 63,
-};
-
-bool is_end_code(int c) { return c == C_END || c == C_LAST || c == C_FINAL; }
 
 // Point-list commands, codes 8..12.
 const char *const kListName[5] = {"move", "line", "dots", "marks", "dash"};
@@ -59,13 +52,13 @@ const char *const kListName[5] = {"move", "line", "dots", "marks", "dash"};
 // Named escapes of the text control codes (\{name} in strings).
 struct CtlName { int code; const char *name; };
 const CtlName kCtl[] = {
-    {1, "end"},    {2, "sup"},    {3, "sub"},    {4, "up"},     {5, "down"},
-    {6, "esub"},   {7, "esup"},   {8, "bs"},     {9, "tab"},    {10, "lf"},
-    {11, "vtab"},  {12, "home"},  {13, "cr"},    {14, "rlf"},   {15, "nl"},
-    {16, "alf0"},  {17, "alf1"},  {18, "alf2"},  {24, "upper"}, {25, "lower"},
-    {30, "small"}, {31, "big"},
+    {TXT_END, "end"},     {TXT_SUP, "sup"},     {TXT_SUB, "sub"},     {TXT_UP, "up"},
+    {TXT_DOWN, "down"},   {TXT_ESUB, "esub"},   {TXT_ESUP, "esup"},   {TXT_BS, "bs"},
+    {TXT_TAB, "tab"},     {TXT_LF, "lf"},       {TXT_VTAB, "vtab"},   {TXT_HOME, "home"},
+    {TXT_CR, "cr"},       {TXT_RLF, "rlf"},     {TXT_NL, "nl"},       {TXT_ALF0, "alf0"},
+    {TXT_ALF1, "alf1"},   {TXT_ALF2, "alf2"},   {TXT_UPPER, "upper"}, {TXT_LOWER, "lower"},
+    {TXT_SMALL, "small"}, {TXT_BIG, "big"},
 };
-
 const char *const kUsageText =
 "usage: zolfa-gf asm SRC -o OUT    assemble a graphics file\n"
 "       zolfa-gf dump FILE         print any graphics file as source\n"
@@ -302,8 +295,8 @@ struct Asm {
     Asm(GfSink &o, int64_t lim) : out(o), limit(lim)
     {
         max_stream = lim < BLOCK ? 0 : (lim - BLOCK) / BLOCK * PAYLOAD;
-        std::memcpy(header + 2, "ZOLGF1", 6);
-        header[246] = 1;
+        std::memcpy(header + GF_HDR_IDENT, "ZOLGF1", GF_IDENT_LEN);
+        header[GF_HDR_COUNT] = 1;
     }
 
     [[noreturn]] void too_large()
@@ -361,11 +354,11 @@ struct Asm {
     void end_page(int code)             // code -1: the page has no end command
     {
         int64_t b0 = begin / PAYLOAD, b1 = last / PAYLOAD;
-        if (is_end_code(code)) {
-            if (b0 != b1) set_flag(b0, C_START);
+        if (gf_is_end(code)) {
+            if (b0 != b1) set_flag(b0, GF_CMD_START);
             set_flag(b1, (uint8_t)code);
         } else
-            set_flag(b0, C_START);
+            set_flag(b0, GF_CMD_START);
         page_open = false;
     }
 
@@ -381,7 +374,7 @@ struct Asm {
         int n = 0;
         for (size_t i = 0; i < v.size(); ++i) {
             uint32_t x = v[i];
-            int w = x == 0 ? 0 : x <= 0xFF ? 1 : x <= 0xFFFF ? 2 : 3;
+            int w = gf_width_of(x);
             d |= (uint8_t)(w << (2 * i));
             for (int k = 0; k < w; ++k) bytes[n++] = (uint8_t)(x >> (8 * k));
         }
@@ -425,32 +418,31 @@ void Asm::command(const Line &l)
     const std::string &cmd = l.toks[0].text;
     if (l.toks[0].str) fail(l.no, "a line starts with a command word, not a string");
     auto arg = [&](size_t i) -> const Tok & { return l.toks[i]; };
-    auto u32le = [&](int off, uint32_t v) { for (int k = 0; k < 4; ++k) a.header[off + k] = (uint8_t)(v >> (8 * k)); };
 
     // --- header and layout ---
     if (cmd == "ident") {
         want_args(l, 1, 1);
-        if (!arg(1).str || arg(1).text.size() != 6) fail(l.no, "ident takes a string of 6 bytes");
-        std::memcpy(a.header + 2, arg(1).text.data(), 6);
+        if (!arg(1).str || arg(1).text.size() != GF_IDENT_LEN) fail(l.no, "ident takes a string of 6 bytes");
+        std::memcpy(a.header + GF_HDR_IDENT, arg(1).text.data(), GF_IDENT_LEN);
     } else if (cmd == "info") {
         want_args(l, 2, 2);
-        a.header[8] = (uint8_t)want_int(arg(1), l.no, 0, 255);
-        a.header[9] = (uint8_t)want_int(arg(2), l.no, 0, 255);
+        a.header[GF_HDR_INFO] = (uint8_t)want_int(arg(1), l.no, 0, 255);
+        a.header[GF_HDR_INFO + 1] = (uint8_t)want_int(arg(2), l.no, 0, 255);
     } else if (cmd == "date") {
         want_args(l, 6, 6);
-        for (int k = 0; k < 6; ++k) a.header[32 + k] = (uint8_t)want_int(arg(k + 1), l.no, 0, 255);
+        for (int k = 0; k < 6; ++k) a.header[GF_HDR_STAMP + k] = (uint8_t)want_int(arg(k + 1), l.no, 0, 255);
     } else if (cmd == "count") {
         want_args(l, 1, 1);
-        u32le(246, (uint32_t)want_int(arg(1), l.no, 0, 0xFFFFFFFFLL));
+        gf_store4(a.header + GF_HDR_COUNT, (uint32_t)want_int(arg(1), l.no, 0, 0xFFFFFFFFLL));
     } else if (cmd == "pages") {
         want_args(l, 1, 1);
-        u32le(250, (uint32_t)want_int(arg(1), l.no, 0, 0xFFFFFFFFLL));
+        gf_store4(a.header + GF_HDR_PAGES, (uint32_t)want_int(arg(1), l.no, 0, 0xFFFFFFFFLL));
         a.page_count_set = true;
     } else if (cmd == "error") {
         want_args(l, 1, 1);
         long long v = want_int(arg(1), l.no, 0, 65535);
-        a.header[254] = (uint8_t)v;
-        a.header[255] = (uint8_t)(v >> 8);
+        a.header[GF_HDR_ERROR] = (uint8_t)v;
+        a.header[GF_HDR_ERROR + 1] = (uint8_t)(v >> 8);
     } else if (cmd == "flag") {
         want_args(l, 2, 2);
         long long b = want_int(arg(1), l.no, 2, 1LL << 40);
@@ -473,7 +465,7 @@ void Asm::command(const Line &l)
         if (l.toks.size() != 2 && !(l.toks.size() == 4 && arg(2).text == "start"))
             fail(l.no, "page takes a page number and optionally 'start C'");
         long long n = want_int(arg(1), l.no, 0, 65535);
-        int start = l.toks.size() == 4 ? (int)want_int(arg(3), l.no, 0, 255) : C_START;
+        int start = l.toks.size() == 4 ? (int)want_int(arg(3), l.no, 0, 255) : GF_CMD_START;
         if (a.page_open) a.end_page(-1);
         a.pad();
         a.begin = a.stream;
@@ -485,7 +477,7 @@ void Asm::command(const Line &l)
     } else if (cmd == "end") {
         a.need_page("end");
         want_args(l, 0, 1);
-        int c = l.toks.size() == 2 ? (int)want_int(arg(1), l.no, 0, 255) : C_END;
+        int c = l.toks.size() == 2 ? (int)want_int(arg(1), l.no, 0, 255) : GF_CMD_END;
         a.put((uint8_t)c);
         a.end_page(c);
         a.in_page = false;
@@ -499,17 +491,17 @@ void Asm::command(const Line &l)
         a.need_page("padto");
         want_args(l, 1, 1);
         long long p = want_int(arg(1), l.no, 1, PAYLOAD);
-        a.put_run(C_NOP, (p - 1 - a.stream % PAYLOAD + PAYLOAD) % PAYLOAD);
+        a.put_run(GF_CMD_NOP, (p - 1 - a.stream % PAYLOAD + PAYLOAD) % PAYLOAD);
     } else if (cmd == "size") {
         a.need_page("size");
         want_args(l, 2, 2);
-        a.put(C_SIZE);
+        a.put(GF_CMD_SIZE);
         a.values({want_value(arg(1), l.no), want_value(arg(2), l.no)});
     } else if (cmd == "nop" || cmd == "keep") {
         a.need_page(cmd.c_str());
         want_args(l, 0, 1);
         long long n = l.toks.size() == 2 ? want_int(arg(1), l.no, 0, NOP_MAX) : 1;
-        a.put_run(cmd == "nop" ? C_NOP : C_KEEP, n);
+        a.put_run(cmd == "nop" ? GF_CMD_NOP : GF_CMD_KEEP, n);
     } else if (cmd == "message" || cmd == "text") {
         a.need_page(cmd.c_str());
         want_args(l, 1, 1);
@@ -517,14 +509,14 @@ void Asm::command(const Line &l)
         const std::string &s = arg(1).text;
         if (s.find('\0') != std::string::npos) fail(l.no, "a string cannot hold \\x00; use raw");
         if (cmd == "message" && s.size() > 127) fail(l.no, "a message holds at most 127 bytes; use raw");
-        a.put(cmd == "message" ? C_MESSAGE : C_TEXT);
+        a.put(cmd == "message" ? GF_CMD_MESSAGE : GF_CMD_TEXT);
         for (char c : s) a.put((uint8_t)c);
         a.put(0);
     } else if (cmd == "move" || cmd == "line" || cmd == "dots" || cmd == "marks" || cmd == "dash") {
         a.need_page(cmd.c_str());
         int mode = 0;
         while (cmd != kListName[mode]) ++mode;
-        a.put((uint8_t)(C_MOVE + mode));
+        a.put((uint8_t)(GF_CMD_MOVE + mode));
         if (l.toks.size() >= 2 && !arg(1).str && arg(1).text[0] == '@') {
             want_args(l, 5, 5);
             Tok nt = arg(1);
@@ -543,53 +535,53 @@ void Asm::command(const Line &l)
             for (size_t i = 1; i + 1 < l.toks.size(); i += 2)
                 a.values({want_value(arg(i), l.no), want_value(arg(i + 1), l.no)});
         }
-        a.put(LIST_END);
+        a.put(GF_LIST_END_BYTE);
     } else if (cmd == "ltype") {
         a.need_page("ltype");
-        want_args(l, 0, 10);
-        a.put(C_LTYPE);
+        want_args(l, 0, GF_LTYPE_MAX - 1);
+        a.put(GF_CMD_LTYPE);
         for (size_t i = 1; i < l.toks.size(); ++i) {
             long long v = want_int(arg(i), l.no, -127, 127);
             if (v == 0) fail(l.no, "a line-type value is not 0 (0 ends the record)");
-            a.put((uint8_t)(v < 0 ? 0x80 | -v : v));
+            a.put((uint8_t)(v < 0 ? GF_LTYPE_GAP | -v : v));
         }
         a.put(0);
     } else if (cmd == "marker") {
         a.need_page("marker");
         want_args(l, 3, 3);
-        a.put(C_MARKER);
+        a.put(GF_CMD_MARKER);
         a.put((uint8_t)want_int(arg(1), l.no, 0, 255));
         a.values({want_value(arg(2), l.no), want_value(arg(3), l.no)});
     } else if (cmd == "pen" || cmd == "cpitch" || cmd == "lpitch") {
         a.need_page(cmd.c_str());
         want_args(l, 1, 1);
-        a.put(cmd == "pen" ? C_PEN : cmd == "cpitch" ? C_CPITCH : C_LPITCH);
+        a.put(cmd == "pen" ? GF_CMD_PEN : cmd == "cpitch" ? GF_CMD_CPITCH : GF_CMD_LPITCH);
         a.put((uint8_t)want_int(arg(1), l.no, 0, 255));
     } else if (cmd == "textsize") {
         a.need_page("textsize");
         want_args(l, 2, 2);
-        a.put(C_TEXTSIZE);
+        a.put(GF_CMD_TEXTSIZE);
         a.values({want_value(arg(1), l.no), want_value(arg(2), l.no)});
     } else if (cmd == "alphabet") {
         a.need_page("alphabet");
-        want_args(l, 8, 8);
-        a.put(C_ALPHABET);
-        for (int k = 1; k <= 8; ++k) a.put((uint8_t)want_int(arg(k), l.no, 0, 255));
+        want_args(l, GF_ALPHABET_LEN, GF_ALPHABET_LEN);
+        a.put(GF_CMD_ALPHABET);
+        for (int k = 1; k <= GF_ALPHABET_LEN; ++k) a.put((uint8_t)want_int(arg(k), l.no, 0, 255));
     } else if (cmd == "htab" || cmd == "vtab") {
         a.need_page(cmd.c_str());
-        want_args(l, 0, 33);
-        a.put(cmd == "htab" ? C_HTAB : C_VTAB);
-        for (size_t k = 1; k <= 33; ++k)
+        want_args(l, 0, GF_NTAB);
+        a.put(cmd == "htab" ? GF_CMD_HTAB : GF_CMD_VTAB);
+        for (size_t k = 1; k <= GF_NTAB; ++k)
             a.values({k < l.toks.size() ? want_value(arg(k), l.no) : 0u});
     } else if (cmd == "margins") {
         a.need_page("margins");
-        want_args(l, 4, 4);
-        a.put(C_MARGINS);
-        for (int k = 1; k <= 4; ++k) a.values({want_value(arg(k), l.no)});
+        want_args(l, GF_NMARGIN, GF_NMARGIN);
+        a.put(GF_CMD_MARGINS);
+        for (int k = 1; k <= GF_NMARGIN; ++k) a.values({want_value(arg(k), l.no)});
     } else if (cmd == "slant" || cmd == "shape") {
         a.need_page(cmd.c_str());
         want_args(l, 1, 1);
-        a.put(cmd == "slant" ? C_SLANT : C_SHAPE);
+        a.put(cmd == "slant" ? GF_CMD_SLANT : GF_CMD_SHAPE);
         a.values({want_value(arg(1), l.no)});
     } else
         fail(l.no, "unknown command '" + cmd + "'");
@@ -602,7 +594,7 @@ void Asm::finish()
     pad();
     if (counting) return;
     if (!page_count_set)
-        for (int k = 0; k < 4; ++k) header[250 + k] = (uint8_t)(npages >> (8 * k));
+        gf_store4(header + GF_HDR_PAGES, npages);
     out.write_at(0, header, BLOCK);
     for (auto &f : flags) {
         int64_t off = (int64_t)(f.first - 1) * BLOCK;
@@ -661,7 +653,8 @@ public:
     uint8_t hdr(size_t i) const { return i < header_len_ ? header_[i] : 0; }
     uint32_t hdr32(size_t i) const
     {
-        return hdr(i) | hdr(i + 1) << 8 | hdr(i + 2) << 16 | (uint32_t)hdr(i + 3) << 24;
+        uint8_t b[4] = {hdr(i), hdr(i + 1), hdr(i + 2), hdr(i + 3)};
+        return gf_load4(b);
     }
 
     // Stream byte q, or -1 past the end of the file. q is not before the window.
@@ -753,7 +746,7 @@ struct Dumper {
     void line(const std::string &s) { os << s << '\n'; }
     void fault(const std::string &s) { line("# fault: " + s); }
 
-    static int64_t block_of(int64_t q) { return q / PAYLOAD + 2; }
+    static int64_t block_of(int64_t q) { return q / PAYLOAD + GF_FIRST_PAGE; }
     static int64_t file_offset(int64_t q) { return (int64_t)BLOCK * (q / PAYLOAD + 1) + 1 + q % PAYLOAD; }
 
     // Raw lines for stream bytes [from, to), the note on the first.
@@ -817,11 +810,11 @@ struct Dumper {
         int64_t b0 = block_of(start), b1 = block_of(last);
         for (int64_t b = std::max(flag_checked, b0 + 1); b < b1; ++b)
             check_flag(b, rd.flag(b), 0);
-        if (is_end_code(ec)) {
-            check_flag(b0, f0, b0 != b1 ? C_START : ec);
+        if (gf_is_end(ec)) {
+            check_flag(b0, f0, b0 != b1 ? GF_CMD_START : ec);
             if (b1 != b0) check_flag(b1, rd.flag(b1), ec);
         } else {
-            check_flag(b0, f0, C_START);
+            check_flag(b0, f0, GF_CMD_START);
             if (b1 != b0) check_flag(b1, rd.flag(b1), 0);
         }
         flag_checked = b1 + 1;
@@ -835,10 +828,10 @@ struct Dumper {
         int d = rd.at(p);
         if (d < 0) return false;
         ++p;
-        *ended = d >= 64;
+        *ended = d >= GF_LIST_END;
         if (*ended) return true;
         for (int i = 0; i < n; ++i) {
-            int w = (d >> (2 * i)) & 3;
+            int w = gf_width((unsigned)d, i);
             uint32_t x = 0;
             for (int k = 0; k < w; ++k) {
                 int b = rd.at(p);
@@ -866,15 +859,15 @@ struct Dumper {
         auto byte = [&](int *b) { *b = rd.at(p); if (*b < 0) return false; ++p; return true; };
         int b = 0;
         switch (code) {
-        case C_SIZE:
+        case GF_CMD_SIZE:
             if (!group(p, 2, v, &ended)) return eof();
             if (ended) { *note = "page size without values"; return GOT_RAW; }
             *text = "size " + std::to_string(v[0]) + " " + std::to_string(v[1]);
             return GOT_TEXT;
-        case C_KEEP: *text = "keep"; return GOT_TEXT;
-        case C_MESSAGE: {
+        case GF_CMD_KEEP: *text = "keep"; return GOT_TEXT;
+        case GF_CMD_MESSAGE: {
             std::string s;
-            for (int k = 0; k < 128; ++k) {
+            for (int k = 0; k < GF_MSG_MAX; ++k) {
                 if (!byte(&b)) return eof();
                 if (b == 0) { *text = "message " + quote(s); return GOT_TEXT; }
                 s += (char)b;
@@ -882,8 +875,8 @@ struct Dumper {
             *note = "message without NUL in 128 bytes (error 26); the rest is read as commands";
             return GOT_RAW;
         }
-        case C_MOVE: case C_LINE: case C_DOTS: case C_MARKS: case C_DASH: {
-            std::string s = kListName[code - C_MOVE];
+        case GF_CMD_MOVE: case GF_CMD_LINE: case GF_CMD_DOTS: case GF_CMD_MARKS: case GF_CMD_DASH: {
+            std::string s = kListName[code - GF_CMD_MOVE];
             int n = 0;
             for (;;) {
                 if (p - at > CMD_WINDOW) return GOT_LONG;
@@ -896,43 +889,43 @@ struct Dumper {
             *text = s;
             return GOT_TEXT;
         }
-        case C_LTYPE: {
+        case GF_CMD_LTYPE: {
             std::string s = "ltype";
-            for (int k = 0; k < 11; ++k) {
+            for (int k = 0; k < GF_LTYPE_MAX; ++k) {
                 if (!byte(&b)) return eof();
-                int m = b & 0x7F;
+                int m = b & GF_LTYPE_LEN;
                 if (m == 0) { *text = s; return GOT_TEXT; }
-                s += " " + std::to_string(b & 0x80 ? -m : m);
+                s += " " + std::to_string(b & GF_LTYPE_GAP ? -m : m);
             }
             *note = "line type of eleven values (error 12)";
             return GOT_RAW;
         }
-        case C_MARKER: {
+        case GF_CMD_MARKER: {
             if (!byte(&b)) return eof();
             if (!group(p, 2, v, &ended)) return eof();
             if (ended) { *note = "marker without values"; return GOT_RAW; }
             *text = "marker " + std::to_string(b) + " " + std::to_string(v[0]) + " " + std::to_string(v[1]);
             return GOT_TEXT;
         }
-        case C_PEN: case C_CPITCH: case C_LPITCH:
+        case GF_CMD_PEN: case GF_CMD_CPITCH: case GF_CMD_LPITCH:
             if (!byte(&b)) return eof();
-            *text = std::string(code == C_PEN ? "pen " : code == C_CPITCH ? "cpitch " : "lpitch ") + std::to_string(b);
+            *text = std::string(code == GF_CMD_PEN ? "pen " : code == GF_CMD_CPITCH ? "cpitch " : "lpitch ") + std::to_string(b);
             return GOT_TEXT;
-        case C_TEXTSIZE:
+        case GF_CMD_TEXTSIZE:
             if (!group(p, 2, v, &ended)) return eof();
             if (ended) { *note = "text size without values"; return GOT_RAW; }
             *text = "textsize " + std::to_string(v[0]) + " " + std::to_string(v[1]);
             return GOT_TEXT;
-        case C_ALPHABET: {
+        case GF_CMD_ALPHABET: {
             std::string s = "alphabet";
-            for (int k = 0; k < 8; ++k) {
+            for (int k = 0; k < GF_ALPHABET_LEN; ++k) {
                 if (!byte(&b)) return eof();
                 s += " " + std::to_string(b);
             }
             *text = s;
             return GOT_TEXT;
         }
-        case C_TEXT: {
+        case GF_CMD_TEXT: {
             std::string s;
             for (;;) {
                 if (p - at > CMD_WINDOW) return GOT_LONG;
@@ -941,10 +934,10 @@ struct Dumper {
                 s += (char)b;
             }
         }
-        case C_HTAB: case C_VTAB: case C_MARGINS: case C_SLANT: case C_SHAPE: {
-            int n = code == C_MARGINS ? 4 : (code == C_SLANT || code == C_SHAPE) ? 1 : 33;
-            std::string s = code == C_HTAB ? "htab" : code == C_VTAB ? "vtab" : code == C_MARGINS ? "margins"
-                          : code == C_SLANT ? "slant" : "shape";
+        case GF_CMD_HTAB: case GF_CMD_VTAB: case GF_CMD_MARGINS: case GF_CMD_SLANT: case GF_CMD_SHAPE: {
+            int n = code == GF_CMD_MARGINS ? 4 : (code == GF_CMD_SLANT || code == GF_CMD_SHAPE) ? 1 : 33;
+            std::string s = code == GF_CMD_HTAB ? "htab" : code == GF_CMD_VTAB ? "vtab" : code == GF_CMD_MARGINS ? "margins"
+                          : code == GF_CMD_SLANT ? "slant" : "shape";
             for (int k = 0; k < n; ++k) {
                 if (!group(p, 1, v, &ended)) return eof();
                 if (ended) { *note = "list end inside a fixed group"; return GOT_RAW; }
@@ -961,13 +954,13 @@ struct Dumper {
     // its end is found from p on. True when the stream ran out inside it.
     bool long_command(int code, int64_t at, int64_t &p)
     {
-        std::string why = std::string(code == C_TEXT ? "text" : kListName[code - C_MOVE]) +
+        std::string why = std::string(code == GF_CMD_TEXT ? "text" : kListName[code - GF_CMD_MOVE]) +
                           " longer than " + std::to_string(CMD_WINDOW) + " bytes";
         bool done = false, eof = false;
         while (!done) {
             int64_t q = p;
             for (int k = 0; k < RAW_PER_LINE * 64 && !done; ++k) {   // scan on a little
-                if (code == C_TEXT) {
+                if (code == GF_CMD_TEXT) {
                     int b = rd.at(q);
                     if (b < 0) { eof = done = true; break; }
                     ++q;
@@ -1010,7 +1003,7 @@ struct Dumper {
         std::vector<uint8_t> s;
         for (size_t off = BLOCK; off < f.size(); off += BLOCK)
             s.insert(s.end(), f.begin() + off + 1, f.begin() + off + BLOCK);
-        s.erase(s.begin(), s.begin() + 3);
+        s.erase(s.begin(), s.begin() + GF_PAGE_HEADER);
         return s;
     }
 
@@ -1023,7 +1016,7 @@ struct Dumper {
         uint32_t num = (n1 < 0 ? 0 : n1) | (n2 < 0 ? 0 : n2 << 8);
         std::string head = "page " + std::to_string(num);
         line("");
-        if (sb != C_START) {
+        if (sb != GF_CMD_START) {
             head += " start " + std::to_string(sb);
             fault("block " + std::to_string(b0) + ": byte 1 is " + std::to_string(sb) +
                   ", not the page start 2 (error 30)");
@@ -1033,11 +1026,11 @@ struct Dumper {
         if (n2 < 0) {
             fault("page header cut by the end of the file");
             p = rd.stream_end();
-            page_flags(start, f0, start + 2, -1);
+            page_flags(start, f0, start + GF_PAGE_HEADER - 1, -1);
             return;
         }
-        p += 3;
-        int prev = C_START;
+        p += GF_PAGE_HEADER;
+        int prev = GF_CMD_START;
         int ec = -1;
         while (rd.at(p) >= 0) {
             rd.drop(p);
@@ -1045,12 +1038,12 @@ struct Dumper {
             int code = rd.at(p++);
             if (at % PAYLOAD == 0 && at != start)
                 line("  # block " + std::to_string(block_of(at)) + ", flag " + std::to_string(rd.flag(block_of(at))));
-            if (is_end_code(code)) {
+            if (gf_is_end(code)) {
                 line("  end " + std::to_string(code));
                 ec = code;
                 break;
             }
-            bool valid = code == C_SIZE || (code >= C_NOP && code <= C_KEEP) || code == C_START;
+            bool valid = code == GF_CMD_SIZE || (code >= GF_CMD_NOP && code <= GF_CMD_KEEP) || code == GF_CMD_START;
             if (!valid) {
                 line("  end " + std::to_string(code) + "    # invalid code: ends the page (error 27)");
                 fault("stream offset " + std::to_string(at) + ": invalid code " + std::to_string(code) +
@@ -1058,18 +1051,18 @@ struct Dumper {
                 ec = code;
                 break;
             }
-            if (code == C_START || (code == C_SIZE && prev != C_SIZE && prev != C_START && prev != C_KEEP)) {
-                raw_lines(at, p, code == C_START ? "page start inside a page (error 28)"
+            if (code == GF_CMD_START || (code == GF_CMD_SIZE && prev != GF_CMD_SIZE && prev != GF_CMD_START && prev != GF_CMD_KEEP)) {
+                raw_lines(at, p, code == GF_CMD_START ? "page start inside a page (error 28)"
                                                  : "page size after another command (error 54)");
-                fault("stream offset " + std::to_string(at) + (code == C_START ? ": page start inside a page (error 28)"
+                fault("stream offset " + std::to_string(at) + (code == GF_CMD_START ? ": page start inside a page (error 28)"
                       : ": page size refused (error 54); its operands are read as commands"));
                 prev = code;
                 middle_blocks(b0, p - 1);
                 continue;
             }
-            if (code == C_NOP) {            // a run of no-ops: lines of at most NOP_MAX
+            if (code == GF_CMD_NOP) {            // a run of no-ops: lines of at most NOP_MAX
                 long long n = 1;
-                while (rd.at(p) == C_NOP) {
+                while (rd.at(p) == GF_CMD_NOP) {
                     ++p, ++n;
                     if ((p & 0xFFFF) == 0)
                         rd.drop(p);
@@ -1127,18 +1120,19 @@ struct Dumper {
     {
         line("# " + name);
         std::string id(6, '\0');
-        for (int k = 0; k < 6; ++k) id[k] = (char)rd.hdr(2 + k);
+        for (int k = 0; k < GF_IDENT_LEN; ++k) id[k] = (char)rd.hdr(GF_HDR_IDENT + k);
         line("ident " + quote(id));
-        line("info " + std::to_string(rd.hdr(8)) + " " + std::to_string(rd.hdr(9)));
+        line("info " + std::to_string(rd.hdr(GF_HDR_INFO)) + " " + std::to_string(rd.hdr(GF_HDR_INFO + 1)));
         std::string d = "date";
-        for (int k = 0; k < 6; ++k) d += " " + std::to_string(rd.hdr(32 + k));
+        for (int k = 0; k < 6; ++k) d += " " + std::to_string(rd.hdr(GF_HDR_STAMP + k));
         line(d);
-        line("count " + std::to_string(rd.hdr32(246)));
-        line("pages " + std::to_string(rd.hdr32(250)));
-        line("error " + std::to_string(rd.hdr(254) | rd.hdr(255) << 8));
+        line("count " + std::to_string(rd.hdr32(GF_HDR_COUNT)));
+        line("pages " + std::to_string(rd.hdr32(GF_HDR_PAGES)));
+        line("error " + std::to_string(rd.hdr(GF_HDR_ERROR) | rd.hdr(GF_HDR_ERROR + 1) << 8));
         if (rd.header_len() < (size_t)BLOCK) fault("the header block is cut short");
         auto unread = [&](int64_t i) {             // header bytes no header line lays out
-            bool kept = (i >= 2 && i <= 9) || (i >= 32 && i <= 37) || i >= 246;
+            bool kept = (i >= GF_HDR_IDENT && i <= GF_HDR_INFO + 1) ||
+                        (i >= GF_HDR_STAMP && i < GF_HDR_STAMP + 6) || i >= GF_HDR_COUNT;
             return kept ? 0 : (int)rd.hdr((size_t)i);
         };
         poke_nonzero(0, (int64_t)rd.header_len(), unread, [](int64_t i) { return i; });
@@ -1164,8 +1158,8 @@ struct Dumper {
         rd.finish();
         for (int64_t b = flag_checked; b <= rd.last_block(); ++b)
             check_flag(b, rd.flag(b), 0);           // blocks no page lays out: a flag byte alone
-        if (pages && rd.hdr32(250) != (uint32_t)pages)
-            fault("the header counts " + std::to_string(rd.hdr32(250)) + " pages, the file holds " +
+        if (pages && rd.hdr32(GF_HDR_PAGES) != (uint32_t)pages)
+            fault("the header counts " + std::to_string(rd.hdr32(GF_HDR_PAGES)) + " pages, the file holds " +
                   std::to_string(pages));
         int64_t nblocks = rd.size() / BLOCK;
         if (rd.partial())

@@ -14,46 +14,37 @@
 //-----------------------------------------------------------------------------
 // [SECTION] Drawing run
 //-----------------------------------------------------------------------------
-// - inizio()          open the drawing and page 1
-// - pagina(), canpag() end the page and begin the next
-// - fine()            end the drawing
-// - svuota()          send the buffered output
+// - inizio()            open the drawing and page 1
+// - pagina(), canpag()  end the page and begin the next
+// - fine()              end the drawing
+// - svuota()            send the buffered output
 
-// Lifts the pen and, when asked, parks the beam at the page-end point.
-static void lg_page_end()
-{
-    lgbcpn.pen_state = -std::abs(lggraf.tek_pen);
-    if (lggraf.tek_pen > 0)
-        lgpen(-lggraf.tek_pen);
-    if (lggraf.end_park) {
-        lgbc2d.cur[0][0] = lggraf.end_x;
-        lgbc2d.cur[0][1] = lggraf.end_y;
-        lgploi(0);
-    }
-}
+namespace {
 
-static void lgnwpg()
+void lgnwpg()
 {
     lgbcge.page += 1;
     if (lgbcge.page > 1) {
-        lg_page_end();
-        lgpag(-2);
+        lg_lift_park();
+        lgpag(PAG_FLUSH);
         lgspag();
     }
     lgpag(lgbcge.page);
 }
 
+} // namespace
+
 extern "C" int inizio(void)
 {
-    lgapdt(1);
+    lg_open_data(1);
     if (lgbcge.page >= 0) {
-        lgerr(9);
-        return 9;
+        lgerr(ERR_START);
+        return ERR_START;
     }
     lginit();
     lgspag();
-    lgpag(0);
-    lggraf.tek_pen = 256;                        // no pen state sent yet
+    lgpag(PAG_BIND);
+    lggraf.tek_pen = TEK_PEN_UNKNOWN;            // no pen state sent yet
     lgpen(-1);
     lgnwpg();
     defpag(lggraf.dev_w / lggraf.dev_xres, lggraf.dev_h / lggraf.dev_yres);
@@ -72,16 +63,16 @@ extern "C" void canpag(void)
 
 extern "C" void fine(void)
 {
-    lg_page_end();
-    lgpag(-2);
+    lg_lift_park();
+    lgpag(PAG_FLUSH);
     lggraf.last_page = 1;
     lgspag();
-    lgpag(-1);
+    lgpag(PAG_CLEAR);
 }
 
 extern "C" void svuota(void)
 {
-    lgpag(-2);
+    lgpag(PAG_FLUSH);
 }
 
 //-----------------------------------------------------------------------------

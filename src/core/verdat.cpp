@@ -1,9 +1,9 @@
 // verdat.cpp -- checks of a data file before the program draws with it: the
-// file's extent against its header (lgvfil) and the loaded values against
-// the table of sane ranges (lgvdat). A value outside its row would let the
-// pipeline divide by zero, overflow a conversion or loop without end; the
-// ranges are wide enough for any real device and page. No record is
-// changed. Records read: zolhdr and the images passed in.
+// file's extent against its header (lg_check_extent) and the loaded values
+// against the table of sane ranges (lg_check_values). A value outside its
+// row would let the pipeline divide by zero, overflow a conversion or loop
+// without end; the ranges are wide enough for any real device and page. No
+// record is changed. Records read: zolhdr and the images passed in.
 #include "core/verdat.h"
 
 #include <cmath>
@@ -28,120 +28,120 @@ constexpr double FMIN = 0.001, FMAX = 1000;   // factors and resolutions
 
 #define ROW(k, r, rec, field, n, lo, hi) \
     {k, r, (uint16_t)offsetof(rec##_rec, field), n, lo, hi, #rec "." #field}
-#define REAL(r, rec, field, n, lo, hi) ROW(LGV_REAL, r, rec, field, n, lo, hi)
-#define INT(r, rec, field, n, lo, hi)  ROW(LGV_INT, r, rec, field, n, lo, hi)
-#define RECT(r, rec, field)             ROW(LGV_RECT, r, rec, field, 4, 0, 0)
+#define REAL(r, rec, field, n, lo, hi) ROW(CHK_REAL, r, rec, field, n, lo, hi)
+#define INT(r, rec, field, n, lo, hi)  ROW(CHK_INT, r, rec, field, n, lo, hi)
+#define RECT(r, rec, field)             ROW(CHK_RECT, r, rec, field, 4, 0, 0)
 
-const lgvrow lgvtab[] = {
+const lg_range_row lg_ranges[] = {
     // constants: angle units, function-plot steps
-    REAL(LGV_CS, lgbccs, pi, 1, 3.14, 3.15),
-    REAL(LGV_CS, lgbccs, full_turn, 1, 6.28, 360),       // divisor of every angle
-    REAL(LGV_CS, lgbccs, deg_to_rad, 1, 0.0174, 0.0175),
-    REAL(LGV_CS, lgbccs, rad_to_deg, 1, 57.29, 57.30),
-    REAL(LGV_CS, lgbccs, fstep, 21, 0.001, 1000),        // divides the plotted length
+    REAL(CHK_CS, lgbccs, pi, 1, 3.14, 3.15),
+    REAL(CHK_CS, lgbccs, full_turn, 1, 6.28, 360),       // divisor of every angle
+    REAL(CHK_CS, lgbccs, deg_to_rad, 1, 0.0174, 0.0175),
+    REAL(CHK_CS, lgbccs, rad_to_deg, 1, 57.29, 57.30),
+    REAL(CHK_CS, lgbccs, fstep, 21, 0.001, 1000),        // divides the plotted length
 
     // page limits, graphics-file resolution, dash pattern
-    REAL(LGV_GE, lgbcge, page_wmax, 1, 1, 1e6),
-    REAL(LGV_GE, lgbcge, page_hmax, 1, 1, 1e6),
-    REAL(LGV_GE, lgbcge, gfile_res_x, 1, 0.001, 10000),  // divisor of every file value
-    REAL(LGV_GE, lgbcge, gfile_res_y, 1, 0.001, 10000),
-    INT(LGV_GE, lgbcge, dash, 11, -127, 127),            // lengths in graphic units
+    REAL(CHK_GE, lgbcge, page_wmax, 1, 1, 1e6),
+    REAL(CHK_GE, lgbcge, page_hmax, 1, 1, 1e6),
+    REAL(CHK_GE, lgbcge, gfile_res_x, 1, 0.001, 10000),  // divisor of every file value
+    REAL(CHK_GE, lgbcge, gfile_res_y, 1, 0.001, 10000),
+    INT(CHK_GE, lgbcge, dash, 11, -127, 127),            // lengths in graphic units
 
     // windows, current points, user scales, marker
-    REAL(LGV_2D, lgbc2d, win, 8, -GRA, GRA),             // page limits and graphic area
-    REAL(LGV_2D, lgbc2d, win[2], 4, -USR, USR),          // user window
-    RECT(LGV_2D, lgbc2d, win[0]),
-    RECT(LGV_2D, lgbc2d, win[1]),
-    RECT(LGV_2D, lgbc2d, win[2]),
-    REAL(LGV_2D, lgbc2d, tw, 4, -USR, USR),
-    REAL(LGV_2D, lgbc2d, cur, 4, -GRA, GRA),             // graphic and graphic-area points
-    REAL(LGV_2D, lgbc2d, cur[2], 2, -USR, USR),          // user point
-    REAL(LGV_2D, lgbc2d, scale_x, 1, -USR, USR),
-    REAL(LGV_2D, lgbc2d, scale_y, 1, -USR, USR),
-    REAL(LGV_2D, lgbc2d, inv_scale_x, 1, -USR, USR),
-    REAL(LGV_2D, lgbc2d, inv_scale_y, 1, -USR, USR),
-    REAL(LGV_2D, lgbc2d, sym_size, 1, 0, 255),
-    REAL(LGV_2D, lgbc2d, sym_angle, 1, 0, TURN),
-    REAL(LGV_2D, lgbc2d, sym_cos, 1, -1, 1),
-    REAL(LGV_2D, lgbc2d, sym_sin, 1, -1, 1),
+    REAL(CHK_2D, lgbc2d, win, 8, -GRA, GRA),             // page limits and graphic area
+    REAL(CHK_2D, lgbc2d, win[2], 4, -USR, USR),          // user window
+    RECT(CHK_2D, lgbc2d, win[0]),
+    RECT(CHK_2D, lgbc2d, win[1]),
+    RECT(CHK_2D, lgbc2d, win[2]),
+    REAL(CHK_2D, lgbc2d, tw, 4, -USR, USR),
+    REAL(CHK_2D, lgbc2d, cur, 4, -GRA, GRA),             // graphic and graphic-area points
+    REAL(CHK_2D, lgbc2d, cur[2], 2, -USR, USR),          // user point
+    REAL(CHK_2D, lgbc2d, scale_x, 1, -USR, USR),
+    REAL(CHK_2D, lgbc2d, scale_y, 1, -USR, USR),
+    REAL(CHK_2D, lgbc2d, inv_scale_x, 1, -USR, USR),
+    REAL(CHK_2D, lgbc2d, inv_scale_y, 1, -USR, USR),
+    REAL(CHK_2D, lgbc2d, sym_size, 1, 0, 255),
+    REAL(CHK_2D, lgbc2d, sym_angle, 1, 0, TURN),
+    REAL(CHK_2D, lgbc2d, sym_cos, 1, -1, 1),
+    REAL(CHK_2D, lgbc2d, sym_sin, 1, -1, 1),
 
     // text settings
-    REAL(LGV_SA, lgbcsa, htab, 33, -GRA, GRA),
-    REAL(LGV_SA, lgbcsa, vtab, 33, -GRA, GRA),
-    REAL(LGV_SA, lgbcsa, char_lim, 1, 1, 255),           // divisor of the shape record
-    REAL(LGV_SA, lgbcsa, slant_div, 1, 1, 1e6),          // divisor of the slant record
-    REAL(LGV_SA, lgbcsa, text_size, 1, 1e-6, 255),
-    REAL(LGV_SA, lgbcsa, text_angle, 1, 0, TURN),
-    INT(LGV_SA, lgbcsa, char_pitch, 1, 7, 255),
-    INT(LGV_SA, lgbcsa, line_pitch, 1, 14, 255),
+    REAL(CHK_SA, lgbcsa, htab, 33, -GRA, GRA),
+    REAL(CHK_SA, lgbcsa, vtab, 33, -GRA, GRA),
+    REAL(CHK_SA, lgbcsa, char_lim, 1, 1, 255),           // divisor of the shape record
+    REAL(CHK_SA, lgbcsa, slant_div, 1, 1, 1e6),          // divisor of the slant record
+    REAL(CHK_SA, lgbcsa, text_size, 1, 1e-6, 255),
+    REAL(CHK_SA, lgbcsa, text_angle, 1, 0, TURN),
+    INT(CHK_SA, lgbcsa, char_pitch, 1, 7, 255),
+    INT(CHK_SA, lgbcsa, line_pitch, 1, 14, 255),
 
     // text geometry
-    REAL(LGV_SG, lgbcsg, size_steps, 21, 1e-9, 1e4),     // text scale per size index
-    REAL(LGV_SG, lgbcsg, text_cos, 1, -1, 1),
-    REAL(LGV_SG, lgbcsg, text_sin, 1, -1, 1),
-    REAL(LGV_SG, lgbcsg, char_xf, 1, FMIN, FMAX),
-    REAL(LGV_SG, lgbcsg, char_f, 1, FMIN, FMAX),
-    REAL(LGV_SG, lgbcsg, char_slant, 1, -255, 255),
-    REAL(LGV_SG, lgbcsg, shift_x, 1, -GRA, GRA),
-    REAL(LGV_SG, lgbcsg, shift_y, 1, -GRA, GRA),
-    REAL(LGV_SG, lgbcsg, margin, 4, -GRA, GRA),
+    REAL(CHK_SG, lgbcsg, size_steps, 21, 1e-9, 1e4),     // text scale per size index
+    REAL(CHK_SG, lgbcsg, text_cos, 1, -1, 1),
+    REAL(CHK_SG, lgbcsg, text_sin, 1, -1, 1),
+    REAL(CHK_SG, lgbcsg, char_xf, 1, FMIN, FMAX),
+    REAL(CHK_SG, lgbcsg, char_f, 1, FMIN, FMAX),
+    REAL(CHK_SG, lgbcsg, char_slant, 1, -255, 255),
+    REAL(CHK_SG, lgbcsg, shift_x, 1, -GRA, GRA),
+    REAL(CHK_SG, lgbcsg, shift_y, 1, -GRA, GRA),
+    REAL(CHK_SG, lgbcsg, margin, 4, -GRA, GRA),
 
     // device transform
-    REAL(LGV_CF, lgbccf, scr_win, 4, 0, 1023),
-    RECT(LGV_CF, lgbccf, scr_win),
-    REAL(LGV_CF, lgbccf, dev_cx, 1, -DEV, DEV),
-    REAL(LGV_CF, lgbccf, dev_cy, 1, -DEV, DEV),
-    REAL(LGV_CF, lgbccf, base_x, 1, FMIN, FMAX),
-    REAL(LGV_CF, lgbccf, base_y, 1, FMIN, FMAX),
-    REAL(LGV_CF, lgbccf, kx, 1, -DER, DER),
-    REAL(LGV_CF, lgbccf, ky, 1, -DER, DER),
-    REAL(LGV_CF, lgbccf, grl_win, 4, -GRA, GRA),
-    RECT(LGV_CF, lgbccf, grl_win),
-    REAL(LGV_CF, lgbccf, ctr_x, 1, -GRA, GRA),
-    REAL(LGV_CF, lgbccf, ctr_y, 1, -GRA, GRA),
-    REAL(LGV_CF, lgbccf, fac_x, 1, FMIN, FMAX),
-    REAL(LGV_CF, lgbccf, fac_y, 1, FMIN, FMAX),
-    REAL(LGV_CF, lgbccf, tile_dx, 1, -GRA, GRA),
-    REAL(LGV_CF, lgbccf, tile_dy, 1, -GRA, GRA),
-    REAL(LGV_CF, lgbccf, ext_w, 1, -DER, DER),
-    REAL(LGV_CF, lgbccf, ext_h, 1, -DER, DER),
-    REAL(LGV_CF, lgbccf, dev_w_pic, 1, -DER, DER),
-    REAL(LGV_CF, lgbccf, dev_h_pic, 1, -DER, DER),
-    REAL(LGV_CF, lgbccf, fwd, 4, -DER, DER),
-    REAL(LGV_CF, lgbccf, inv, 4, -DER, DER),
-    REAL(LGV_CF, lgbccf, dash_from, 2, -GRA, GRA),
-    REAL(LGV_CF, lgbccf, prev_dev, 2, -DEV, DEV),
-    REAL(LGV_CF, lgbccf, last_sent, 2, 0, 1023),
-    REAL(LGV_CF, lgbccf, rot_angle, 1, -TURN, TURN),
-    REAL(LGV_CF, lgbccf, rot_cos, 1, -1, 1),
-    REAL(LGV_CF, lgbccf, rot_sin, 1, -1, 1),
-    ROW(LGV_UNIT, LGV_CF, lgbccf, rot_cos, 2, 1e-3, 0),  // the transform's determinant
-    REAL(LGV_CF, lgbccf, dash_left, 1, -127, 127),
-    REAL(LGV_CF, lgbccf, tile_step, 1, 0.02, 2),
-    REAL(LGV_CF, lgbccf, pt_size, 1, 0, 255),
-    REAL(LGV_CF, lgbccf, pt_angle, 1, 0, TURN),
-    REAL(LGV_CF, lgbccf, pt_cos, 1, -1, 1),
-    REAL(LGV_CF, lgbccf, pt_sin, 1, -1, 1),
-    ROW(LGV_SIGN, LGV_CF, lgbccf, mirror_x, 1, 0, 0),
-    ROW(LGV_SIGN, LGV_CF, lgbccf, mirror_y, 1, 0, 0),
-    ROW(LGV_PREV, LGV_CF, lgbccf, prev_code, 1, 0, 0),
+    REAL(CHK_CF, lgbccf, scr_win, 4, 0, 1023),
+    RECT(CHK_CF, lgbccf, scr_win),
+    REAL(CHK_CF, lgbccf, dev_cx, 1, -DEV, DEV),
+    REAL(CHK_CF, lgbccf, dev_cy, 1, -DEV, DEV),
+    REAL(CHK_CF, lgbccf, base_x, 1, FMIN, FMAX),
+    REAL(CHK_CF, lgbccf, base_y, 1, FMIN, FMAX),
+    REAL(CHK_CF, lgbccf, kx, 1, -DER, DER),
+    REAL(CHK_CF, lgbccf, ky, 1, -DER, DER),
+    REAL(CHK_CF, lgbccf, grl_win, 4, -GRA, GRA),
+    RECT(CHK_CF, lgbccf, grl_win),
+    REAL(CHK_CF, lgbccf, ctr_x, 1, -GRA, GRA),
+    REAL(CHK_CF, lgbccf, ctr_y, 1, -GRA, GRA),
+    REAL(CHK_CF, lgbccf, fac_x, 1, FMIN, FMAX),
+    REAL(CHK_CF, lgbccf, fac_y, 1, FMIN, FMAX),
+    REAL(CHK_CF, lgbccf, tile_dx, 1, -GRA, GRA),
+    REAL(CHK_CF, lgbccf, tile_dy, 1, -GRA, GRA),
+    REAL(CHK_CF, lgbccf, ext_w, 1, -DER, DER),
+    REAL(CHK_CF, lgbccf, ext_h, 1, -DER, DER),
+    REAL(CHK_CF, lgbccf, dev_w_pic, 1, -DER, DER),
+    REAL(CHK_CF, lgbccf, dev_h_pic, 1, -DER, DER),
+    REAL(CHK_CF, lgbccf, fwd, 4, -DER, DER),
+    REAL(CHK_CF, lgbccf, inv, 4, -DER, DER),
+    REAL(CHK_CF, lgbccf, dash_from, 2, -GRA, GRA),
+    REAL(CHK_CF, lgbccf, prev_dev, 2, -DEV, DEV),
+    REAL(CHK_CF, lgbccf, last_sent, 2, 0, 1023),
+    REAL(CHK_CF, lgbccf, rot_angle, 1, -TURN, TURN),
+    REAL(CHK_CF, lgbccf, rot_cos, 1, -1, 1),
+    REAL(CHK_CF, lgbccf, rot_sin, 1, -1, 1),
+    ROW(CHK_UNIT, CHK_CF, lgbccf, rot_cos, 2, 1e-3, 0),  // the transform's determinant
+    REAL(CHK_CF, lgbccf, dash_left, 1, -127, 127),
+    REAL(CHK_CF, lgbccf, tile_step, 1, 0.02, 2),
+    REAL(CHK_CF, lgbccf, pt_size, 1, 0, 255),
+    REAL(CHK_CF, lgbccf, pt_angle, 1, 0, TURN),
+    REAL(CHK_CF, lgbccf, pt_cos, 1, -1, 1),
+    REAL(CHK_CF, lgbccf, pt_sin, 1, -1, 1),
+    ROW(CHK_SIGN, CHK_CF, lgbccf, mirror_x, 1, 0, 0),
+    ROW(CHK_SIGN, CHK_CF, lgbccf, mirror_y, 1, 0, 0),
+    ROW(CHK_PREV, CHK_CF, lgbccf, prev_code, 1, 0, 0),
 
     // pens
-    INT(LGV_PN, lgbcpn, pen_state, 1, -255, 255),
+    INT(CHK_PN, lgbcpn, pen_state, 1, -255, 255),
 
     // device and viewer
-    REAL(LGV_GR, lggraf, scr_w, 1, 1, 1023),
-    REAL(LGV_GR, lggraf, scr_h, 1, 1, 1023),
-    REAL(LGV_GR, lggraf, dev_w, 1, 1, 1024),
-    REAL(LGV_GR, lggraf, dev_h, 1, 1, 1024),
-    REAL(LGV_GR, lggraf, dev_xres, 1, FMIN, FMAX),       // device units per graphic unit
-    REAL(LGV_GR, lggraf, dev_yres, 1, FMIN, FMAX),
-    REAL(LGV_GR, lggraf, dim_table, 20, 1, 1023),
-    REAL(LGV_GR, lggraf, end_x, 1, -GRA, GRA),
-    REAL(LGV_GR, lggraf, end_y, 1, -GRA, GRA),
-    INT(LGV_GR, lggraf, tek_pen, 1, -256, 256),
+    REAL(CHK_GR, lggraf, scr_w, 1, 1, 1023),
+    REAL(CHK_GR, lggraf, scr_h, 1, 1, 1023),
+    REAL(CHK_GR, lggraf, dev_w, 1, 1, 1024),
+    REAL(CHK_GR, lggraf, dev_h, 1, 1, 1024),
+    REAL(CHK_GR, lggraf, dev_xres, 1, FMIN, FMAX),       // device units per graphic unit
+    REAL(CHK_GR, lggraf, dev_yres, 1, FMIN, FMAX),
+    REAL(CHK_GR, lggraf, dim_table, 20, 1, 1023),
+    REAL(CHK_GR, lggraf, end_x, 1, -GRA, GRA),
+    REAL(CHK_GR, lggraf, end_y, 1, -GRA, GRA),
+    INT(CHK_GR, lggraf, tek_pen, 1, -256, 256),
 };
-const int LGV_NROW = (int)(sizeof lgvtab / sizeof lgvtab[0]);
+const int LG_NRANGES = (int)(sizeof lg_ranges / sizeof lg_ranges[0]);
 
 #undef RECT
 #undef INT
@@ -151,35 +151,35 @@ const int LGV_NROW = (int)(sizeof lgvtab / sizeof lgvtab[0]);
 //-----------------------------------------------------------------------------
 // [SECTION] Checks
 //-----------------------------------------------------------------------------
-// - lgvrok()  one row of the table
-// - lgvdat()  every row
-// - lgvfil()  the file's extent against its header
+// - lg_range_ok()      one row of the table
+// - lg_check_values()  every row
+// - lg_check_extent()  the file's extent against its header
 
 namespace {
 
-const uint8_t *lgvbase(const lgvimg *im, lgvrec r)
+const uint8_t *lg_image_base(const lg_data_images *im, lg_check_rec r)
 {
     switch (r) {
-    case LGV_CS: return (const uint8_t *)im->cs;
-    case LGV_GE: return (const uint8_t *)im->ge;
-    case LGV_2D: return (const uint8_t *)im->d2;
-    case LGV_SA: return (const uint8_t *)im->sa;
-    case LGV_SG: return (const uint8_t *)im->sg;
-    case LGV_CF: return (const uint8_t *)im->cf;
-    case LGV_PN: return (const uint8_t *)im->pn;
-    case LGV_GR: return (const uint8_t *)im->gr;
+    case CHK_CS: return (const uint8_t *)im->cs;
+    case CHK_GE: return (const uint8_t *)im->ge;
+    case CHK_2D: return (const uint8_t *)im->d2;
+    case CHK_SA: return (const uint8_t *)im->sa;
+    case CHK_SG: return (const uint8_t *)im->sg;
+    case CHK_CF: return (const uint8_t *)im->cf;
+    case CHK_PN: return (const uint8_t *)im->pn;
+    case CHK_GR: return (const uint8_t *)im->gr;
     }
     return nullptr;
 }
 
-double lgvf64(const uint8_t *p, int i)
+double lg_f64_at(const uint8_t *p, int i)
 {
     double v;
     std::memcpy(&v, p + 8 * i, 8);
     return v;
 }
 
-int32_t lgvi32(const uint8_t *p, int i)
+int32_t lg_i32_at(const uint8_t *p, int i)
 {
     int32_t v;
     std::memcpy(&v, p + 4 * i, 4);
@@ -188,39 +188,39 @@ int32_t lgvi32(const uint8_t *p, int i)
 
 }  // namespace
 
-int lgvrok(const lgvimg *im, int k)
+int lg_range_ok(const lg_data_images *im, int k)
 {
-    const lgvrow &r = lgvtab[k];
-    const uint8_t *p = lgvbase(im, r.rec) + r.off;
+    const lg_range_row &r = lg_ranges[k];
+    const uint8_t *p = lg_image_base(im, r.rec) + r.off;
     switch (r.kind) {
-    case LGV_REAL:
+    case CHK_REAL:
         for (int i = 0; i < r.count; ++i) {
-            double v = lgvf64(p, i);
+            double v = lg_f64_at(p, i);
             if (!(v >= r.lo && v <= r.hi))      // NaN fails too
                 return 0;
         }
         return 1;
-    case LGV_INT:
+    case CHK_INT:
         for (int i = 0; i < r.count; ++i) {
-            int32_t v = lgvi32(p, i);
+            int32_t v = lg_i32_at(p, i);
             if (v < r.lo || v > r.hi)
                 return 0;
         }
         return 1;
-    case LGV_RECT:
-        return lgvf64(p, 0) < lgvf64(p, 1) && lgvf64(p, 2) < lgvf64(p, 3);
-    case LGV_UNIT: {
-        double c = lgvf64(p, 0), s = lgvf64(p, 1);
+    case CHK_RECT:
+        return lg_f64_at(p, 0) < lg_f64_at(p, 1) && lg_f64_at(p, 2) < lg_f64_at(p, 3);
+    case CHK_UNIT: {
+        double c = lg_f64_at(p, 0), s = lg_f64_at(p, 1);
         return std::fabs(c * c + s * s - 1) <= r.lo;
     }
-    case LGV_SIGN:
+    case CHK_SIGN:
         for (int i = 0; i < r.count; ++i) {
-            double v = lgvf64(p, i);
+            double v = lg_f64_at(p, i);
             if (v != 1 && v != -1)
                 return 0;
         }
         return 1;
-    case LGV_PREV: {
+    case CHK_PREV: {
         const lgbccf_rec *f = im->cf;
         double x = f->prev_dev[0], y = f->prev_dev[1];
         const double *w = f->scr_win;
@@ -231,15 +231,15 @@ int lgvrok(const lgvimg *im, int k)
     return 0;
 }
 
-int lgvdat(const lgvimg *im)
+int lg_check_values(const lg_data_images *im)
 {
-    for (int k = 0; k < LGV_NROW; ++k)
-        if (!lgvrok(im, k))
+    for (int k = 0; k < LG_NRANGES; ++k)
+        if (!lg_range_ok(im, k))
             return k + 1;
     return 0;
 }
 
-int lgvfil(FILE *f, const zolhdr_rec *h)
+int lg_check_extent(FILE *f, const zolhdr_rec *h)
 {
     if (f == nullptr || std::fseek(f, 0, SEEK_END) != 0)
         return 1;
