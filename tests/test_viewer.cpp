@@ -341,6 +341,7 @@ TEST(ViewerTest, AbortKeysAndTheEndOfInputEndWithStatus0)
     const Case kCases[] = {
         {"\x04", "at the user's request"},
         {"\x1bx", "at the user's request"},          // ESC, then a key that ends the sequence
+        {"\x1b", "at the user's request"},           // ESC alone: nothing follows it
         {"ABO\r", "at the user's request"},
         {"\x1b[B", "End of input"},                    // cursor down
     };
