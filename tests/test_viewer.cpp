@@ -57,6 +57,17 @@ std::vector<int> screens(const std::string &out)
     return seen;
 }
 
+// The local modes of a fresh pseudo-terminal: canonical input with echo.
+const tcflag_t kCooked = [] {
+    termios t{};
+    int m = -1, sl = -1;
+    if (openpty(&m, &sl, nullptr, nullptr, nullptr) == 0)
+        tcgetattr(sl, &t);
+    close(m);
+    close(sl);
+    return t.c_lflag;
+}();
+
 class Viewer {
 public:
     Pty t;
@@ -82,14 +93,16 @@ public:
         t.send(a + "\r");
         return true;
     }
-    // A page command: the key, and for = + - the number typed after it.
+    // A page command: the key, and for = + - the number typed after it,
+    // once the number reader waits: the editor has switched to raw mode
+    // ("\e[K"), the plain reader has the terminal's line input back.
     bool page(const std::string &key, const std::string &number = "")
     {
         if (!t.expect("Page command: ") || !t.wait_lflag(ECHO))
             return false;
         t.send(key);
         if (key == "=" || key == "+" || key == "-") {
-            if (!t.expect("\x1b[K"))
+            if (editor ? !t.expect("\x1b[K") : !t.wait_lflag(kCooked))
                 return false;
             t.send(number + "\r");
         }
@@ -130,7 +143,52 @@ TEST(ViewerTest, PlainReaderDialogue)
     ASSERT_TRUE(v.page("q"));
     EXPECT_EQ(v.t.wait_exit(), 0);
     EXPECT_EQ(screens(v.t.output()), (std::vector<int>{3}));
-    EXPECT_EQ(count_of(v.t.output(), "Option: \x1b"), 0u);    // no cursor sequences
+    EXPECT_EQ(count_of(v.t.output(), "\x1b["), 0u);    // no cursor sequences
+}
+
+// With the bundled data file a line is read by the terminal's own line input:
+// while a dialogue line, the opening answer and a page number are typed and
+// edited, the terminal receives only its own echo of the keys (erase echoes
+// as BS, blank, BS), and the viewer sends no cursor sequence at all. ESC
+// alone at the page prompt ends the viewer.
+TEST(ViewerTest, BundledDataFileEchoesOnlyTheTypedCharacters)
+{
+    Viewer v;
+    v.editor = false;
+    ASSERT_TRUE(v.start(zol_gf("view_three"), ZOL_DATA_DIR));
+    const char erase = (char)0x7f;
+    // What the terminal showed while keys were typed after `before`, up to `after`.
+    auto typed = [&](const std::string &before, const std::string &keys,
+                     const std::string &after) {
+        if (!v.t.expect(before))
+            return std::string("(no ") + before + ")";
+        size_t from = v.t.mark();
+        v.t.send(keys);
+        if (!v.t.expect(after))
+            return std::string("(no ") + after + ")";
+        return v.t.output().substr(from, v.t.mark() - after.size() - from);
+    };
+    EXPECT_EQ(typed("Option: ", std::string("SEX") + erase + "C 3\r", "Option: "),
+              "SEX\b \bC 3\r\n");
+    EXPECT_EQ(typed("", "FIN\r", "Graphics file"), "FIN\r\n");
+    ASSERT_TRUE(v.t.expect("(Y/N)? "));
+    EXPECT_EQ(typed("", std::string("n") + erase + "y\r", "3 page(s)"), "n\b \by\r\n");
+    ASSERT_TRUE(v.t.expect("Page command: "));
+    size_t from = v.t.mark();
+    ASSERT_TRUE(v.t.wait_lflag(ECHO));
+    v.t.send("=");
+    ASSERT_TRUE(v.t.wait_lflag(kCooked));
+    v.t.send(std::string("3") + erase + "2\r");
+    ASSERT_TRUE(v.t.expect("\x1b\x0c"));                // the page: the screen is cleared
+    EXPECT_EQ(v.t.output().substr(from, v.t.mark() - 2 - from), "=3\b \b2\r\n");
+    ASSERT_TRUE(v.t.expect("Page command: "));
+    ASSERT_TRUE(v.t.wait_lflag(ECHO));
+    const std::string out = v.t.output();
+    for (size_t at = out.find('\x1b'); at != std::string::npos; at = out.find('\x1b', at + 1))
+        EXPECT_EQ(out.substr(at, 2), "\x1b\x0c") << "only the Tek screen clear: " << at;
+    v.t.send("\x1b");                                    // ESC alone ends the viewer
+    EXPECT_EQ(v.t.wait_exit(), 0);
+    EXPECT_EQ(screens(v.t.output()), (std::vector<int>{2}));
 }
 
 TEST(ViewerTest, PageCommands)
