@@ -475,15 +475,11 @@ TEST(ViewerTest, DefaultFileNameAndExtraArguments)
     rmdir(dir);
 }
 
-// Runs the viewer in batch mode over the bytes of a graphics file, keys on a
-// pipe, output dropped. The exit status, 128 + signal, or -1 for a hang.
-int batch_exit(const std::string &bytes)
+// Runs the viewer on a graphics file with the keys on a pipe (then the end
+// of input), output dropped. The exit status, 128 + signal, or -1 for a hang.
+int piped_exit(const std::string &file, const std::string &keys,
+               const std::string &data = zol_variant("view_editor"))
 {
-    char path[] = "/tmp/zolcutXXXXXX";
-    int fd = mkstemp(path);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != (ssize_t)bytes.size())
-        return -2;
-    close(fd);
     int in[2];
     if (pipe(in) != 0)
         return -2;
@@ -493,8 +489,8 @@ int batch_exit(const std::string &bytes)
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&fa, in[1]);
-    std::string env = "ZOLFA=" + zol_variant("view_editor");
-    char *argv[] = {(char *)kViewer.c_str(), path, nullptr};
+    std::string env = "ZOLFA=" + data;
+    char *argv[] = {(char *)kViewer.c_str(), (char *)file.c_str(), nullptr};
     char *envp[] = {(char *)env.c_str(), nullptr};
     pid_t pid;
     int rc = posix_spawn(&pid, kViewer.c_str(), &fa, nullptr, argv, envp);
@@ -502,8 +498,7 @@ int batch_exit(const std::string &bytes)
     close(in[0]);
     if (rc != 0)
         return -2;
-    const char keys[] = "BAT Y\nFIN\ny\n";
-    ssize_t w = write(in[1], keys, sizeof keys - 1);
+    ssize_t w = write(in[1], keys.data(), keys.size());
     (void)w;
     close(in[1]);                                   // then the end of input
     int st = 0, result = -1;
@@ -518,8 +513,47 @@ int batch_exit(const std::string &bytes)
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
+    return result;
+}
+
+// The viewer in batch mode over the bytes of a graphics file.
+int batch_exit(const std::string &bytes)
+{
+    char path[] = "/tmp/zolcutXXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != (ssize_t)bytes.size())
+        return -2;
+    close(fd);
+    int result = piped_exit(path, "BAT Y\nFIN\ny\n");
     unlink(path);
     return result;
+}
+
+// Status 1 tells a script that nothing was shown because the last file tried
+// could not be opened or was not a graphics file of this system; a declined
+// file, input that ends before a file was tried, and every run that showed a
+// page end with 0.
+TEST(ViewerTest, ExitStatusSaysWhetherAFileFailed)
+{
+    const std::string missing = "/nonexistent/file.gf", three = zol_gf("view_three");
+    struct Case { std::string file, keys; int status; const char *why; };
+    const Case kCases[] = {
+        {missing, "FIN\n", 1, "the file cannot be opened, then the end of input"},
+        {zol_gf("view_alien"), "FIN\n", 1, "not a graphics file of this system"},
+        {missing, "FIN\nABO\n", 1, "ABO after the failure"},
+        {missing, "FIN\nFIL " + three + "\nFIN\nn\n", 0, "then a file declined"},
+        {missing, "FIN\nFIL " + three + "\nFIN\ny\nq", 0, "then a file accepted, no page shown"},
+        {three, "FIN\nn\n", 0, "declined"},
+        {three, "", 0, "the input ends before a file was tried"},
+        {three, "FIN\ny\n\n", 0, "pages shown, then the end of input"},
+        {three, "FIN\ny\n\noFIL " + missing + "\nFIN\n", 0, "a page shown, then a failure"},
+        {zol_gf("view_count0"), "FIN\n\noFIL " + missing + "\nFIN\n", 0,
+         "a page of a file of count 0 read, then a failure"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(piped_exit(c.file, c.keys, zol_variant("view_plain")), c.status);
+    }
 }
 
 // Every cut and a spread of damaged bytes: the viewer reports and ends, it
@@ -539,7 +573,7 @@ TEST(ViewerTest, DamagedFilesEndCleanly)
     for (size_t n : cuts) {
         SCOPED_TRACE("cut at " + std::to_string(n));
         int st = batch_exit(good.substr(0, std::min(n, good.size())));
-        EXPECT_TRUE(st == 0 || st == 2) << st;
+        EXPECT_TRUE(st == 0 || st == 1 || st == 2) << st;   // 1: a header cut short
     }
     unsigned seed = 12345;
     for (int i = 0; i < 60; ++i) {

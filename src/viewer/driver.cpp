@@ -6,8 +6,11 @@
 // A file that ends where a page would begin ends the viewer as the request
 // for a page after the last one does: silently when the file stops at a
 // block boundary, after the reader's one error 51 when the last block is
-// incomplete. Records: lgbcfi, lgfile, lgbcge.page, lggraf (timed advance,
-// tek_pen), lgbcbc.
+// incomplete. The viewer ends with status 1 (EXIT_NOTHING) when it has shown
+// no page and the last file it tried could not be opened or was not a
+// graphics file of this system; a declined file is no failure.
+// Records: lgbcfi, lgfile, lgbcge.page, lggraf (timed advance, tek_pen),
+// lgbcbc.
 #include "viewer/zolint.h"
 
 #include <cstdio>
@@ -41,9 +44,15 @@ int lgcpst(const char *src, char *dst, int n)
 //-----------------------------------------------------------------------------
 // [SECTION] The loop
 //-----------------------------------------------------------------------------
-// - zolfa_main()  start-up, the loop over the next-action codes, the end
+// - zolfa_main()      start-up, the loop over the next-action codes, the end
+// - lg_exit_status()  0, or 1 when nothing was shown and the last file failed
 
 namespace {
+
+// What the exit status is made of: these are the viewer's own, not records
+// of the system, and live only in the process that runs the loop.
+bool lg_shown = false;            // a page of a graphics file has been read and shown
+bool lg_open_failed = false;      // the last opening attempt failed (OPEN_FAILED, OPEN_FOREIGN)
 
 // Options: the dialogue, the opening step until a file is in use, then the
 // first page command.
@@ -57,6 +66,7 @@ int lg_do_options(bool *last)
             break;
         int r = lgapre();
         *last = false;
+        lg_open_failed = r == OPEN_FAILED || r == OPEN_FOREIGN;
         if (r != OPEN_FAILED && r != OPEN_FOREIGN && r != OPEN_DECLINED)
             break;                  // in use, or left open with a count of 0
     }
@@ -78,6 +88,7 @@ int lg_do_page(bool *last, bool *stop)
         *stop = true;                // incomplete block has raised its one 51)
         return ACT_QUIT;
     }
+    lg_shown = true;
 
     int r = lgcflg();
     *last = r == GF_CMD_LAST;
@@ -91,6 +102,11 @@ int lg_do_page(bool *last, bool *stop)
 }
 
 } // namespace
+
+int lg_exit_status()
+{
+    return !lg_shown && lg_open_failed ? EXIT_NOTHING : EXIT_NORMAL;
+}
 
 int zolfa_main(int argc, char **argv)
 {
@@ -123,5 +139,5 @@ int zolfa_main(int argc, char **argv)
             break;
     }
     lgpag(PAG_CLEAR);
-    exit(0);
+    exit(lg_exit_status());
 }
