@@ -450,6 +450,32 @@ TEST(ViewerTest, WithoutZolfaTheBuiltInDataIsUsed)
     EXPECT_EQ(v.t.wait_exit(), 0);
 }
 
+// --help and --version answer without the data file and end with status 0;
+// a file of that name is reached as ./--help.
+TEST(ViewerTest, HelpAndVersion)
+{
+    struct Case { const char *arg; int status; std::vector<std::string> said; };
+    const Case kCases[] = {
+        {"--help", 0, {"Usage: zolfa [graphics-file]", "ZOLFA", "zolfa(1)", "./--help"}},
+        {"--version", 0, {std::string("zolfa (ZoLfA) ") + ZOL_VERSION + "\r\n"}},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.arg);
+        Viewer v;
+        ASSERT_TRUE(v.t.spawn({kViewer, c.arg}, {"ZOLFA=/nonexistent/data"}));
+        EXPECT_EQ(v.t.wait_exit(), c.status);
+        for (const std::string &s : c.said)
+            EXPECT_NE(v.t.output().find(s), std::string::npos) << v.t.output();
+        EXPECT_EQ(v.t.output().find("ZOLFA.DAT"), std::string::npos) << "no data file needed";
+    }
+    Viewer v;
+    ASSERT_TRUE(v.start("./--help"));
+    ASSERT_TRUE(v.option("FIN"));
+    ASSERT_TRUE(v.t.expect("./--help cannot be opened"));
+    ASSERT_TRUE(v.option("ABO"));
+    EXPECT_EQ(v.t.wait_exit(), 1);
+}
+
 TEST(ViewerTest, DefaultFileNameAndExtraArguments)
 {
     char dir[] = "/tmp/zolviewXXXXXX";

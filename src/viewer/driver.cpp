@@ -2,7 +2,9 @@
 // zolfa_main brings the records up from zolfa.dat, names the graphics file
 // and then passes control by one next-action code between the options
 // dialogue, the opening step, the page interpreter and the page commands.
-// The loop draws nothing and reads no keys itself.
+// The loop draws nothing and reads no keys itself. "--help" and "--version"
+// as the argument print the usage or the version and end at once, before the
+// data file is looked for; "./--help" names a file of that name.
 // A file that ends where a page would begin ends the viewer as the request
 // for a page after the last one does: silently when the file stops at a
 // block boundary, after the reader's one error 51 when the last block is
@@ -24,6 +26,22 @@
 #include "zolfa.h"
 
 constexpr int MSG_START = 64;
+
+// The usage and the version are the program's own texts, not catalogue
+// messages: they must be there when the data file is not.
+constexpr char USAGE[] =
+    "Usage: zolfa [graphics-file]\n"
+    "       zolfa --help | --version\n"
+    "\n"
+    "Shows a ZoLfA graphics file (default: grafic.dat) page by page on a terminal\n"
+    "that speaks the Tektronix 4010 protocol, such as xterm -t. The options\n"
+    "dialogue comes first, then the question whether to show the file, then a\n"
+    "page command after every page.\n"
+    "\n"
+    "Environment: ZOLFA names the directory of the data file zolfa.dat.\n"
+    "The dialogue keywords (FIN, FAT, ROT, STR, FIL, ABO ...) and the page\n"
+    "commands (Enter, =n, +n, -n, A, O, Q) are described in zolfa(1): man zolfa.\n"
+    "A graphics file named --help or --version is given as ./--help.\n";
 
 //-----------------------------------------------------------------------------
 // [SECTION] Helpers
@@ -110,6 +128,14 @@ int lg_exit_status()
 
 int zolfa_main(int argc, char **argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(USAGE, stdout);
+        exit(EXIT_NORMAL);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("zolfa (ZoLfA) %s\n", ZOLFA_VERSION);
+        exit(EXIT_NORMAL);
+    }
     lg_open_data(0);
     lginit();
     lgbcbc.run_end = 0;
