@@ -29,19 +29,19 @@ constexpr int MSG_START = 64;
 
 // The usage and the version are the program's own texts, not catalogue
 // messages: they must be there when the data file is not.
-constexpr char USAGE[] =
+constexpr char USAGE[] =                  // lines of at most 72: a Tek line holds 74
     "Usage: zolfa [graphics-file]\n"
     "       zolfa --help | --version\n"
     "\n"
-    "Shows a ZoLfA graphics file (default: grafic.dat) page by page on a terminal\n"
-    "that speaks the Tektronix 4010 protocol, such as xterm -t. The options\n"
-    "dialogue comes first, then the question whether to show the file, then a\n"
-    "page command after every page.\n"
+    "Shows a ZoLfA graphics file (default: grafic.dat) page by page on a\n"
+    "terminal that speaks the Tektronix 4010 protocol, such as xterm -t.\n"
+    "The options dialogue comes first, then the question whether to show\n"
+    "the file, then a page command after every page.\n"
     "\n"
     "Environment: ZOLFA names the directory of the data file zolfa.dat.\n"
     "The dialogue keywords (FIN, FAT, ROT, STR, FIL, ABO ...) and the page\n"
-    "commands (Enter, =n, +n, -n, A, O, Q) are described in zolfa(1): man zolfa.\n"
-    "A graphics file named --help or --version is given as ./--help.\n";
+    "commands (Enter, =n, +n, -n, A, O, Q) are described in zolfa(1):\n"
+    "man zolfa. A graphics file named --help is given as ./--help.\n";
 
 //-----------------------------------------------------------------------------
 // [SECTION] Helpers
