@@ -69,6 +69,15 @@ int  uttrar(double dx, double dy, const int *pattern); /* dashed line by (dx, dy
 int  grarea(double xmin, double xmax, double ymin, double ymax); /* graphic area; 4, 3 */
 int  utarea(double xmin, double xmax, double ymin, double ymax); /* user window; 5 */
 
+/* Current point, cursor and zoom (status: 0 inside the window, else 1 left,
+** 2 right, 4 below, 8 above, summed). */
+void grcoor(double *x, double *y, int *status);  /* current point, graphic units */
+void utcoor(double *x, double *y, int *status);  /* current point, user units */
+void grcur(double *x, double *y, char *key);     /* wait for the cross-hair: key, position */
+void utcur(double *x, double *y, char *key);     /* the same in user units */
+void grzoom(double *x1, double *x2, double *y1, double *y2, char *key); /* device corners */
+void utzoom(double *x1, double *x2, double *y1, double *y2, char *key); /* in user units */
+
 /* Pen, line, marker and text settings. */
 void penna(int pen);                        /* select logical pen 1..255 */
 void defpen(int pen, int device);           /* map a logical pen; device <= 0 hides it */
