@@ -78,6 +78,12 @@ void utcur(double *x, double *y, char *key);     /* the same in user units */
 void grzoom(double *x1, double *x2, double *y1, double *y2, char *key); /* device corners */
 void utzoom(double *x1, double *x2, double *y1, double *y2, char *key); /* in user units */
 
+/* Circles and ellipses around the current point; style < 0 dashed with pattern. */
+void grcer(double r, int style, const int *pattern);      /* circle, graphic units */
+void utcer(double r, int style, const int *pattern);      /* circle, user units; 24 not linear */
+void grellisse(double a, double e, double phi, int style, const int *pattern); /* centre x - e */
+void utellisse(double a, double e, double phi, int style, const int *pattern); /* user units */
+
 /* Pen, line, marker and text settings. */
 void penna(int pen);                        /* select logical pen 1..255 */
 void defpen(int pen, int device);           /* map a logical pen; device <= 0 hides it */
