@@ -84,6 +84,16 @@ void utcer(double r, int style, const int *pattern);      /* circle, user units;
 void grellisse(double a, double e, double phi, int style, const int *pattern); /* centre x - e */
 void utellisse(double a, double e, double phi, int style, const int *pattern); /* user units */
 
+/* Data graphs, scaling and function plots (user coordinates). */
+void ut_graf_scala(const double *x, const double *y, int n, int scale); /* 1 fit, 2 rounded */
+void utlin(const double *x, const double *y, long n, int style);  /* 1 line 2 pts 3 marks 4 dash */
+void funrea(double (*f)(double), double xa, double xb, int density, int style, /* f on [xa, xb], */
+            const int *pattern);                                                /* density 1..21 */
+void lgfmm(const double *a, long n, double *min, double *max);     /* range; 0, 0 when n <= 0 */
+void lgfmm_log(const double *a, long n, double *min, double *max); /* range of a > 0; else 1, 1 */
+int  lgarrestr(double lo, double hi, double *rlo, double *rhi);    /* round out; -1 empty */
+int  lgarrestr_log(double lo, double hi, double *rlo, double *rhi); /* round out to 1 digit */
+
 /* Pen, line, marker and text settings. */
 void penna(int pen);                        /* select logical pen 1..255 */
 void defpen(int pen, int device);           /* map a logical pen; device <= 0 hides it */

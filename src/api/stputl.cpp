@@ -154,3 +154,203 @@ extern "C" void utellisse(double a, double e, double phi, int style, const int *
 {
     lg_ellipse(true, a, e, phi, style, pattern);
 }
+
+//-----------------------------------------------------------------------------
+// [SECTION] Data ranges
+//-----------------------------------------------------------------------------
+// - lgfmm()          minimum and maximum
+// - lgfmm_log()      the same over the positive values
+// - lgarrestr()      linear range outwards to two significant digits of its width
+// - lgarrestr_log()  logarithmic range outwards to one significant digit
+
+extern "C" void lgfmm(const double *a, long n, double *min, double *max)
+{
+    if (n <= 0) {
+        *min = *max = 0;
+        return;
+    }
+    double lo = a[0], hi = a[0];
+    for (long i = 0; i < n; ++i) {
+        if (a[i] < lo)
+            lo = a[i];
+        if (a[i] > hi)
+            hi = a[i];
+    }
+    *min = lo;
+    *max = hi;
+}
+
+extern "C" void lgfmm_log(const double *a, long n, double *min, double *max)
+{
+    double lo = 1, hi = 1;
+    bool found = false;
+    for (long i = 0; i < n; ++i) {
+        if (!(a[i] > 0))
+            continue;
+        if (!found) {
+            lo = hi = a[i];
+            found = true;
+        }
+        if (a[i] < lo)
+            lo = a[i];
+        if (a[i] > hi)
+            hi = a[i];
+    }
+    *min = lo;
+    *max = hi;
+}
+
+namespace {
+
+// v rounded down (up = false) or up to a multiple of 10^k. A negative k
+// scales by the exact integer 10^-k instead of dividing by an inexact
+// 10^k, so that a value already on the grid stays where it is.
+double lg_round_to(double v, int k, bool up)
+{
+    if (k >= 0) {
+        double p = lgpow10(k);
+        return (up ? std::ceil(v / p) : std::floor(v / p)) * p;
+    }
+    double q = lgpow10(-k);
+    if (!std::isfinite(q))
+        return v;                                // below the normal doubles: left as it is
+    return (up ? std::ceil(v * q) : std::floor(v * q)) / q;
+}
+
+// floor(log10 v) of a positive finite v.
+inline int lg_decade(double v) { return (int)std::floor(std::log10(v)); }
+
+}  // namespace
+
+extern "C" int lgarrestr(double lo, double hi, double *rlo, double *rhi)
+{
+    double d = hi - lo;
+    if (!(d > 0 && std::isfinite(d)))            // also NaN, and a width beyond the doubles
+        return -1;
+    int k = lg_decade(d) - 1;
+    // floor(lo / step) * step is also -ceil(-lo / step) * step for a negative
+    // lo, and likewise for hi: outwards on both sides.
+    double l = lg_round_to(lo, k, false);
+    double h = lg_round_to(hi, k, true);
+    *rlo = l;
+    *rhi = h;
+    return 0;
+}
+
+extern "C" int lgarrestr_log(double lo, double hi, double *rlo, double *rhi)
+{
+    if (lo > 0 && std::isfinite(lo))
+        *rlo = lg_round_to(lo, lg_decade(lo), false);
+    if (hi > 0 && std::isfinite(hi))
+        *rhi = lg_round_to(hi, lg_decade(hi), true);
+    return 0;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Data graphs and function plots
+//-----------------------------------------------------------------------------
+// - ut_graf_scala()  graph of two arrays, the window optionally from the data
+// - utlin()          two arrays as a line, points, markers or a dashed line
+// - funrea()         a function over an interval, step from the density
+
+extern "C" void ut_graf_scala(const double *x, const double *y, int n, int scale)
+{
+    if (n <= 1)
+        return;
+    int t = lgbc2d.coord_type;
+    bool logx = t == LG_CT_LOGX || t == LG_CT_LOGXY;
+    bool logy = t == LG_CT_LOGY || t == LG_CT_LOGXY;
+    double xmin, xmax, ymin, ymax;
+    if (scale > 0) {
+        (logx ? lgfmm_log : lgfmm)(x, n, &xmin, &xmax);
+        (logy ? lgfmm_log : lgfmm)(y, n, &ymin, &ymax);
+        if (scale == 2) {
+            (logx ? lgarrestr_log : lgarrestr)(xmin, xmax, &xmin, &xmax);
+            (logy ? lgarrestr_log : lgarrestr)(ymin, ymax, &ymin, &ymax);
+        }
+        utarea(xmin, xmax, ymin, ymax);          // an empty range: error 5, the window stays
+    } else {
+        xmin = lgbc2d.win[2][0];
+        xmax = lgbc2d.win[2][1];
+        ymin = lgbc2d.win[2][2];
+        ymax = lgbc2d.win[2][3];
+    }
+    if (t < LG_CT_LINEAR || t > LG_CT_POLAR)
+        return;
+
+    // The guarded point i: values a log axis or a radius cannot take replaced.
+    auto guard = [&](int i, double *gx, double *gy) {
+        *gx = x[i];
+        *gy = y[i];
+        if (logx && !(*gx > 0))
+            *gx = LG_LOG_GUARD;
+        if (logy && !(*gy > 0))
+            *gy = LG_LOG_GUARD;
+        if (t == LG_CT_POLAR && !(*gx >= 0))
+            *gx = 0;
+    };
+    double px, py;                               // the point drawn last
+    if (t == LG_CT_LINEAR) {
+        px = x[0];                               // the graph rises from the lower edge
+        py = ymin;
+    } else {
+        guard(0, &px, &py);
+    }
+    utmov(px, py);
+    for (int i = 0; i < n; ++i) {
+        utseg(px, py);
+        guard(i, &px, &py);
+        utseg(px, py);
+    }
+    utseg(px, ymin);                             // and drops to it at the end
+}
+
+extern "C" void utlin(const double *x, const double *y, long n, int style)
+{
+    if ((unsigned)style > 4)
+        lgerr(22);
+    if (n <= 1)
+        return;
+    utmov(x[0], y[0]);
+    int (*draw)(double, double) = nullptr;
+    switch (style) {
+    case 1: draw = utseg; break;
+    case 2: draw = utpun; break;
+    case 3: draw = utsim; break;
+    case 4: draw = uttrt; break;
+    default: return;                             // 0 and invalid styles: the move only
+    }
+    for (long i = 0; i < n; ++i)
+        draw(x[i], y[i]);
+}
+
+extern "C" void funrea(double (*f)(double), double xa, double xb, int density, int style,
+                       const int *pattern)
+{
+    if (lgbc2d.coord_type != LG_CT_LINEAR)
+        lgerr(21);                               // the plot is drawn all the same
+    lgbc2d.mode = 2;
+    int op = lg_line_op(style, pattern);
+    double lo = xa < xb ? xa : xb, hi = xa < xb ? xb : xa;
+    lgplot(LG_OP_MOVE, lo, f(lo));               // also prepares the user scales
+    int k = density < 1 ? 1 : density > LG_FUN_NSTEP ? LG_FUN_NSTEP : density;
+    if (k != density)
+        lgerr(25);
+    double step = lgbccs.fstep[k - 1] * lgbc2d.inv_scale_x;
+    // Twice the whole steps: the loop reaches hi with room to spare.
+    double whole = std::trunc((hi - lo) / step);
+    if (!(step > 0 && std::isfinite(step) && std::isfinite(lo) && std::isfinite(hi)) ||
+        !(whole <= INT_MAX / 2))
+        return;                                  // no usable step: the move only
+    int count = 2 * (int)whole;
+    if (count == 0 && hi > lo)
+        count = 1;                               // shorter than a step: straight to hi
+    for (int j = 1; j <= count; ++j) {
+        double x = lo + j * step;
+        if (x > hi || j == count)
+            x = hi;
+        lgplot(op, x, f(x));
+        if (x >= hi)
+            break;
+    }
+}
