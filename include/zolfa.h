@@ -94,6 +94,22 @@ void lgfmm_log(const double *a, long n, double *min, double *max); /* range of a
 int  lgarrestr(double lo, double hi, double *rlo, double *rhi);    /* round out; -1 empty */
 int  lgarrestr_log(double lo, double hi, double *rlo, double *rhi); /* round out to 1 digit */
 
+/* Numeric utilities. */
+void   lgfmin(const double *a, long n, double *min);  /* smallest; 0 when n <= 0 */
+void   lgfmax(const double *a, long n, double *max);  /* largest; 0 when n <= 0 */
+void   lgfsum(const double *a, long n, double *sum);  /* pairwise sum; not reentrant */
+void   lgfmed(const double *a, long n, double *mean); /* mean (n = 0: 0 / 0) */
+double gmsgra(int deg, int min, int sec, int csec);   /* deg, min, sec, 1/100 s to degrees */
+double gmsrad(int deg, int min, int sec, int csec);   /* the same to radians */
+void   gragms(double degrees, int *deg, int *min, int *sec, int *csec); /* and back */
+void   radgms(double radians, int *deg, int *min, int *sec, int *csec); /* from radians */
+double gradi(double radians);                         /* radians to degrees */
+double radian(double degrees);                        /* degrees to radians */
+double angrid(double angle);                          /* into [0, one turn) */
+int    lgsetb(unsigned char *flags, long k);          /* set flag k; its old state, -1 k < 0 */
+int    lgclrb(unsigned char *flags, long k);          /* clear flag k; its old state */
+int    lgstab(const unsigned char *flags, long k);    /* state of flag k (bit 0 of byte k) */
+
 /* Pen, line, marker and text settings. */
 void penna(int pen);                        /* select logical pen 1..255 */
 void defpen(int pen, int device);           /* map a logical pen; device <= 0 hides it */

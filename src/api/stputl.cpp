@@ -354,3 +354,178 @@ extern "C" void funrea(double (*f)(double), double xa, double xb, int density, i
             break;
     }
 }
+
+//-----------------------------------------------------------------------------
+// [SECTION] Array statistics
+//-----------------------------------------------------------------------------
+// - lgfmin(), lgfmax()  smallest and largest element
+// - lgfsum()            pairwise sum, one pass, 65-level accumulator sump
+// - lgfmed()            mean
+
+extern "C" void lgfmin(const double *a, long n, double *min)
+{
+    double m = 0;
+    if (n > 0) {
+        m = a[0];
+        for (long i = 0; i < n; ++i)
+            if (a[i] < m)
+                m = a[i];
+    }
+    *min = m;
+}
+
+extern "C" void lgfmax(const double *a, long n, double *max)
+{
+    double m = 0;
+    if (n > 0) {
+        m = a[0];
+        for (long i = 0; i < n; ++i)
+            if (a[i] > m)
+                m = a[i];
+    }
+    *max = m;
+}
+
+// sump[k] (k >= 1) holds the sum of a completed block of 2^(k-1) elements;
+// the levels present after i elements are the 1 bits of i. A count that fits
+// a long has at most 63 bits, so the 64 levels never run out (the error for
+// that, 49, cannot arise).
+static_assert(sizeof(long) * 8 <= 64, "one accumulator level per bit of the count");
+
+extern "C" void lgfsum(const double *a, long n, double *sum)
+{
+    if (n <= 0) {
+        *sum = 0;
+        return;
+    }
+    int top = 1;                                 // highest level written
+    for (long i = 1; i <= n; ++i) {
+        sump[0] = a[i - 1];
+        if (i & 1) {
+            sump[1] = sump[0];                   // a new block of one element
+            continue;
+        }
+        sump[1] = a[i - 1] + sump[1];
+        int k = 2;
+        for (; ((i >> (k - 1)) & 1) == 0; ++k)
+            sump[k] = sump[k] + sump[k - 1];     // two equal blocks merge, the carry moves up
+        sump[k] = sump[k - 1];                   // the merged block parks at its level
+        if (k > top)
+            top = k;
+    }
+    double s = 0;
+    for (int k = 1; k <= top; ++k)
+        if ((n >> (k - 1)) & 1)
+            s = s + sump[k];
+    *sum = s;
+}
+
+extern "C" void lgfmed(const double *a, long n, double *mean)
+{
+    lgfsum(a, n, mean);
+    *mean = *mean / (double)n;                   // n = 0 gives 0 / 0
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Angles
+//-----------------------------------------------------------------------------
+// - gmsgra(), gmsrad()  degrees, minutes, seconds, hundredths to degrees, radians
+// - gragms(), radgms()  and back, each part truncated toward 0
+// - gradi(), radian()   radians to degrees and back
+// - angrid()            an angle reduced into one turn of the current unit
+
+extern "C" double gmsgra(int deg, int min, int sec, int csec)
+{
+    return deg + (min + (sec + csec * 0.01) / 60) / 60;
+}
+
+extern "C" double gmsrad(int deg, int min, int sec, int csec)
+{
+    return gmsgra(deg, min, sec, csec) * lgbccs.deg_to_rad;
+}
+
+namespace {
+
+// trunc(v) as an int; beyond the ints it saturates, NaN gives 0.
+int lg_trunc_int(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return INT_MAX;
+    if (v <= -2147483648.0)
+        return INT_MIN;
+    return (int)v;
+}
+
+}  // namespace
+
+extern "C" void gragms(double degrees, int *deg, int *min, int *sec, int *csec)
+{
+    *deg = lg_trunc_int(degrees);
+    double f = std::fmod(degrees, 1.0) * 60;
+    *min = lg_trunc_int(f);
+    double g = std::fmod(f, 1.0) * 60;
+    *sec = lg_trunc_int(g);
+    *csec = lg_trunc_int(std::fmod(g, 1.0) * 100);
+}
+
+extern "C" void radgms(double radians, int *deg, int *min, int *sec, int *csec)
+{
+    gragms(radians * lgbccs.rad_to_deg, deg, min, sec, csec);
+}
+
+extern "C" double gradi(double radians)
+{
+    return radians * lgbccs.rad_to_deg;
+}
+
+extern "C" double radian(double degrees)
+{
+    return degrees * lgbccs.deg_to_rad;
+}
+
+extern "C" double angrid(double angle)
+{
+    double t = lgbccs.full_turn;
+    double r = std::fmod(angle, t);
+    if (r < 0)
+        r += t;
+    if (r == t)                                  // -1e-20 + 360 rounds to a full turn
+        r = 0;
+    return r;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Byte flags
+//-----------------------------------------------------------------------------
+// - lgsetb()  test and set flag k (bit 0 of byte k)
+// - lgclrb()  test and clear it
+// - lgstab()  test it
+
+extern "C" int lgsetb(unsigned char *flags, long k)
+{
+    if (k < 0)
+        return -1;
+    if (flags[k] & 1)
+        return 1;
+    flags[k] |= 1;
+    return 0;
+}
+
+extern "C" int lgclrb(unsigned char *flags, long k)
+{
+    if (k < 0)
+        return -1;
+    if (!(flags[k] & 1))
+        return 0;
+    flags[k] &= (unsigned char)~1u;
+    return 1;
+}
+
+extern "C" int lgstab(const unsigned char *flags, long k)
+{
+    if (k < 0)
+        return -1;
+    return flags[k] & 1;
+}
