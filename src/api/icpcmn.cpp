@@ -1,7 +1,10 @@
 // icpcmn.cpp -- the drawing run: open the drawing, change pages, end it.
 // inizio loads the data file and opens page 1; every later page change lifts
 // the pen, parks the beam if asked, flushes, pauses and clears the screen.
+// Before inizio, and after fine, the page routines, svuota and retpag do
+// nothing and send nothing (fine itself may end the drawing again).
 // Records: lgbcge.page (page counter, < 0 no drawing open), lggraf, lgbc2d.
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/genrle.h"
@@ -18,6 +21,14 @@
 // - pagina(), canpag() end the page and begin the next
 // - fine()            end the drawing
 // - svuota()          send the buffered output
+
+// 1 from inizio to fine. The program image's page counter (-1) also reads as
+// closed, so a run whose records are put back to their image starts closed.
+static uint8_t lg_run_open;
+// 1 once a drawing was opened: fine may run again after fine.
+static uint8_t lg_run_begun;
+
+static inline bool lg_open() { return lg_run_open && lgbcge.page >= 0; }
 
 // Lifts the pen and, when asked, parks the beam at the page-end point.
 static void lg_page_end()
@@ -45,6 +56,9 @@ static void lgnwpg()
 
 extern "C" int inizio(void)
 {
+    if (lgbcio.data && lgbcio.data != stdin)
+        std::fclose(lgbcio.data);                // read afresh below: not left open twice
+    lgbcio.data = nullptr;
     lgapdt(1);
     if (lgbcge.page >= 0) {
         lgerr(9);
@@ -57,21 +71,28 @@ extern "C" int inizio(void)
     lgpen(-1);
     lgnwpg();
     defpag(lggraf.dev_w / lggraf.dev_xres, lggraf.dev_h / lggraf.dev_yres);
+    lg_run_open = 1;
+    lg_run_begun = 1;
     return 0;
 }
 
 extern "C" void pagina(void)
 {
-    lgnwpg();
+    if (lg_open())
+        lgnwpg();
 }
 
 extern "C" void canpag(void)
 {
-    lgnwpg();
+    if (lg_open())
+        lgnwpg();
 }
 
 extern "C" void fine(void)
 {
+    if (!lg_run_begun || lgbcge.page < 0)
+        return;
+    lg_run_open = 0;
     lg_page_end();
     lgpag(-2);
     lggraf.last_page = 1;
@@ -81,7 +102,8 @@ extern "C" void fine(void)
 
 extern "C" void svuota(void)
 {
-    lgpag(-2);
+    if (lg_open())
+        lgpag(-2);
 }
 
 //-----------------------------------------------------------------------------
@@ -92,6 +114,8 @@ extern "C" void svuota(void)
 
 extern "C" void retpag(void)
 {
+    if (!lg_open())
+        return;
     double w = lgbc2d.win[0][1], h = lgbc2d.win[0][3];
     grmov(0, 0);
     grseg(w, 0);
