@@ -61,26 +61,19 @@ void lg_user_scales()
         lgprcv();
 }
 
-// Draws the closed polygon of n vertices of the ellipse (or circle)
-// (cx + a cos t - e, cy + b sin t), t = t0 + k 2pi/(n-1), from the vertex
-// k = 1 on, in the current mode: the move to the vertex k = 0 is the caller's.
-void lg_polygon(int op, int n, double cx, double cy, double a, double b, double e, double t0)
-{
-    double dt = 2 * lgbccs.pi / (n - 1);
-    for (int k = 1; k < n; ++k) {
-        double t = t0 + k * dt;
-        lgplot(op, cx + a * std::cos(t) - e, cy + b * std::sin(t));
-    }
-}
-
-// An ellipse in graphic (user = false) or user coordinates.
-void lg_ellipse(bool user, double a, double e, double phi, int style, const int *pattern)
+// A circle (e = 0, phi = 0) or an ellipse in graphic (user = false) or user
+// coordinates, around the current point: the polygon of trunc(2 pi S + 2)
+// vertices (x0 + a cos t - e, y0 + b sin t), t = phi + k 2pi/(n-1), from k = 0
+// to n - 1 (the last on the first), then the pen back at the centre. For a
+// circle the first move, to (x0 + a, y0), is the relative move by (a, 0).
+void lg_figure(bool user, bool ellipse, double a, double e, double phi, int style,
+               const int *pattern)
 {
     if (user && lgbc2d.coord_type != LG_CT_LINEAR) {
         lgerr(24);
         return;
     }
-    if (!(e >= 0 && e < 1)) {                    // !(...) also refuses NaN
+    if (ellipse && !(e >= 0 && e < 1)) {         // !(...) also refuses NaN
         lgerr(81);
         return;
     }
@@ -98,32 +91,15 @@ void lg_ellipse(bool user, double a, double e, double phi, int style, const int 
     (user ? utcoor : grcoor)(&cx, &cy, &st);
     double b = a * std::sqrt(1 - e * e);
     double t0 = lgbcge.radians ? phi : phi * lgbccs.deg_to_rad;
-    (user ? utmov : grmov)(cx + a * std::cos(t0) - e, cy + b * std::sin(t0));
-    lg_polygon(op, n, cx, cy, a, b, e, t0);
-    (user ? utmov : grmov)(cx, cy);
-}
-
-// A circle in graphic or user coordinates.
-void lg_circle(bool user, double r, int style, const int *pattern)
-{
-    if (user && lgbc2d.coord_type != LG_CT_LINEAR) {
-        lgerr(24);
-        return;
+    if (ellipse)
+        (user ? utmov : grmov)(cx + a * std::cos(t0) - e, cy + b * std::sin(t0));
+    else
+        (user ? utmovr : grmovr)(a, 0);
+    double dt = 2 * lgbccs.pi / (n - 1);
+    for (int k = 1; k < n; ++k) {
+        double t = t0 + k * dt;
+        lgplot(op, cx + a * std::cos(t) - e, cy + b * std::sin(t));
     }
-    if (!std::isfinite(r))
-        return;
-    int op = lg_line_op(style, pattern);
-    double size = r;
-    if (user) {
-        lg_user_scales();
-        size = std::fmax(lgbc2d.scale_x, lgbc2d.scale_y) * r;
-    }
-    int n = lg_vertices(size);
-    double cx, cy;
-    int st;
-    (user ? utcoor : grcoor)(&cx, &cy, &st);
-    (user ? utmovr : grmovr)(r, 0);
-    lg_polygon(op, n, cx, cy, r, r, 0, 0);
     (user ? utmov : grmov)(cx, cy);
 }
 
@@ -137,22 +113,22 @@ void lg_circle(bool user, double r, int style, const int *pattern)
 
 extern "C" void grcer(double r, int style, const int *pattern)
 {
-    lg_circle(false, r, style, pattern);
+    lg_figure(false, false, r, 0, 0, style, pattern);
 }
 
 extern "C" void utcer(double r, int style, const int *pattern)
 {
-    lg_circle(true, r, style, pattern);
+    lg_figure(true, false, r, 0, 0, style, pattern);
 }
 
 extern "C" void grellisse(double a, double e, double phi, int style, const int *pattern)
 {
-    lg_ellipse(false, a, e, phi, style, pattern);
+    lg_figure(false, true, a, e, phi, style, pattern);
 }
 
 extern "C" void utellisse(double a, double e, double phi, int style, const int *pattern)
 {
-    lg_ellipse(true, a, e, phi, style, pattern);
+    lg_figure(true, true, a, e, phi, style, pattern);
 }
 
 //-----------------------------------------------------------------------------
