@@ -132,37 +132,28 @@ TEST(Graphs, ScaledLogAndPolarGraphs)
 
 TEST(Graphs, Ranges)
 {
-    struct Case { double lo, hi; int ret; double rlo, rhi; const char *why; };
+    struct Case { bool log; double lo, hi; int ret; double rlo, rhi; const char *why; };
     const double nan = std::nan("");
-    const Case kLin[] = {
-        {0.123, 9.87, 0, 0.1, 9.9, "two digits of the width"},
-        {-1.23, 4.56, 0, -1.3, 4.6, "outwards below 0"},
-        {-9.87, -0.123, 0, -9.9, -0.1, "both negative"},
-        {1, 3, 0, 1, 3, "on the grid already"},
-        {4, 9, 0, 4, 9, "on the grid already"},
-        {120, 4567, 0, 100, 4600, "step 100"},
-        {5, 5, -1, 77, 88, "empty: outputs alone"},
-        {9, 5, -1, 77, 88, "reversed"},
-        {nan, 5, -1, 77, 88, "not a number"},
-        {-1e308, 1e308, -1, 77, 88, "a width beyond the doubles"},
+    const Case kCases[] = {
+        {false, 0.123, 9.87, 0, 0.1, 9.9, "two digits of the width"},
+        {false, -1.23, 4.56, 0, -1.3, 4.6, "outwards below 0"},
+        {false, -9.87, -0.123, 0, -9.9, -0.1, "both negative"},
+        {false, 1, 3, 0, 1, 3, "on the grid already"},
+        {false, 4, 9, 0, 4, 9, "on the grid already"},
+        {false, 120, 4567, 0, 100, 4600, "step 100"},
+        {false, 5, 5, -1, 77, 88, "empty: outputs alone"},
+        {false, 9, 5, -1, 77, 88, "reversed"},
+        {false, nan, 5, -1, 77, 88, "not a number"},
+        {false, -1e308, 1e308, -1, 77, 88, "a width beyond the doubles"},
+        {true, 0.035, 345, 0, 0.03, 400, "log: one digit"},
+        {true, 0, 345, 0, 77, 400, "log: lo not positive, left alone"},
+        {true, -1, 0, 0, 77, 88, "log: neither"},
+        {true, 1, 1000, 0, 1, 1000, "log: powers of ten stay"},
     };
-    for (const Case &c : kLin) {
+    for (const Case &c : kCases) {
         SCOPED_TRACE(c.why);
         double lo = 77, hi = 88;
-        EXPECT_EQ(lgarrestr(c.lo, c.hi, &lo, &hi), c.ret);
-        EXPECT_DOUBLE_EQ(lo, c.rlo);
-        EXPECT_DOUBLE_EQ(hi, c.rhi);
-    }
-    const Case kLog[] = {
-        {0.035, 345, 0, 0.03, 400, "one digit"},
-        {0, 345, 0, 77, 400, "lo not positive: left alone"},
-        {-1, 0, 0, 77, 88, "neither"},
-        {1, 1000, 0, 1, 1000, "powers of ten stay"},
-    };
-    for (const Case &c : kLog) {
-        SCOPED_TRACE(c.why);
-        double lo = 77, hi = 88;
-        EXPECT_EQ(lgarrestr_log(c.lo, c.hi, &lo, &hi), c.ret);
+        EXPECT_EQ((c.log ? lgarrestr_log : lgarrestr)(c.lo, c.hi, &lo, &hi), c.ret);
         EXPECT_DOUBLE_EQ(lo, c.rlo);
         EXPECT_DOUBLE_EQ(hi, c.rhi);
     }

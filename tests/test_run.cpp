@@ -24,6 +24,15 @@ int count_of(const std::string &s, const std::string &what)
     return n;
 }
 
+// In a pseudo-terminal's child: a drawing opened with the data file as built
+// (its pauses wait for keys), not with a variant an earlier test chose.
+bool open_drawing()
+{
+    zol_reset();
+    setenv("ZOLFA", ZOL_DATA_DIR, 1);
+    return inizio() == 0;
+}
+
 int open_fds()
 {
     int n = 0;
@@ -97,9 +106,7 @@ TEST(Run, PausesOfARun)
 {
     Pty t;
     ASSERT_TRUE(t.start([] {
-        zol_reset();
-        setenv("ZOLFA", ZOL_DATA_DIR, 1);           // the data file's pauses, not batch mode
-        if (inizio() != 0)
+        if (!open_drawing())
             return 3;
         std::printf("<open>");
         std::fflush(stdout);
@@ -157,9 +164,7 @@ TEST(Run, EndWaitsInTimedAdvance)
 {
     Pty t;
     ASSERT_TRUE(t.start([] {
-        zol_reset();
-        setenv("ZOLFA", ZOL_DATA_DIR, 1);           // the data file's pauses, not batch mode
-        if (inizio() != 0)
+        if (!open_drawing())
             return 3;
         lggraf.auto_advance = 1;
         lggraf.wait_sec = 0;
