@@ -14,8 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/genrle.h"
-#include "core/zolcmn.h"
+#include "bench_start.h"
 #include "text/numeri.h"
 #include "zolfa.h"
 
@@ -54,22 +53,6 @@ const Walk &walk()
     return w;
 }
 
-// The built data file loaded, every stream to /dev/null, the whole screen's
-// page (256 x 195 mm) with the graphic area on all of it.
-void start()
-{
-    static FILE *null_out = std::fopen("/dev/null", "wb");
-    zol_image_reset();
-    setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lgapdt(1);
-    lginit();
-    lgbcio.tek = null_out;
-    lgbcio.err = null_out;
-    lgbcio.out = null_out;
-    lggraf.tek_pen = 256;
-    defpag(256, 195);
-}
-
 // The timed loops: one library call per iteration, point i of the walk.
 [[gnu::noinline]] void loop_grseg(benchmark::State &state, const double *x, const double *y)
 {
@@ -97,46 +80,35 @@ void BM_GrsegWalk(benchmark::State &state)
         gx[i] = 256 * w.x[i];
         gy[i] = 195 * w.y[i];
     }
-    start();
+    zol_bench_start();
     grmov(gx[0], gy[0]);
     loop_grseg(state, gx.data(), gy.data());
     svuota();
 }
 BENCHMARK(BM_GrsegWalk)->Iterations(NCALL);
 
-void BM_UtsegLinear(benchmark::State &state)
+// utseg over the same walk in linear coordinates (a 0..1000 window) or in
+// log-log ones (six decades): range(0) is the coordinate type, 1 or 4.
+void BM_Utseg(benchmark::State &state)
 {
     const Walk &w = walk();
-    std::vector<double> ux(NCALL), uy(NCALL);      // the walk in a 0..1000 window
+    bool log = state.range(0) == 4;
+    std::vector<double> ux(NCALL), uy(NCALL);
     for (int64_t i = 0; i < NCALL; ++i) {
-        ux[i] = 1000 * w.x[i];
-        uy[i] = 1000 * w.y[i];
+        ux[i] = log ? std::pow(10.0, 6 * w.x[i]) : 1000 * w.x[i];
+        uy[i] = log ? std::pow(10.0, 6 * w.y[i]) : 1000 * w.y[i];
     }
-    start();
-    coord(1);
-    utarea(0, 1000, 0, 1000);
+    zol_bench_start();
+    coord((int)state.range(0));
+    if (log)
+        utarea(1, 1e6, 1, 1e6);
+    else
+        utarea(0, 1000, 0, 1000);
     utmov(ux[0], uy[0]);
     loop_utseg(state, ux.data(), uy.data());
     svuota();
 }
-BENCHMARK(BM_UtsegLinear)->Iterations(NCALL);
-
-void BM_UtsegLogLog(benchmark::State &state)
-{
-    const Walk &w = walk();
-    std::vector<double> ux(NCALL), uy(NCALL);      // the same path over six decades
-    for (int64_t i = 0; i < NCALL; ++i) {
-        ux[i] = std::pow(10.0, 6 * w.x[i]);
-        uy[i] = std::pow(10.0, 6 * w.y[i]);
-    }
-    start();
-    coord(4);
-    utarea(1, 1e6, 1, 1e6);
-    utmov(ux[0], uy[0]);
-    loop_utseg(state, ux.data(), uy.data());
-    svuota();
-}
-BENCHMARK(BM_UtsegLogLog)->Iterations(NCALL);
+BENCHMARK(BM_Utseg)->Arg(1)->Arg(4)->Iterations(NCALL);
 
 // numrea with two decimals on values of the walk (0.00 .. 1000.00): the
 // conversion, the placement and the strokes of four to seven glyphs.
@@ -153,7 +125,7 @@ BENCHMARK(BM_UtsegLogLog)->Iterations(NCALL);
 void BM_Numrea(benchmark::State &state)
 {
     const Walk &w = walk();
-    start();
+    zol_bench_start();
     loop_numrea(state, w.x.data());
     svuota();
 }
