@@ -4,8 +4,8 @@
 ** says otherwise. Defaults and texts come from zolfa.dat in $ZOLFA. Angles
 ** are in the unit chosen by angoli (degrees unless the data file says
 ** otherwise). A dash pattern is an int array ended by 0: > 0 drawn, < 0 gap,
-** in graphic units; a NULL pattern (or one starting with 0) keeps the current
-** one. Plain C: compiles as C99 and as C++. */
+** in graphic units; a drawing routine given a NULL pattern (or one starting
+** with 0) keeps the current one. Plain C: compiles as C99 and as C++. */
 #ifndef ZOLFA_H
 #define ZOLFA_H
 
