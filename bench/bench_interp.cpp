@@ -4,16 +4,17 @@
 // to the Tek bytes, written to a counting stream (batch mode). Reports ns and
 // bytes out per point; the run-time allocates nothing, so memory stays flat.
 // A second case decodes the same point lists without drawing them.
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
+#include "viewer/gfile.h"
 #include "viewer/zolint.h"
 
 namespace {
@@ -50,7 +51,7 @@ std::string make_file()
 void BM_InterpretPolylines(benchmark::State &state)
 {
     setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lgapdt(0);
+    lg_open_data(0);
     lginit();
     std::string path = make_file();
     lgbcio.gfile = std::fopen(path.c_str(), "rb");
@@ -59,12 +60,9 @@ void BM_InterpretPolylines(benchmark::State &state)
     lggraf.batch = 1;
     g_bytes = 0;
     for (auto _ : state) {
-        lgfile.next_block = 2;
-        std::fseek(lgbcio.gfile, 256, SEEK_SET);
-        lgfile.page_block = 2;
-        lglegf();
-        lgfile.block_pos = 4;           // behind the page header
-        lgbcge.page = 1;
+        lgfile.next_block = GF_FIRST_PAGE;
+        std::fseek(lgbcio.gfile, GF_BLOCK, SEEK_SET);
+        lg_page_header();
         benchmark::DoNotOptimize(lgcflg());
     }
     std::fflush(lgbcio.tek);
@@ -82,16 +80,16 @@ BENCHMARK(BM_InterpretPolylines)->Unit(benchmark::kMillisecond);
 void BM_ReadPoints(benchmark::State &state)
 {
     setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lgapdt(0);
+    lg_open_data(0);
     lginit();
     std::string path = make_file();
     lgbcio.gfile = std::fopen(path.c_str(), "rb");
     double sum = 0;
     for (auto _ : state) {
-        lgfile.next_block = 2;
-        std::fseek(lgbcio.gfile, 256, SEEK_SET);
+        lgfile.next_block = GF_FIRST_PAGE;
+        std::fseek(lgbcio.gfile, GF_BLOCK, SEEK_SET);
         lglegf();
-        lgfile.block_pos = 4;
+        lgfile.block_pos = GF_PAGE_BODY;
         for (int i = 0; i < kLines; ++i) {
             double v[2];
             for (int k = 0; k < 2; ++k) {          // the move: code, point, list end
@@ -110,6 +108,6 @@ void BM_ReadPoints(benchmark::State &state)
 }
 BENCHMARK(BM_ReadPoints)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

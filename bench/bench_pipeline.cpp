@@ -2,11 +2,11 @@
 // One iteration is one segment: its time is the cost per segment, from the
 // graphic (or user) point through transform, clipping, pen motion and the
 // address encoder into the output buffer, written to /dev/null.
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include <benchmark/benchmark.h>
 
 #include "bench_start.h"
 #include "core/genrle.h"
@@ -31,7 +31,7 @@ void start()
     }
     lgbc2d.cur[0][0] = g_x[0];
     lgbc2d.cur[0][1] = g_y[0];
-    lgploi(0);
+    lgploi(PL_MOVE);
 }
 
 void BM_SolidSegment(benchmark::State &state)
@@ -41,7 +41,7 @@ void BM_SolidSegment(benchmark::State &state)
     for (auto _ : state) {
         lgbc2d.cur[0][0] = g_x[i];
         lgbc2d.cur[0][1] = g_y[i];
-        lgploi(1);
+        lgploi(PL_LINE);
         i = (i + 1) & (NPTS - 1);
     }
     lgsvuo();
@@ -70,7 +70,7 @@ void BM_DashedSegment(benchmark::State &state)
     for (auto _ : state) {
         lgbc2d.cur[0][0] = g_x[i];
         lgbc2d.cur[0][1] = g_y[i];
-        lgploi(4);
+        lgploi(PL_DASH);
         i = (i + 1) & (NPTS - 1);
     }
     lgsvuo();
@@ -83,24 +83,24 @@ void BM_UserSegment(benchmark::State &state)
     start();
     utarea(0, 256, 0, 195);
     coord((int)state.range(0));
-    if (state.range(0) == 4) {                  // log-log: a window of positive values
+    if (state.range(0) == COORD_LOG_LOG) {      // log-log: a window of positive values
         utarea(1, 1000, 1, 1000);
         for (int k = 0; k < NPTS; ++k) {
             g_x[k] = std::pow(10, 3 * g_x[k] / 256);
             g_y[k] = std::pow(10, 3 * g_y[k] / 195);
         }
     }
-    lgbc2d.mode = 2;
-    lgplot(0, g_x[0], g_y[0]);
+    lgbc2d.mode = MODE_USER;
+    lgplot(PL_MOVE, g_x[0], g_y[0]);
     int i = 0;
     for (auto _ : state) {
-        lgplot(1, g_x[i], g_y[i]);
+        lgplot(PL_LINE, g_x[i], g_y[i]);
         i = (i + 1) & (NPTS - 1);
     }
     lgsvuo();
 }
-BENCHMARK(BM_UserSegment)->Arg(1)->Arg(4);
+BENCHMARK(BM_UserSegment)->Arg(COORD_LIN)->Arg(COORD_LOG_LOG);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -9,18 +9,19 @@
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
+#include "tek/tek.h"
 #include "zolfa.h"
 
 inline void zol_bench_start()
 {
     static FILE *null_out = std::fopen("/dev/null", "wb");
-    zol_image_reset();
+    lg_reset_records();
     setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lgapdt(1);
+    lg_open_data(1);
     lginit();
     lgbcio.tek = null_out;
     lgbcio.err = null_out;
     lgbcio.out = null_out;
-    lggraf.tek_pen = 256;
+    lggraf.tek_pen = TEK_PEN_UNKNOWN;
     defpag(256, 195);
 }

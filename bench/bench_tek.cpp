@@ -2,12 +2,12 @@
 // a stream on /dev/null. Reports ns and bytes per vector. Before timing, the
 // bytes of a walk are checked against a plain re-statement of the short-form
 // rules, so the speed is that of exact output.
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "core/zolcmn.h"
 #include "tek/tek.h"
@@ -60,7 +60,7 @@ void run(const std::vector<Pt> &w)
 
 void reset(FILE *f)
 {
-    zol_image_reset();
+    lg_reset_records();
     lgbcio.tek = f;
     lggraf.tek_pen = 1;
 }
@@ -120,6 +120,6 @@ void BM_TekWalk(benchmark::State &st)
 }
 BENCHMARK(BM_TekWalk)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -12,25 +12,25 @@
 // 10 per cent (ratio at most 1.10): the viewer's own work per page is
 // constant. On a loaded machine compare the side-by-side ratio. The million-point file is written at start
 // (one polyline of 1,000,000 points spread over about 19,600 blocks).
-#include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "tek/tek.h"
+#include "viewer/gfile.h"
 #include "viewer/zolint.h"
 
 extern char **environ;
@@ -51,10 +51,10 @@ constexpr long kPoints = 1000000;
 std::string million_file()
 {
     std::string stream;
-    stream += '\x02';                                 // page start, page 1
+    stream += (char)GF_CMD_START;                     // page 1
     stream += '\x01';
     stream += '\x00';
-    stream += '\x09';                                 // polyline
+    stream += (char)GF_CMD_LINE;
     for (long i = 0; i < kPoints; ++i) {
         unsigned x = (unsigned)(i * 37 % 2560), y = (unsigned)(i * 53 % 1950);
         stream += '\x0A';                             // two values of two bytes each
@@ -63,20 +63,20 @@ std::string million_file()
         stream += (char)(y & 0xFF);
         stream += (char)(y >> 8);
     }
-    stream += '\xFF';                                 // end of the point list
-    stream += '\x07';                                 // end of the last page
+    stream += (char)GF_LIST_END_BYTE;                 // end of the point list
+    stream += (char)GF_CMD_LAST;                      // end of the last page
 
-    std::string file(256, '\0');
-    std::memcpy(&file[2], zolhdr.gfile_ident, 6);
+    std::string file(GF_BLOCK, '\0');
+    std::memcpy(&file[GF_HDR_IDENT], zolhdr.gfile_ident, GF_IDENT_LEN);
     uint8_t *h = (uint8_t *)&file[0];
-    lgli4c(1, h + 246);
-    lgli4c(1, h + 250);
-    size_t nblk = (stream.size() + 254) / 255;
+    gf_store4(h + GF_HDR_COUNT, 1);
+    gf_store4(h + GF_HDR_PAGES, 1);
+    size_t nblk = (stream.size() + GF_PAYLOAD - 1) / GF_PAYLOAD;
     for (size_t b = 0; b < nblk; ++b) {
-        std::string blk(256, '\0');
-        blk[0] = (char)(b == nblk - 1 ? 7 : (b == 0 ? 2 : 0));
-        size_t n = std::min<size_t>(255, stream.size() - b * 255);
-        std::memcpy(&blk[1], stream.data() + b * 255, n);
+        std::string blk(GF_BLOCK, '\0');
+        blk[0] = (char)(b == nblk - 1 ? GF_FLAG_LAST : (b == 0 ? GF_FLAG_START : GF_FLAG_INSIDE));
+        size_t n = std::min<size_t>(GF_PAYLOAD, stream.size() - b * GF_PAYLOAD);
+        std::memcpy(&blk[GF_FIRST_BYTE], stream.data() + b * GF_PAYLOAD, n);
         file += blk;
     }
     return file;
@@ -87,7 +87,7 @@ std::string g_mpts;                                   // path of the million-poi
 void load_records()
 {
     setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lgapdt(1);
+    lg_open_data(1);
     lginit();
 }
 
@@ -252,7 +252,7 @@ void interp_open()
     load_records();
     g_null = fopen("/dev/null", "wb");
     lgbcio.out = lgbcio.err = g_null;
-    lgpag(0);
+    lgpag(PAG_BIND);
     lgbcio.tek = g_null;
     lgbcio.gfile = fopen(path.c_str(), "rb");
 }
@@ -267,12 +267,9 @@ void interp_close()
 double interp_once()
 {
     double t0 = now_ns();
-    lgfile.next_block = 2;
-    fseek(lgbcio.gfile, 256, SEEK_SET);
-    lgfile.page_block = 2;
-    lglegf();
-    lgcar();
-    lgbcge.page = lgcar() + 256 * lgcar();
+    lgfile.next_block = GF_FIRST_PAGE;
+    fseek(lgbcio.gfile, GF_BLOCK, SEEK_SET);
+    lg_page_header();
     benchmark::DoNotOptimize(lgcflg());
     return now_ns() - t0;
 }
@@ -311,7 +308,7 @@ void BM_ViewerOverInterpreter_mpts(benchmark::State &state)
 BENCHMARK(BM_ViewerOverInterpreter_mpts)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Iterations(20);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -12,6 +12,8 @@
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
+#include "tek/tek.h"
+#include "viewer/gfile.h"
 #include "viewer/zolint.h"
 
 namespace {
@@ -39,16 +41,16 @@ void restore()
 void start()
 {
     setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lgapdt(0);
+    lg_open_data(0);
     lginit();
     FILE *null = std::fopen("/dev/null", "w");
     lgbcio.out = lgbcio.err = lgbcio.tek = null;
     lgbcio.in = std::fopen("/dev/null", "r");
     for (lgbcer_ent &e : lgbcer.entries)
-        e.control &= ~0xC000;           // every error goes on
+        e.control &= ~ERRW_SEV;           // every error goes on
     lggraf.batch = 1;
     lggraf.auto_advance = 0;
-    lggraf.tek_pen = 256;
+    lggraf.tek_pen = TEK_PEN_UNKNOWN;
     take();
 }
 
@@ -56,18 +58,12 @@ void start()
 // or 0 when the file holds no page there.
 int show_page()
 {
-    lgfile.page_block = lgfile.next_block;
-    lglegf();
-    if (lgfinf())
+    if (lg_page_header() < 0)
         return 0;
-    if (lgcar() != 2)
-        lgerr(30);
-    int lo = lgcar();
-    lgbcge.page = lo + 256 * lgcar();
     return lgcflg();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -82,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     uint8_t opt = data[0];
     ++data;
     --size;
-    if (size >= 8 && std::memcmp(data + 2, zolhdr.gfile_ident, 6) != 0 && !(opt & 0x80))
+    if (size >= GF_HDR_IDENT + GF_IDENT_LEN &&
+        std::memcmp(data + GF_HDR_IDENT, zolhdr.gfile_ident, GF_IDENT_LEN) != 0 && !(opt & 0x80))
         return 0;                       // not a graphics file of this system
     FILE *f = fmemopen((void *)data, size, "rb");
     if (!f)
@@ -96,14 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     lgfile.next_block = 1;
     lglegf();
     const uint8_t *h = lgfile.block;
-    lgbcfi.page_count = (int64_t)(h[250] | h[251] << 8 | h[252] << 16 | (uint32_t)h[253] << 24);
+    lgbcfi.page_count = (int64_t)gf_load4(h + GF_HDR_PAGES);
     for (int pages = 0; pages < 64; ++pages) {
         int r = show_page();
-        if (r <= 0 || r == 7 || lgfinf())
+        if (r <= 0 || r == GF_CMD_LAST || lg_stream_end())
             break;
     }
     for (int n : {1, (opt >> 3) & 15, 2}) {   // searches from wherever the reader stands
-        if (lgtpag(n) == -3)
+        if (lgtpag(n) == ACT_PAGE)
             show_page();
     }
     std::fclose(f);

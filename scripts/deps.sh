@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # deps.sh -- install what building and testing ZoLfA needs on a fresh Debian
-# machine: a C++20 compiler, CMake, GoogleTest, Google Benchmark; with
+# machine: a C++20 compiler, CMake, GoogleTest, Google Benchmark, cairo
+# and a monospaced font for the renderer; with
 # --fuzz also clang and its sanitizer run-time. Installs with apt-get when
 # run as root (or through sudo); otherwise says what is missing.
 set -euo pipefail
-pkgs=(g++ cmake make libgtest-dev libbenchmark-dev)
+pkgs=(g++ cmake make libgtest-dev libbenchmark-dev pkg-config libcairo2-dev fonts-dejavu-core)
 if [[ "${1:-}" == "--fuzz" ]]; then
   pkgs+=(clang libclang-rt-14-dev)
 fi

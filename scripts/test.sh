@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# test.sh -- build ZoLfA and run its tests. With --sanitize the build (in
-# build-asan/) uses AddressSanitizer and UndefinedBehaviorSanitizer.
+# test.sh -- build ZoLfA and run its tests, with compiler warnings as errors.
+# With --sanitize the build (in build-asan/) uses AddressSanitizer and
+# UndefinedBehaviorSanitizer. ZOLFA_JOBS sets the parallel jobs (default: one
+# per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 dir=build
-opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLFA_WERROR=ON)
 if [[ "${1:-}" == "--sanitize" ]]; then
   dir=build-asan
-  opts=(-DCMAKE_BUILD_TYPE=Debug -DZOLFA_SANITIZE=ON -DZOLFA_BENCH=OFF)
+  opts=(-DCMAKE_BUILD_TYPE=Debug -DZOLFA_SANITIZE=ON -DZOLFA_BENCH=OFF -DZOLFA_WERROR=ON)
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ZOLFA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S . -B "$dir" "${opts[@]}" >/dev/null
 cmake --build "$dir" -j"$jobs"
 ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 120

@@ -13,17 +13,7 @@ namespace {
 void identity(double w, double h, double k = 1)
 {
     zol_start();
-    double s[4] = {0, w, 0, h};
-    for (int i = 0; i < 4; ++i)
-        lgbccf.scr_win[i] = s[i];
-    lgbccf.fwd[0] = lgbccf.fwd[3] = k;
-    lgbccf.fwd[1] = lgbccf.fwd[2] = 0;
-    lgbccf.inv[0] = lgbccf.inv[3] = 1 / k;
-    lgbccf.inv[1] = lgbccf.inv[2] = 0;
-    lgbccf.dev_cx = lgbccf.dev_cy = lgbccf.ctr_x = lgbccf.ctr_y = 0;
-    lgbccf.xform_ok = 1;
-    lgbccf.prev_code = 0;
-    lgbcpn.pen_hidden = 0;
+    zol_identity(w, h, k);
 }
 
 void move_to(double x, double y)
@@ -40,7 +30,7 @@ void draw_to(double x, double y)
 
 TekPic picture() { return tek_decode(zol_tek_flush()); }
 
-}  // namespace
+} // namespace
 
 TEST(Clip, PositionCodes)
 {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <fstream>
+
 #include <unistd.h>
 
 #include "zoltest.h"
@@ -66,7 +67,7 @@ void expect_records_equal_file(const std::string &f)
     }
 }
 
-}  // namespace
+} // namespace
 
 //-----------------------------------------------------------------------------
 // [SECTION] Loading
@@ -85,8 +86,8 @@ TEST(DataFile, RecordsHoldTheImageBytes)
     EXPECT_EQ(lgbcge.dash[1], -2);
     EXPECT_EQ(lgbcge.dash[2], 0);
     EXPECT_STREQ(lggraf.start_text, "ZoLfA 1.0");
-    EXPECT_EQ(lgbcer.entries[31 - 1].control, 0x4000 | 0x1000 | 0x2000 | 31);
-    EXPECT_EQ(lgbcer.entries[18 - 1].control, 0x0800 | 0x1000 | 0x2000 | 18);
+    EXPECT_EQ(lgbcer.entries[ERR_OPEN - 1].control, ERRW_COUNTED | ERRW_COUNT | ERRW_PRINT | 31);
+    EXPECT_EQ(lgbcer.entries[ERR_WINDOW_PAGE - 1].control, ERRW_ONCE | ERRW_COUNT | ERRW_PRINT | 18);
     EXPECT_EQ(std::string(zolhdr.gfile_ident, 6), "ZOLGF1");
 }
 
@@ -174,7 +175,7 @@ TEST(DataFile, ShortOrDamagedFilesDoNotCrash)
 TEST(StartDeathTest, MissingDataFileExits3)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT({ zol_reset(); setenv("ZOLFA", "/no-such-dir", 1); lgapdt(0); },
+    EXPECT_EXIT({ zol_reset(); setenv("ZOLFA", "/no-such-dir", 1); lg_open_data(0); },
                 ::testing::ExitedWithCode(3), "ZoLfA - File ZOLFA\\.DAT \\? err : -1");
 }
 
@@ -188,9 +189,9 @@ TEST(StartDeathTest, NegativeMessageExits3BeforeLoading)
 TEST(DataFile, UnsetZolfaUsesTheBuildTreeData)
 {
     zol_reset();
-    EXPECT_STREQ(lgdatadir(), ZOL_DATA_DIR);      // the tests run from the build tree
+    EXPECT_STREQ(lg_data_dir(), ZOL_DATA_DIR);    // the tests run from the build tree
     unsetenv("ZOLFA");
-    lgapdt(1);
+    lg_open_data(1);
     lginit();
     EXPECT_EQ(lggraf.scr_w, 1023);
     zol_reset();
@@ -217,7 +218,7 @@ TEST(Messages, FormatterSubstitutesStringsOnly)
         char *buf = nullptr;
         size_t len = 0;
         FILE *f = open_memstream(&buf, &len);
-        lgfmts(f, c.fmt, c.argc, argv);
+        lg_format_msg(f, c.fmt, c.argc, argv);
         std::fclose(f);
         EXPECT_EQ(std::string(buf, len), c.want);
         std::free(buf);
@@ -247,7 +248,7 @@ TEST(Messages, KindDecidesStreamPrefixAndLineEnd)
 // [SECTION] Error control
 //-----------------------------------------------------------------------------
 namespace {
-constexpr int32_t PRINT = 0x2000, COUNT = 0x1000, ONCE = 0x0800;
+constexpr int32_t PRINT = ERRW_PRINT, COUNT = ERRW_COUNT, ONCE = ERRW_ONCE;
 }
 
 TEST(Errors, OutOfRangeNumbersComplainAndChangeNothingElse)
@@ -314,7 +315,7 @@ TEST(Errors, CountedErrorOffSwitchNeverEnds)
 {
     zol_start();
     lgbcge.err_switch = 0;
-    lgbcer.entries[4].control = 0x4000 | COUNT | PRINT | 5;
+    lgbcer.entries[4].control = ERRW_COUNTED | COUNT | PRINT | 5;
     for (int i = 0; i < 20; ++i)
         lgerr(5);
     EXPECT_EQ(numerr(5), 0);
@@ -337,7 +338,7 @@ void fatal_setup()
     lgbcio.out = stderr;
     lgbcio.tek = stderr;
 }
-}  // namespace
+} // namespace
 
 TEST(ErrorsDeathTest, EleventhCountedRaiseEndsWithStatus2)
 {
@@ -346,7 +347,7 @@ TEST(ErrorsDeathTest, EleventhCountedRaiseEndsWithStatus2)
                      "User window empty.*\x1b\x0c.*ZoLfA - F - Fatal: ZoLfA ends after a fatal error";
     EXPECT_EXIT({
         fatal_setup();
-        lgbcer.entries[4].control = 0x4000 | COUNT | PRINT | 5;
+        lgbcer.entries[4].control = ERRW_COUNTED | COUNT | PRINT | 5;
         for (int i = 0; i < 11; ++i)
             lgerr(5);
         std::exit(0);
@@ -359,13 +360,13 @@ TEST(ErrorsDeathTest, FatalWithSwitchOffStillPausesClearsAndExits3)
     EXPECT_EXIT({
         fatal_setup();
         lgbcge.err_switch = 0;
-        lgbcer.entries[4].control = 0xC000 | PRINT | 5;
+        lgbcer.entries[4].control = ERRW_FATAL3 | PRINT | 5;
         lgerr(5);
         std::exit(0);
     }, ::testing::ExitedWithCode(3), "^[^U]*\x1b\x0c.*ZoLfA - F - Fatal");
     EXPECT_EXIT({
         fatal_setup();
-        lgbcer.entries[4].control = 0x8000 | 5;
+        lgbcer.entries[4].control = ERRW_FATAL2 | 5;
         lgerr(5);
         std::exit(0);
     }, ::testing::ExitedWithCode(2), "User window.*\n.*Fatal");

@@ -3,11 +3,11 @@
 // bytes dropped, attributes kept), and the zoom rectangle.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <string.h>
-#include <termios.h>
-
+#include <cstring>
 #include <string>
+
+#include <poll.h>
+#include <termios.h>
 
 #include "pty.h"
 #include "tekdec.h"
@@ -60,7 +60,7 @@ TEST_F(CursorTest, ExchangeWithTheTerminal)
     Pty t;
     ASSERT_TRUE(t.start([] {
         lgbcio.in = stdin;
-        lgpag(0);                                    // the picture goes to the terminal
+        lgpag(PAG_BIND);                             // the picture goes to the terminal
         lgpen(-1);
         lgmov(100, 100);
         lgpen(1);

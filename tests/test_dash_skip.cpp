@@ -15,9 +15,9 @@ void dash_to(double x, double y)
 {
     lgbc2d.cur[0][0] = x;
     lgbc2d.cur[0][1] = y;
-    lgploi(4);
+    lgploi(PL_DASH);
 }
-}  // namespace
+} // namespace
 
 TEST(DashSkip, PhaseCarriesOverAnInvisibleStretch)
 {
@@ -26,7 +26,7 @@ TEST(DashSkip, PhaseCarriesOverAnInvisibleStretch)
     deftrt(pattern);
     lgbc2d.cur[0][0] = -5000;
     lgbc2d.cur[0][1] = 50;
-    lgploi(0);
+    lgploi(PL_MOVE);
     zol_clear();
     dash_to(-998.5, 50);                           // 4001.5 mm off the screen: 800 periods and 1.5
     EXPECT_EQ(lgbccf.dash_idx, 0);
@@ -54,7 +54,7 @@ TEST(DashSkip, LeavingTheScreenEndsWithThePhaseOfTheWholeLength)
     deftrt(pattern);
     lgbc2d.cur[0][0] = 10;
     lgbc2d.cur[0][1] = 20;
-    lgploi(0);
+    lgploi(PL_MOVE);
     zol_clear();
     dash_to(10 + 1000000.25, 20);                  // a kilometre to the right
     EXPECT_EQ(lgbccf.dash_idx, 0) << "1000000 mm is 500000 periods; 0.25 into a drawn entry";
@@ -111,7 +111,7 @@ void piecewise_dash()
     cur[1] = py;
     lgbccf.dash_from[0] = px;
     lgbccf.dash_from[1] = py;
-    lgbccf.prev_mode = 4;
+    lgbccf.prev_mode = PL_DASH;
 }
 
 struct Step { double x, y; int action; int pattern[11]; };
@@ -133,7 +133,7 @@ std::string draw(const std::vector<Step> &steps, bool piecewise)
     return zol_tek_flush();
 }
 
-}  // namespace
+} // namespace
 
 TEST(DashSkip, DrawsWhatPieceByPieceDrawingDraws)
 {
@@ -168,7 +168,7 @@ TEST(DashSkip, AnAbsurdlyLongSegmentEnds)
     deftrt(pattern);
     lgbc2d.cur[0][0] = 10;
     lgbc2d.cur[0][1] = 50;
-    lgploi(0);
+    lgploi(PL_MOVE);
     dash_to(1e17, 50);                             // entries below the length's resolution
     EXPECT_EQ(lgbc2d.cur[0][0], 1e17);
 }

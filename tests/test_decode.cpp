@@ -2,10 +2,7 @@
 // source, asserting on the decoded picture and on the settings stored.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <unistd.h>
 
 #include "tekdec.h"
 #include "zoltest.h"
@@ -14,45 +11,19 @@ namespace {
 
 using Vecs = std::vector<TekVec>;
 
-// Assembles a source with the build's zolfa-gf; the path of the file.
-std::string gf_asm(const std::string &src)
-{
-    static int n = 0;
-    std::string base = testing::TempDir() + "zolfa_decode_" + std::to_string(getpid()) + "_" + std::to_string(n++);
-    std::ofstream(base + ".gfs") << src;
-    std::string cmd = std::string(ZOL_BINARY_DIR) + "/zolfa-gf asm " + base + ".gfs -o " + base + ".gf";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << src;
-    return base + ".gf";
-}
-
 // Device units = file units: resolution 1, identity transform on the screen.
 void identity()
 {
     lgbcge.gfile_res_x = lgbcge.gfile_res_y = 1;
-    double s[4] = {0, 1023, 0, 779};
-    for (int i = 0; i < 4; ++i)
-        lgbccf.scr_win[i] = s[i];
-    lgbccf.fwd[0] = lgbccf.fwd[3] = 1;
-    lgbccf.fwd[1] = lgbccf.fwd[2] = 0;
-    lgbccf.inv[0] = lgbccf.inv[3] = 1;
-    lgbccf.inv[1] = lgbccf.inv[2] = 0;
-    lgbccf.dev_cx = lgbccf.dev_cy = lgbccf.ctr_x = lgbccf.ctr_y = 0;
-    lgbccf.xform_ok = 1;
+    zol_identity(1023, 779);
     lgbc2d.cur[0][0] = lgbc2d.cur[0][1] = 0;
 }
 
 // Opens an assembled source and runs lgdcom from behind its first page header.
 int run(const std::string &src)
 {
-    std::string path = gf_asm(src);
-    if (lgbcio.gfile)
-        std::fclose(lgbcio.gfile);
-    lgbcio.gfile = std::fopen(path.c_str(), "rb");
-    lgfile.next_block = 2;
-    std::fseek(lgbcio.gfile, 256, SEEK_SET);
-    lgfile.page_block = 2;
-    lglegf();
-    lgfile.block_pos = 4;               // behind the page header
+    zol_gf_open(zol_gf_asm(src));
+    lg_page_header();
     return lgdcom();
 }
 
@@ -70,7 +41,7 @@ TekPic picture() { return tek_decode(zol_tek_flush()); }
 
 int raised(int n) { return lgbcer.entries[n - 1].count; }
 
-}  // namespace
+} // namespace
 
 TEST(Decode, MoveThenPolyline)
 {

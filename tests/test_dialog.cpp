@@ -382,4 +382,4 @@ TEST(ValueReaderTest, RealList)
     }
 }
 
-}  // namespace
+} // namespace

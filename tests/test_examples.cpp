@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -205,12 +206,17 @@ TEST(Examples, GraphicCursor)
     TekPic p = one_page("cursor", in);
     EXPECT_EQ(p.gins, 3);
     std::vector<TekVec> v = page(p, 1);
-    // A plus marker on each point: its vertical stroke through the point.
+    // A plus marker on each point: its vertical stroke through the point (in
+    // one piece or two that meet there).
     for (auto [x, y] : {std::pair{512, 400}, std::pair{200, 600}}) {
         SCOPED_TRACE(x);
-        bool found = false;
+        int lo = y, hi = y;
         for (const TekVec &e : v)
-            found |= e.x0 == x && e.x1 == x && std::min(e.y0, e.y1) < y && std::max(e.y0, e.y1) > y;
-        EXPECT_TRUE(found);
+            if (e.x0 == x && e.x1 == x && std::min(e.y0, e.y1) <= y && std::max(e.y0, e.y1) >= y) {
+                lo = std::min({lo, e.y0, e.y1});
+                hi = std::max({hi, e.y0, e.y1});
+            }
+        EXPECT_LT(lo, y);
+        EXPECT_GT(hi, y);
     }
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,23 +62,23 @@ std::string dump(const std::string &bytes)
 // The dump without its first line, which names the file.
 std::string body(const std::string &d) { return d.substr(d.find('\n') + 1); }
 
-int flag(const std::string &f, int block) { return (uint8_t)f[(block - 1) * 256]; }
+int flag(const std::string &f, int block) { return (uint8_t)f[(block - 1) * GF_BLOCK]; }
 
-}  // namespace
+} // namespace
 
 TEST(GfTool, HeaderFields)
 {
     std::string f = assemble("ident \"ABCDEF\"\ninfo 3 4\ndate 1 2 118 4 5 6\ncount 7\nerror 300\n"
                              "page 1\nend 7\npage 2\nend 7\n");
-    ASSERT_EQ(f.size(), 3 * 256u);
-    EXPECT_EQ(f.substr(2, 6), "ABCDEF");
-    EXPECT_EQ(f[8], 3);
-    EXPECT_EQ(f[9], 4);
-    EXPECT_EQ(f.substr(32, 6), std::string("\x01\x02\x76\x04\x05\x06", 6));
-    EXPECT_EQ(f.substr(246, 4), std::string("\x07\0\0\0", 4));
-    EXPECT_EQ(f.substr(250, 4), std::string("\x02\0\0\0", 4));   // page count: the pages
-    EXPECT_EQ(f.substr(254, 2), std::string("\x2c\x01", 2));
-    EXPECT_EQ(assemble("page 1\nend 7\n").substr(2, 6), "ZOLGF1");
+    ASSERT_EQ(f.size(), 3u * GF_BLOCK);
+    EXPECT_EQ(f.substr(GF_HDR_IDENT, GF_IDENT_LEN), "ABCDEF");
+    EXPECT_EQ(f[GF_HDR_INFO], 3);
+    EXPECT_EQ(f[GF_HDR_INFO + 1], 4);
+    EXPECT_EQ(f.substr(GF_HDR_STAMP, 6), std::string("\x01\x02\x76\x04\x05\x06", 6));
+    EXPECT_EQ(f.substr(GF_HDR_COUNT, 4), std::string("\x07\0\0\0", 4));
+    EXPECT_EQ(f.substr(GF_HDR_PAGES, 4), std::string("\x02\0\0\0", 4));   // page count: the pages
+    EXPECT_EQ(f.substr(GF_HDR_ERROR, 2), std::string("\x2c\x01", 2));
+    EXPECT_EQ(assemble("page 1\nend 7\n").substr(GF_HDR_IDENT, GF_IDENT_LEN), "ZOLGF1");
 }
 
 TEST(GfTool, PagesAndFlags)
@@ -95,7 +96,7 @@ TEST(GfTool, PagesAndFlags)
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.why);
         std::string f = assemble(c.src);
-        ASSERT_EQ(f.size(), 256 * (1 + c.flags.size()));
+        ASSERT_EQ(f.size(), GF_BLOCK * (1 + c.flags.size()));
         for (size_t b = 0; b < c.flags.size(); ++b)
             EXPECT_EQ(flag(f, (int)b + 2), c.flags[b]) << "block " << b + 2;
     }
@@ -117,14 +118,14 @@ TEST(GfTool, Encodings)
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.why);
         std::string f = assemble(std::string("page 1\n") + c.cmd + "\nend\n");
-        ASSERT_GT(f.size(), 256u);
-        EXPECT_EQ(f.substr(256 + 4, c.bytes.size()), c.bytes);
-        EXPECT_EQ((uint8_t)f[256 + 4 + c.bytes.size()], 3);
+        ASSERT_GT(f.size(), (size_t)GF_BLOCK);
+        EXPECT_EQ(f.substr(GF_BLOCK + GF_PAGE_BODY, c.bytes.size()), c.bytes);
+        EXPECT_EQ((uint8_t)f[GF_BLOCK + GF_PAGE_BODY + c.bytes.size()], GF_CMD_END);
     }
     std::string f = assemble("page 258 start 9\nend\n");
-    EXPECT_EQ(f.substr(257, 3), std::string("\x09\x02\x01", 3));
+    EXPECT_EQ(f.substr(GF_BLOCK + GF_FIRST_BYTE, GF_PAGE_HEADER), std::string("\x09\x02\x01", 3));
     f = assemble("page 1\npadto 255\nend\n");
-    EXPECT_EQ((uint8_t)f[511], 3);
+    EXPECT_EQ((uint8_t)f[GF_BLOCK + GF_LAST_BYTE], GF_CMD_END);
     EXPECT_EQ(assemble("page 1\nend\nlength 300\n").size(), 300u);
 }
 

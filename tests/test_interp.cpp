@@ -5,52 +5,28 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <unistd.h>
 
 #include "tekdec.h"
 #include "zoltest.h"
 
 namespace {
 
-std::string gf_asm(const std::string &src)
-{
-    static int n = 0;
-    std::string base = testing::TempDir() + "zolfa_interp_" + std::to_string(getpid()) + "_" + std::to_string(n++);
-    std::ofstream(base + ".gfs") << src;
-    std::string cmd = std::string(ZOL_BINARY_DIR) + "/zolfa-gf asm " + base + ".gfs -o " + base + ".gf";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << src;
-    return base + ".gf";
-}
-
-void gf_open(const std::string &path)
-{
-    lgbcio.gfile = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(lgbcio.gfile, nullptr) << path;
-    lgfile.next_block = 1;
-    lglegf();
-    lgbcfi.page_count = lgfile.block[250];
-}
-
-// Reads the page header at the next block as the viewer loop does.
-int gf_header()
-{
-    lgfile.page_block = lgfile.next_block;
-    lglegf();
-    if (lgfinf())
-        return -1;
-    lgcar();
-    int lo = lgcar();
-    lgbcge.page = lo + 256 * lgcar();
-    return lgbcge.page;
-}
-
 // Starts with a page source and the reader behind its first page header.
 void start_page(const std::string &src)
 {
     zol_start();
-    gf_open(gf_asm(src));
-    gf_header();
+    zol_gf_open(zol_gf_asm(src));
+    lg_page_header();
+}
+
+// The tiles fixture in tiling mode, no prompts; the reader at block 2.
+void start_tiles()
+{
+    zol_start();
+    zol_gf_open(zol_gf("tiles"));
+    lgbccf.fit_mode = -FIT_TILE;
+    lgbccf.xform_ok = 0;
+    lggraf.prompt_mode = 0;
 }
 
 int raised(int n) { return lgbcer.entries[n - 1].count; }
@@ -72,11 +48,14 @@ std::vector<TekPic> screens(const std::string &tek)
     return out;
 }
 
-bool has_vertical(const TekPic &p, int x)
+// Whether a screen draws a line along x = v (vertical) or y = v, within a unit.
+bool has_line(const TekPic &p, bool vertical, int v)
 {
     int bx = -1, by = -1;
     for (const TekEvent &e : p.events) {
-        if (e.kind == TekEvent::DRAW && std::abs(e.x - x) <= 1 && std::abs(bx - x) <= 1 && e.y != by)
+        int at = vertical ? e.x : e.y, from = vertical ? bx : by;
+        bool moves = vertical ? e.y != by : e.x != bx;
+        if (e.kind == TekEvent::DRAW && std::abs(at - v) <= 1 && std::abs(from - v) <= 1 && moves)
             return true;
         if (e.kind == TekEvent::MOVE || e.kind == TekEvent::DRAW)
             bx = e.x, by = e.y;
@@ -84,19 +63,10 @@ bool has_vertical(const TekPic &p, int x)
     return false;
 }
 
-bool has_horizontal(const TekPic &p, int y)
-{
-    int bx = -1, by = -1;
-    for (const TekEvent &e : p.events) {
-        if (e.kind == TekEvent::DRAW && std::abs(e.y - y) <= 1 && std::abs(by - y) <= 1 && e.x != bx)
-            return true;
-        if (e.kind == TekEvent::MOVE || e.kind == TekEvent::DRAW)
-            bx = e.x, by = e.y;
-    }
-    return false;
-}
+bool has_vertical(const TekPic &p, int x) { return has_line(p, true, x); }
+bool has_horizontal(const TekPic &p, int y) { return has_line(p, false, y); }
 
-}  // namespace
+} // namespace
 
 TEST(Interp, EmptyPageClearsAndReturnsItsEndCode)
 {
@@ -166,7 +136,7 @@ TEST(Interp, ParkingAfterThePage)
 TEST(Interp, PictureThatFitsIsShownOnceInTilingMode)
 {
     start_page("page 1\nsize 200 150\nmove 0 0\nline 2000 1500\nend\n");
-    lgbccf.fit_mode = -1;
+    lgbccf.fit_mode = -FIT_TILE;
     lgbccf.xform_ok = 0;
     zol_input("q");                     // no page prompt may read it
     EXPECT_EQ(lgcflg(), 3);
@@ -175,12 +145,8 @@ TEST(Interp, PictureThatFitsIsShownOnceInTilingMode)
 
 TEST(Interp, TilesRowByRowWithPromptsBetween)
 {
-    zol_start();
-    gf_open(zol_gf("tiles"));
-    ASSERT_EQ(gf_header(), 1);
-    lgbccf.fit_mode = -1;
-    lgbccf.xform_ok = 0;
-    lggraf.prompt_mode = 0;
+    start_tiles();
+    ASSERT_EQ(lg_page_header(), 1);
     zol_input("   ");                   // three page commands: next tile
     EXPECT_EQ(lgcflg(), 3);
     EXPECT_EQ(lgbccf.tiles_x, 2);
@@ -196,22 +162,18 @@ TEST(Interp, TilesRowByRowWithPromptsBetween)
     EXPECT_FALSE(has_vertical(s[0], 577));
     EXPECT_FALSE(has_horizontal(s[0], 421));
 
-    EXPECT_EQ(gf_header(), 2);          // the next page follows the tiled one
+    EXPECT_EQ(lg_page_header(), 2);     // the next page follows the tiled one
     EXPECT_EQ(lgcflg(), 7);
 }
 
 TEST(Interp, TiledPageAgainStartsAtTheFirstTile)
 {
-    zol_start();
-    gf_open(zol_gf("tiles"));
-    lgbccf.fit_mode = -1;
-    lgbccf.xform_ok = 0;
-    lggraf.prompt_mode = 0;
+    start_tiles();
     std::string shown[2];
     for (std::string &tek : shown) {
-        lgfile.next_block = 2;
-        std::fseek(lgbcio.gfile, 256, SEEK_SET);
-        ASSERT_EQ(gf_header(), 1);
+        lgfile.next_block = GF_FIRST_PAGE;
+        std::fseek(lgbcio.gfile, GF_BLOCK, SEEK_SET);
+        ASSERT_EQ(lg_page_header(), 1);
         zol_clear();
         zol_input("   ");
         EXPECT_EQ(lgcflg(), 3);
@@ -223,12 +185,8 @@ TEST(Interp, TiledPageAgainStartsAtTheFirstTile)
 
 TEST(Interp, PageCommandBetweenTilesEndsTheTiling)
 {
-    zol_start();
-    gf_open(zol_gf("tiles"));
-    ASSERT_EQ(gf_header(), 1);
-    lgbccf.fit_mode = -1;
-    lgbccf.xform_ok = 0;
-    lggraf.prompt_mode = 0;
+    start_tiles();
+    ASSERT_EQ(lg_page_header(), 1);
     zol_input(" q");
     EXPECT_EQ(lgcflg(), -1);            // quit at the second prompt
     EXPECT_EQ(screens(zol_tek()).size(), 2u);

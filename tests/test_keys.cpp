@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <fcntl.h>
-#include <cstdlib>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -65,7 +65,7 @@ void with_stdin_pipe(const std::string &pending, F body)
     close(fd[0]);
     close(fd[1]);
 }
-}  // namespace
+} // namespace
 
 TEST(Pause, TimedAdvance)
 {
@@ -151,7 +151,7 @@ std::string pause_on_pty(int prompt_mode, bool *restored, int *key)
     *restored = seen[a + 1] == '1';
     return seen.substr(0, b);
 }
-}  // namespace
+} // namespace
 
 TEST(Pause, EchoFollowsPromptModeAndAttributesAreRestored)
 {

@@ -3,14 +3,14 @@
 // the end of input, the terminal attributes around every read.
 #include <gtest/gtest.h>
 
-#include <ctype.h>
-#include <string.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include <termios.h>
+#include <unistd.h>
 
 #include "pty.h"
 #include "zoltest.h"

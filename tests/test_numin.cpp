@@ -2,10 +2,9 @@
 // compaction, and the prompted entries with their default and error 54.
 #include <gtest/gtest.h>
 
-#include <limits.h>
-#include <math.h>
-#include <string.h>
-
+#include <climits>
+#include <cmath>
+#include <cstring>
 #include <string>
 
 #include "pty.h"

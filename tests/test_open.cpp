@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+
 #include <unistd.h>
 
 #include "zoltest.h"
@@ -23,16 +24,16 @@ struct Hdr {
 
 std::string header(const Hdr &h)
 {
-    std::string b(256, '\0');
+    std::string b(GF_BLOCK, '\0');
+    for (int i = 0; i < GF_IDENT_LEN; ++i)
+        b[GF_HDR_IDENT + i] = zolhdr.gfile_ident[i];
+    b[GF_HDR_INFO] = (char)h.info0;
+    b[GF_HDR_INFO + 1] = (char)h.info1;
     for (int i = 0; i < 6; ++i)
-        b[2 + i] = zolhdr.gfile_ident[i];
-    b[8] = (char)h.info0;
-    b[9] = (char)h.info1;
-    for (int i = 0; i < 6; ++i)
-        b[32 + i] = (char)h.stamp[i];
-    lgli4c(h.count, (uint8_t *)&b[246]);
-    lgli4c(h.pages, (uint8_t *)&b[250]);
-    lgit2c(h.err, (uint8_t *)&b[254]);
+        b[GF_HDR_STAMP + i] = (char)h.stamp[i];
+    lgli4c(h.count, (uint8_t *)&b[GF_HDR_COUNT]);
+    lgli4c(h.pages, (uint8_t *)&b[GF_HDR_PAGES]);
+    lgit2c(h.err, (uint8_t *)&b[GF_HDR_ERROR]);
     return b;
 }
 
@@ -40,13 +41,13 @@ std::string pages(int n)
 {
     std::string s;
     for (int p = 1; p <= n; ++p) {
-        std::string b(256, '\0');
-        int end = p == n ? 7 : 3;
+        std::string b(GF_BLOCK, '\0');
+        int end = p == n ? GF_CMD_LAST : GF_CMD_END;
         b[0] = (char)end;            // block flag: a page begins and ends here
-        b[1] = 2;
-        b[2] = (char)p;
-        b[3] = 0;
-        b[4] = (char)end;
+        b[GF_FIRST_BYTE] = GF_CMD_START;
+        b[GF_FIRST_BYTE + 1] = (char)p;
+        b[GF_FIRST_BYTE + 2] = 0;
+        b[GF_PAGE_BODY] = (char)end;
         s += b;
     }
     return s;
@@ -148,7 +149,7 @@ TEST_F(OpenTest, AcceptedFileIsOpenWithItsPageCount)
 {
     Hdr h;
     h.pages = 2;
-    EXPECT_EQ(open(header(h) + pages(2)), 0);
+    EXPECT_EQ(open(header(h) + pages(2)), OPEN_OK);
     EXPECT_EQ(lgbcfi.file_open, 1);
     EXPECT_NE(lgbcio.gfile, nullptr);
     EXPECT_EQ(lgbcfi.page_count, 2);
@@ -165,7 +166,7 @@ TEST_F(OpenTest, AcceptedFileIsOpenWithItsPageCount)
 TEST_F(OpenTest, MissingFileRaises31)
 {
     lgcpst("/nonexistent/dir/nofile.gf", lgbcfi.file_name, 256);
-    EXPECT_EQ(lgapre(), 1);
+    EXPECT_EQ(lgapre(), OPEN_FAILED);
     EXPECT_EQ(lgbcfi.file_open, 0);
     EXPECT_EQ(lgbcio.gfile, nullptr);
     EXPECT_EQ(ulterr(), 31);
@@ -180,7 +181,7 @@ TEST_F(OpenTest, EveryIdentificationByteIsChecked)
             SCOPED_TRACE("byte " + std::to_string(i) + " ^ " + std::to_string(flip));
             std::string bad = good;
             bad[i] = (char)(bad[i] ^ flip);
-            EXPECT_EQ(open(bad), 2);
+            EXPECT_EQ(open(bad), OPEN_FOREIGN);
             EXPECT_EQ(ulterr(), 50);
             EXPECT_EQ(lgbcio.gfile, nullptr);     // closed
             EXPECT_EQ(lgbcfi.file_open, 0);
@@ -205,7 +206,7 @@ TEST_F(OpenTest, AnswersDecide)
 
 TEST_F(OpenTest, LongAnswerLeavesNothingBehind)
 {
-    EXPECT_EQ(open(header(Hdr{}) + pages(2), "yessir\nnext\n"), 0);
+    EXPECT_EQ(open(header(Hdr{}) + pages(2), "yessir\nnext\n"), OPEN_OK);
     char line[20], t;
     int n = noansi_lgrdst(line, 20, &t);
     EXPECT_EQ(std::string(line, n), "next");
@@ -216,14 +217,14 @@ TEST_F(OpenTest, CountZeroLeavesFileOpenWithPageCount)
     Hdr h;
     h.count = 0;
     h.pages = 5;
-    EXPECT_EQ(open(header(h) + pages(2), ""), 4);
+    EXPECT_EQ(open(header(h) + pages(2), ""), OPEN_NO_COUNT);
     EXPECT_EQ(lgbcfi.file_open, 0);
     EXPECT_NE(lgbcio.gfile, nullptr);            // readable all the same
     EXPECT_EQ(lgbcfi.page_count, 5);             // page commands work on it
     EXPECT_EQ(zol_out().find("(Y/N)?"), std::string::npos);   // no question
     EXPECT_NE(zol_err().find("size of 0"), std::string::npos);
     // Opening again closes the stream left open (a new one replaces it).
-    EXPECT_EQ(open(header(Hdr{}) + pages(2)), 0);
+    EXPECT_EQ(open(header(Hdr{}) + pages(2)), OPEN_OK);
     EXPECT_EQ(lgbcfi.page_count, 2);
 }
 
@@ -235,7 +236,7 @@ TEST_F(OpenTest, YearByteIsShownWithTwoDigits)
         SCOPED_TRACE(c.year);
         Hdr h;
         h.stamp[2] = c.year;
-        EXPECT_EQ(open(header(h) + pages(2)), 0);
+        EXPECT_EQ(open(header(h) + pages(2)), OPEN_OK);
         EXPECT_NE(zol_out().find(std::string("Created 18.12") + c.shown), std::string::npos)
             << zol_out();
     }
@@ -245,7 +246,7 @@ TEST_F(OpenTest, HeaderErrorIsShown)
 {
     Hdr h;
     h.err = 5;
-    EXPECT_EQ(open(header(h) + pages(2)), 0);
+    EXPECT_EQ(open(header(h) + pages(2)), OPEN_OK);
     std::string err = zol_err();
     size_t a = err.find("occurred while it was written");
     size_t b = err.find("User window empty");     // the message of error 5
@@ -254,19 +255,19 @@ TEST_F(OpenTest, HeaderErrorIsShown)
     EXPECT_LT(a, b);
 
     h.err = 300;                                  // no such error: said with its number
-    EXPECT_EQ(open(header(h) + pages(2)), 0);
+    EXPECT_EQ(open(header(h) + pages(2)), OPEN_OK);
     EXPECT_NE(zol_err().find("error 300, which this system does not know"), std::string::npos)
         << zol_err();
 
     h.err = 0;
-    EXPECT_EQ(open(header(h) + pages(2)), 0);
+    EXPECT_EQ(open(header(h) + pages(2)), OPEN_OK);
     EXPECT_EQ(zol_err(), "");
 }
 
 TEST_F(OpenTest, ShortFileIsJudgedByItsOwnBytesOnly)
 {
     std::string good = header(Hdr{}) + pages(2);
-    EXPECT_EQ(open(good), 0);                     // a full header in the buffer first
+    EXPECT_EQ(open(good), OPEN_OK);               // a full header in the buffer first
     struct Case { size_t n; int result; };
     const Case kCases[] = {
         {0, 2}, {1, 2}, {7, 2},                   // no identification
@@ -281,4 +282,4 @@ TEST_F(OpenTest, ShortFileIsJudgedByItsOwnBytesOnly)
     }
 }
 
-}  // namespace
+} // namespace

@@ -13,18 +13,7 @@ namespace {
 void identity(double k)
 {
     zol_start();
-    double s[4] = {0, 1000, 0, 700};
-    for (int i = 0; i < 4; ++i)
-        lgbccf.scr_win[i] = s[i];
-    lgbccf.fwd[0] = lgbccf.fwd[3] = k;
-    lgbccf.fwd[1] = lgbccf.fwd[2] = 0;
-    lgbccf.inv[0] = lgbccf.inv[3] = 1 / k;
-    lgbccf.inv[1] = lgbccf.inv[2] = 0;
-    lgbccf.dev_cx = lgbccf.dev_cy = lgbccf.ctr_x = lgbccf.ctr_y = 0;
-    lgbccf.xform_ok = 1;
-    lgbccf.prev_code = 0;
-    lgbccf.prev_mode = 0;
-    lgbcpn.pen_hidden = 0;
+    zol_identity(1000, 700, k);
 }
 
 void at(double x, double y, int action)
@@ -42,7 +31,7 @@ void pattern(std::initializer_list<int> v)
         lgbcge.dash[i++] = e;
 }
 
-constexpr uint8_t DRAW = 0x80;
+constexpr uint8_t DRAW = LG_STROKE_DRAW;
 constexpr uint8_t pt(int x, int y) { return (uint8_t)((y << 3) | x); }
 
 // A glyph table holding one glyph g; every other glyph is empty.
@@ -61,15 +50,15 @@ TekPic picture() { return tek_decode(zol_tek_flush()); }
 
 using Vecs = std::vector<TekVec>;
 
-}  // namespace
+} // namespace
 
 TEST(Polyline, MoveSegmentAndDot)
 {
     identity(1);
-    at(100, 100, 0);
-    at(200, 100, 1);
+    at(100, 100, PL_MOVE);
+    at(200, 100, PL_LINE);
     lggraf.pt_symbol = 0;
-    at(300, 300, 2);
+    at(300, 300, PL_POINT);
     EXPECT_LT(lgbcpn.pen_state, 0);                 // lifted again after the dot
     TekPic p = picture();
     EXPECT_EQ(p.vecs, (Vecs{{100, 100, 200, 100}, {300, 300, 300, 300}}));
@@ -100,7 +89,7 @@ TEST(Polyline, DashPhaseCarriesAcrossSegments)
         SCOPED_TRACE(c.why);
         identity(10);
         pattern({3, -2});
-        at(0, 0, 0);
+        at(0, 0, PL_MOVE);
         for (const auto &s : c.path)
             at(s[0], 0, (int)s[1]);
         EXPECT_EQ(picture().vecs, c.vecs);
@@ -112,8 +101,8 @@ TEST(Polyline, DashAlongADiagonal)
 {
     identity(10);
     pattern({5, -5});
-    at(0, 0, 0);
-    at(6, 8, 4);                                    // length 10: one dash, one gap
+    at(0, 0, PL_MOVE);
+    at(6, 8, PL_DASH);                              // length 10: one dash, one gap
     EXPECT_EQ(picture().vecs, (Vecs{{0, 0, 30, 40}}));
 }
 
@@ -121,18 +110,18 @@ TEST(Polyline, PatternWithoutLengthDrawsSolid)
 {
     identity(10);
     pattern({0, 3, -2});
-    at(0, 0, 0);
-    at(10, 0, 4);                                   // must not loop for ever
+    at(0, 0, PL_MOVE);
+    at(10, 0, PL_DASH);                             // must not loop for ever
     EXPECT_EQ(picture().vecs, (Vecs{{0, 0, 100, 0}}));
 
     // a damaged dash index or a pattern filling all eleven slots stays in the table
     identity(10);
     pattern({3, -2, 3, -2, 3, -2, 3, -2, 3, -2, 3});
-    at(0, 0, 0);
-    lgbccf.prev_mode = 4;
+    at(0, 0, PL_MOVE);
+    lgbccf.prev_mode = PL_DASH;
     lgbccf.dash_idx = 50;
     lgbccf.dash_left = 0;
-    at(33, 0, 4);
+    at(33, 0, PL_DASH);
     TekPic p = picture();
     EXPECT_EQ(p.vecs.front(), (TekVec{0, 0, 30, 0}));
     EXPECT_EQ(p.vecs.back(), (TekVec{280, 0, 310, 0}));   // the eleventh slot wraps to the first
@@ -143,9 +132,9 @@ TEST(Polyline, HiddenPenChangesNothing)
 {
     identity(10);
     pattern({3, -2});
-    at(0, 0, 0);
+    at(0, 0, PL_MOVE);
     lgbcpn.pen_hidden = 1;
-    at(10, 0, 4);
+    at(10, 0, PL_DASH);
     EXPECT_DOUBLE_EQ(lgbccf.dash_from[0], 0);
     EXPECT_EQ(lgbccf.prev_mode, 0);
     EXPECT_TRUE(picture().vecs.empty());
@@ -171,10 +160,10 @@ TEST(Polyline, CharacterAdvancesAndMarkerIsCentred)
     lgbc2d.cur[0][0] = 100;
     lgbc2d.cur[0][1] = 100;
     lgbcsa.cur_char = 42;
-    lgsim(1);
+    lgsim(SIM_CHAR);
     EXPECT_DOUBLE_EQ(lgbc2d.cur[0][0], 180);        // one pitch along the baseline
     EXPECT_EQ(lgbcsa.cur_char, 42);
-    at(300, 300, 3);                                // the same glyph as a marker
+    at(300, 300, PL_MARK);                          // the same glyph as a marker
     EXPECT_DOUBLE_EQ(lgbc2d.cur[0][0], 300);
     EXPECT_EQ(lgbcsa.cur_char, 0);
     TekPic p = picture();
@@ -197,7 +186,7 @@ TEST(Polyline, SlantedNarrowCharacter)
     lgbc2d.cur[0][0] = 100;
     lgbc2d.cur[0][1] = 100;
     lgbcsa.cur_char = 65;
-    lgsim(1);
+    lgsim(SIM_CHAR);
     // y 8 -> 16 font units high, x shifted by 16 * 0.25 = 4
     EXPECT_EQ(picture().vecs, (Vecs{{100, 100, 140, 260}, {140, 260, 160, 260}}));
     EXPECT_DOUBLE_EQ(lgbc2d.cur[0][0], 140);
@@ -212,7 +201,7 @@ TEST(Polyline, PointSymbolUsesItsOwnGlyph)
     lgbccf.pt_size = 10;
     lgbccf.pt_cos = 0;                              // turned a quarter
     lgbccf.pt_sin = 1;
-    at(500, 500, 2);
+    at(500, 500, PL_POINT);
     EXPECT_EQ(picture().vecs, (Vecs{{530, 500, 470, 500}}));
 }
 
@@ -237,14 +226,14 @@ TEST(Polyline, DamagedGlyphTableDrawsNothing)
         lgbcsa.char_pitch = 8;
         lgbc2d.cur[0][0] = 100;
         lgbcsa.cur_char = 65;
-        lgsim(1);
+        lgsim(SIM_CHAR);
         EXPECT_TRUE(picture().vecs.empty());
         EXPECT_DOUBLE_EQ(lgbc2d.cur[0][0], 180);    // a printable code still advances
     }
     identity(1);                                    // glyph 0: nothing, no advance
     lgbc2d.cur[0][0] = 100;
     lgbcsa.cur_char = 0;
-    lgsim(1);
+    lgsim(SIM_CHAR);
     EXPECT_TRUE(picture().vecs.empty());
     EXPECT_DOUBLE_EQ(lgbc2d.cur[0][0], 100);
 }
@@ -262,7 +251,7 @@ TEST(Polyline, HiddenPenStillAdvancesText)
     lgbc2d.cur[0][0] = 10;
     lgbcpn.pen_hidden = 1;
     lgbcsa.cur_char = 65;
-    lgsim(1);
+    lgsim(SIM_CHAR);
     EXPECT_DOUBLE_EQ(lgbc2d.cur[0][0], 18);
     EXPECT_TRUE(picture().vecs.empty());
 }

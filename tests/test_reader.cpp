@@ -10,30 +10,6 @@
 
 namespace {
 
-// Opens a graphics file as the opening step leaves it: block 1 read, the
-// reader standing at block 2.
-void gf_open(const std::string &path)
-{
-    lgbcio.gfile = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(lgbcio.gfile, nullptr) << path;
-    lgfile.next_block = 1;
-    lglegf();
-}
-
-// Reads the page header at the next block as the viewer loop does; the page
-// number, or -1 when the file holds no block there.
-int gf_header()
-{
-    lgfile.page_block = lgfile.next_block;
-    lglegf();
-    if (lgfinf())
-        return -1;
-    lgcar();
-    int lo = lgcar();
-    lgbcge.page = lo + 256 * lgcar();
-    return lgbcge.page;
-}
-
 int raised(int n) { return lgbcer.entries[n - 1].count; }
 
 // Puts bytes into the block buffer as stream bytes 1.. of a block.
@@ -41,8 +17,8 @@ void feed(const std::vector<int> &bytes)
 {
     std::memset(lgfile.block, 0, sizeof lgfile.block);
     for (size_t i = 0; i < bytes.size(); ++i)
-        lgfile.block[1 + i] = (uint8_t)bytes[i];
-    lgfile.block_pos = 1;
+        lgfile.block[GF_FIRST_BYTE + i] = (uint8_t)bytes[i];
+    lgfile.block_pos = GF_FIRST_BYTE;
     lgfile.ended = 0;
 }
 
@@ -53,7 +29,7 @@ std::string temp_file(const std::string &bytes)
     return path;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Reader, CompactValues)
 {
@@ -94,26 +70,26 @@ TEST(Reader, MoreThanThreeValuesRaises55)
 TEST(Reader, PageEndingInByte255LeavesReaderAtNextPage)
 {
     zol_start();
-    gf_open(zol_gf("edge255"));
-    ASSERT_EQ(gf_header(), 1);
+    zol_gf_open(zol_gf("edge255"));
+    ASSERT_EQ(lg_page_header(), 1);
     EXPECT_EQ(lgdcom(), 3);
-    EXPECT_EQ(lgfile.block_pos, 256);   // byte 255 handed out, nothing fetched yet
+    EXPECT_EQ(lgfile.block_pos, GF_LAST_BYTE + 1);   // byte 255 handed out, nothing fetched yet
     EXPECT_EQ(lgfile.next_block, 3);    // page 2 begins in block 3
-    ASSERT_EQ(gf_header(), 2);
+    ASSERT_EQ(lg_page_header(), 2);
     EXPECT_EQ(lgdcom(), 7);             // its end code is the last byte of the file
     EXPECT_EQ(raised(51), 0);
-    EXPECT_EQ(lgfinf(), 0);
+    EXPECT_EQ(lg_stream_end(), 0);
     EXPECT_EQ(raised(30), 0);
 }
 
 TEST(Reader, OneBlockPageReadsTwoBlocks)
 {
     zol_start();
-    gf_open(zol_gf("basic"));
-    ASSERT_EQ(gf_header(), 1);
+    zol_gf_open(zol_gf("basic"));
+    ASSERT_EQ(lg_page_header(), 1);
     EXPECT_EQ(lgdcom(), 3);
     EXPECT_EQ(lgfile.next_block, 3);
-    ASSERT_EQ(gf_header(), 2);
+    ASSERT_EQ(lg_page_header(), 2);
     EXPECT_EQ(lgdcom(), 7);
     EXPECT_EQ(lgfile.next_block, 4);
 }
@@ -121,13 +97,13 @@ TEST(Reader, OneBlockPageReadsTwoBlocks)
 TEST(Reader, FileEndingAtBlockBoundaryIsNoError)
 {
     zol_start();
-    gf_open(zol_gf("nolast"));
-    ASSERT_EQ(gf_header(), 1);
+    zol_gf_open(zol_gf("nolast"));
+    ASSERT_EQ(lg_page_header(), 1);
     EXPECT_EQ(lgdcom(), 3);
-    ASSERT_EQ(gf_header(), 2);
+    ASSERT_EQ(lg_page_header(), 2);
     EXPECT_EQ(lgdcom(), 3);
-    EXPECT_EQ(gf_header(), -1);         // no page follows
-    EXPECT_EQ(lgfinf(), 1);
+    EXPECT_EQ(lg_page_header(), -1);    // no page follows
+    EXPECT_EQ(lg_stream_end(), 1);
     EXPECT_EQ(raised(51), 0);
     EXPECT_EQ(lgcar(), 0);              // and nothing more is read
 }
@@ -142,39 +118,39 @@ TEST(Reader, ShortReadEndsThePageAsTheLast)
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.why);
         zol_start();
-        gf_open(zol_gf(c.fixture));
-        ASSERT_EQ(gf_header(), 1);
+        zol_gf_open(zol_gf(c.fixture));
+        ASSERT_EQ(lg_page_header(), 1);
         EXPECT_EQ(lgdcom(), 3);
-        ASSERT_EQ(gf_header(), 2);
+        ASSERT_EQ(lg_page_header(), 2);
         int before = lgfile.block_pos;
         EXPECT_EQ(lgdcom(), 7);
         EXPECT_GT(before, 0);
         EXPECT_EQ(raised(51), 1);
         EXPECT_NE(zol_err().find(c.block), std::string::npos) << zol_err();
-        EXPECT_EQ(lgfinf(), 2);
+        EXPECT_EQ(lg_stream_end(), 2);
         for (int i = 0; i < 300; ++i)   // no byte of the stream is left
             ASSERT_EQ(lgcar(), 0);
         double v[2] = {5, 5};
         lgdcmp(v, 2);
         EXPECT_EQ(lgbcbc.run_end, 1);   // every list ends
         EXPECT_GE(lgfile.block_pos, 0);
-        EXPECT_LE(lgfile.block_pos, 256);
+        EXPECT_LE(lgfile.block_pos, GF_BLOCK);
     }
 }
 
 TEST(Reader, SeekAfterTheEndReadsAgain)
 {
     zol_start();
-    gf_open(zol_gf("nolast"));
-    gf_header();
+    zol_gf_open(zol_gf("nolast"));
+    lg_page_header();
     lgdcom();
-    gf_header();
+    lg_page_header();
     lgdcom();
-    ASSERT_EQ(gf_header(), -1);
-    lgfile.next_block = 2;              // back to the first page
-    std::fseek(lgbcio.gfile, 256, SEEK_SET);
-    EXPECT_EQ(gf_header(), 1);
-    EXPECT_EQ(lgfinf(), 0);
+    ASSERT_EQ(lg_page_header(), -1);
+    lgfile.next_block = GF_FIRST_PAGE;  // back to the first page
+    std::fseek(lgbcio.gfile, GF_BLOCK, SEEK_SET);
+    EXPECT_EQ(lg_page_header(), 1);
+    EXPECT_EQ(lg_stream_end(), 0);
 }
 
 // Every cut of a sound file is read to a clean stop or error 51.
@@ -182,21 +158,21 @@ TEST(Reader, EveryCutEndsCleanly)
 {
     std::string good = zol_read_file(zol_gf("pages"));
     ASSERT_GT(good.size(), 1024u);
-    for (size_t n = 256; n <= good.size(); n += (n % 256 < 8 || n % 256 > 248) ? 1 : 37) {
+    for (size_t n = GF_BLOCK; n <= good.size(); n += (n % GF_BLOCK < 8 || n % GF_BLOCK > 248) ? 1 : 37) {
         SCOPED_TRACE(n);
         zol_start();
-        gf_open(temp_file(good.substr(0, n)));
+        zol_gf_open(temp_file(good.substr(0, n)));
         int pages = 0;
-        while (gf_header() >= 0 && pages < 10) {
+        while (lg_page_header() >= 0 && pages < 10) {
             int r = lgdcom();
             ++pages;
             ASSERT_TRUE(r == 3 || r == 7) << r;
-            if (r == 7 || lgfinf())
+            if (r == 7 || lg_stream_end())
                 break;
         }
         EXPECT_LE(pages, 5);
         // clean only where the next page would begin (its block flag marks it)
-        bool clean = n % 256 == 0 && (n == good.size() || good[n] != 0);
+        bool clean = n % GF_BLOCK == 0 && (n == good.size() || good[n] != 0);
         EXPECT_EQ(raised(51) > 0, !clean) << raised(51);
     }
 }

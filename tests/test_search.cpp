@@ -8,55 +8,33 @@
 
 namespace {
 
-void gf_open(const std::string &path)
-{
-    lgbcio.gfile = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(lgbcio.gfile, nullptr) << path;
-    lgfile.next_block = 1;
-    lglegf();
-    lgbcfi.page_count = lgfile.block[250] | lgfile.block[251] << 8;
-}
-
-// Reads the page header at the next block as the viewer loop does.
-int gf_header()
-{
-    lgfile.page_block = lgfile.next_block;
-    lglegf();
-    if (lgfinf())
-        return -1;
-    lgcar();
-    int lo = lgcar();
-    lgbcge.page = lo + 256 * lgcar();
-    return lgbcge.page;
-}
-
 // Shows page after page up to page n (the reader then stands behind it).
 void read_through(int n)
 {
-    while (gf_header() != n)
+    while (lg_page_header() != n)
         ASSERT_GT(lgdcom(), 0);
     lgdcom();
 }
 
 int raised(int n) { return lgbcer.entries[n - 1].count; }
 
-}  // namespace
+} // namespace
 
 TEST(Search, ForwardBackwardAndSamePage)
 {
     zol_start();
-    gf_open(zol_gf("pages"));
+    zol_gf_open(zol_gf("pages"));
     read_through(1);
-    EXPECT_EQ(lgtpag(5), -3);           // forward over the four-block page 3
+    EXPECT_EQ(lgtpag(5), ACT_PAGE);     // forward over the four-block page 3
     EXPECT_EQ(lgbcfi.back_block, 3);
-    EXPECT_EQ(gf_header(), 5);
+    EXPECT_EQ(lg_page_header(), 5);
     EXPECT_EQ(lgdcom(), 3);
-    EXPECT_EQ(lgtpag(2), -3);           // backward: from the first page
-    EXPECT_EQ(gf_header(), 2);
+    EXPECT_EQ(lgtpag(2), ACT_PAGE);     // backward: from the first page
+    EXPECT_EQ(lg_page_header(), 2);
     lgdcom();
-    EXPECT_EQ(lgtpag(2), -3);           // the same page again
+    EXPECT_EQ(lgtpag(2), ACT_PAGE);     // the same page again
     EXPECT_EQ(lgfile.next_block, lgfile.page_block);
-    EXPECT_EQ(gf_header(), 2);
+    EXPECT_EQ(lg_page_header(), 2);
     EXPECT_EQ(lgbcer.last_error, 0);
 }
 
@@ -72,12 +50,12 @@ TEST(Search, NotFoundRestoresTheReader)
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.why);
         zol_start();
-        gf_open(zol_gf(c.fixture));
+        zol_gf_open(zol_gf(c.fixture));
         read_through(c.after);
         int64_t at = lgfile.next_block;
-        EXPECT_EQ(lgtpag(c.want), -4);
+        EXPECT_EQ(lgtpag(c.want), ACT_REFUSED);
         EXPECT_EQ(lgfile.next_block, at);
-        EXPECT_EQ(std::ftell(lgbcio.gfile), (at - 1) * 256);
+        EXPECT_EQ(std::ftell(lgbcio.gfile), (at - 1) * GF_BLOCK);
         EXPECT_EQ(raised(51), 0);       // no spurious error on the way
         EXPECT_EQ(lgbcer.last_error, 0) << lgbcer.last_error;
     }
@@ -86,11 +64,11 @@ TEST(Search, NotFoundRestoresTheReader)
 TEST(Search, EndCodeInByte255)
 {
     zol_start();
-    gf_open(zol_gf("edge255"));
+    zol_gf_open(zol_gf("edge255"));
     read_through(1);                    // page 1 ends in byte 255 of block 2
-    EXPECT_EQ(lgtpag(2), -3);
+    EXPECT_EQ(lgtpag(2), ACT_PAGE);
     EXPECT_EQ(lgfile.next_block, 3);
-    EXPECT_EQ(gf_header(), 2);
+    EXPECT_EQ(lg_page_header(), 2);
     EXPECT_EQ(lgdcom(), 7);
     EXPECT_EQ(raised(51), 0);
 }
@@ -98,9 +76,9 @@ TEST(Search, EndCodeInByte255)
 TEST(Search, DamagedFlagsAndHeaders)
 {
     zol_start();
-    gf_open(zol_gf("badflag"));
+    zol_gf_open(zol_gf("badflag"));
     read_through(1);
-    EXPECT_EQ(lgtpag(3), -3);           // page 3 starts with 9: found all the same
+    EXPECT_EQ(lgtpag(3), ACT_PAGE);     // page 3 starts with 9: found all the same
     EXPECT_EQ(raised(28), 1);           // flag 2 inside page 2
     EXPECT_EQ(raised(30), 1);
     EXPECT_EQ(lgfile.next_block, 6);
@@ -110,14 +88,14 @@ TEST(Search, Keys)
 {
     struct Case { const char *keys; int prompt, want; const char *why; };
     const Case kCases[] = {
-        {"q", 0, -1, "q quits"},
-        {"Q", 1, -1, "with prompts"},
-        {"\x04", 0, -1, "Ctrl-D"},
-        {"\x1b[A", 0, -1, "an arrow key acts as ESC"},
-        {"O", 0, -2, "options"},
-        {"o", 1, -2, "options with prompts"},
-        {"x", 0, -5, "any other key: next page"},
-        {" ", 0, -5, "space: next page"},
+        {"q", 0, ACT_QUIT, "q quits"},
+        {"Q", 1, ACT_QUIT, "with prompts"},
+        {"\x04", 0, ACT_QUIT, "Ctrl-D"},
+        {"\x1b[A", 0, ACT_QUIT, "an arrow key acts as ESC"},
+        {"O", 0, ACT_OPTIONS, "options"},
+        {"o", 1, ACT_OPTIONS, "options with prompts"},
+        {"x", 0, ACT_NEXT, "any other key: next page"},
+        {" ", 0, ACT_NEXT, "space: next page"},
     };
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.why);
@@ -129,7 +107,7 @@ TEST(Search, Keys)
     zol_start();
     lggraf.prompt_mode = 0;
     zol_input("a");
-    EXPECT_EQ(lgppag(), -5);
+    EXPECT_EQ(lgppag(), ACT_NEXT);
     EXPECT_EQ(lggraf.auto_advance, 1);
 }
 
@@ -137,28 +115,28 @@ TEST(Search, PageNumbers)
 {
     struct Case { int page; const char *keys; int want, found, err; const char *arg; const char *why; };
     const Case kCases[] = {
-        {2, "=\n", -3, 2, 0, "", "= and Enter: the page again"},
-        {2, "+\n", -4, 0, 53, "4", "+ and Enter: twice the page, not in the file"},
-        {1, "+\n", -3, 2, 0, "", "+ and Enter on page 1: page 2"},
-        {2, "-\n", -4, 0, 53, "0", "- and Enter: page 0"},
-        {3, "+2\n", -3, 5, 0, "", "+2 on page 3"},
-        {6, "-3\n", -3, 3, 0, "", "-3 on page 6: backwards"},
-        {2, "=9\n", -4, 0, 53, "9", "above the page count"},
-        {2, "=5x\n", -4, 0, 52, "", "a character after the number"},
-        {2, "=x\n", -4, 0, 53, "0", "no digits at all read as 0"},
+        {2, "=\n", ACT_PAGE, 2, 0, "", "= and Enter: the page again"},
+        {2, "+\n", ACT_REFUSED, 0, 53, "4", "+ and Enter: twice the page, not in the file"},
+        {1, "+\n", ACT_PAGE, 2, 0, "", "+ and Enter on page 1: page 2"},
+        {2, "-\n", ACT_REFUSED, 0, 53, "0", "- and Enter: page 0"},
+        {3, "+2\n", ACT_PAGE, 5, 0, "", "+2 on page 3"},
+        {6, "-3\n", ACT_PAGE, 3, 0, "", "-3 on page 6: backwards"},
+        {2, "=9\n", ACT_REFUSED, 0, 53, "9", "above the page count"},
+        {2, "=5x\n", ACT_REFUSED, 0, 52, "", "a character after the number"},
+        {2, "=x\n", ACT_REFUSED, 0, 53, "0", "no digits at all read as 0"},
     };
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.why);
         zol_start();
         lggraf.prompt_mode = 0;
-        gf_open(zol_gf("pages"));
+        zol_gf_open(zol_gf("pages"));
         read_through(c.page);
         int64_t at = lgfile.next_block;
         zol_input(c.keys);
         int r = lgppag();
         EXPECT_EQ(r, c.want);
-        if (r == -3)
-            EXPECT_EQ(gf_header(), c.found);
+        if (r == ACT_PAGE)
+            EXPECT_EQ(lg_page_header(), c.found);
         else
             EXPECT_EQ(lgfile.next_block, at);
         if (c.err) {

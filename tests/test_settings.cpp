@@ -29,7 +29,7 @@ void run(const Row *rows, size_t n)
 
 constexpr double kRad = M_PI / 180;
 
-}  // namespace
+} // namespace
 
 TEST(Settings, PageWindowAndDeviceArguments)
 {
@@ -194,27 +194,27 @@ TEST(Settings, PageSettingsStoreAndClearTheirFlags)
 TEST(Settings, ErrorControlWords)
 {
     zol_start();
-    const int m5 = lgbcer.entries[4].control & 0x7FF;
+    const int m5 = lgbcer.entries[4].control & ERRW_MSG;
     ASSERT_NE(m5, 0);
     lgbcer.entries[4].count = 4;
     deferr(5, 'C', 1, 1);
-    EXPECT_EQ(lgbcer.entries[4].control, 0x4000 | 0x1000 | 0x2000 | m5);
+    EXPECT_EQ(lgbcer.entries[4].control, ERRW_COUNTED | ERRW_COUNT | ERRW_PRINT | m5);
     EXPECT_EQ(lgbcer.entries[4].count, 0);
     deferr(5, 'E', -1, 0);
-    EXPECT_EQ(lgbcer.entries[4].control, 0x8000 | 0x0800 | m5);
+    EXPECT_EQ(lgbcer.entries[4].control, ERRW_FATAL2 | ERRW_ONCE | m5);
     deferr(5, 'X', 0, 1);
-    EXPECT_EQ(lgbcer.entries[4].control, 0x1000 | m5);
+    EXPECT_EQ(lgbcer.entries[4].control, ERRW_COUNT | m5);
     deferr(5, 'F', 0, 1);                            // raises 62, stores all the same
     EXPECT_EQ(ulterr(), 62);
-    EXPECT_EQ(lgbcer.entries[4].control, 0xC000 | 0x1000 | m5);
+    EXPECT_EQ(lgbcer.entries[4].control, ERRW_FATAL3 | ERRW_COUNT | m5);
 
-    lgbcer.entries[6].control = 0x8000;              // nothing but a severity
+    lgbcer.entries[6].control = ERRW_FATAL2;              // nothing but a severity
     lgbcer.last_error = 0;
     deferr(7, 'E', 1, 0);
     EXPECT_EQ(ulterr(), 61);
-    EXPECT_EQ(lgbcer.entries[6].control, 0x8000);
+    EXPECT_EQ(lgbcer.entries[6].control, ERRW_FATAL2);
     deferr(7, 'F', 1, 0);                            // may only be made fatal
-    EXPECT_EQ(lgbcer.entries[6].control, 0xC000 | 0x2000);
+    EXPECT_EQ(lgbcer.entries[6].control, ERRW_FATAL3 | ERRW_PRINT);
 }
 
 TEST(Settings, PensAndHiddenPens)

@@ -14,7 +14,7 @@ struct MovCase {
     const char *why;
 };
 
-}  // namespace
+} // namespace
 
 TEST(Tek, ShortFormAddresses)
 {
@@ -91,29 +91,29 @@ TEST(Tek, PageActions)
 {
     zol_start();
     lgctek.buf_len = 0;
-    lgpag(3);
+    lgpag(3);                                    // a page number: a new page
     EXPECT_EQ(zol_tek(), "\x1b\x0c\x1f");
     zol_clear();
-    lgpag(-1);
+    lgpag(PAG_CLEAR);
     std::string t = zol_tek();
     EXPECT_EQ(t, std::string("\x1d\x40\x1f\x1d\x40\x1b\x0c\x1f\x1d\x40\x1f"));
     zol_clear();
-    lgpag(-4);
-    lgpag(-2);
+    lgpag(-4);                                   // no such code: nothing
+    lgpag(PAG_FLUSH);
     EXPECT_EQ(zol_tek(), "\x1d\x40\x1f");
     FILE *tek = lgbcio.tek;
-    lgpag(0);
+    lgpag(PAG_BIND);
     EXPECT_EQ(lgbcio.tek, stdout);
     lgbcio.tek = tek;
     zol_clear();
-    lgpag(-2);
+    lgpag(PAG_FLUSH);
     EXPECT_EQ(zol_tek(), "\x1d\x1f\x1f") << "after a reset the old beam position is not revisited";
 }
 
 TEST(Tek, DecodedWalkMatchesTheRequestedVectors)
 {
     zol_start();
-    lgpag(1);
+    lgpag(PAG_NEW);
     lgpen(-1);
     lgmov(100, 100);
     lgpen(1);

@@ -24,18 +24,11 @@ void start()
         lgbccr.strokes[2 * g - 1] = (uint8_t)(DRAW | pt(g & 7, (g >> 3) & 15));
         lgbccr.glyph_end[g] = 2 * g;
     }
+    zol_identity(1023, 779);
     double s[4] = {0, 1023, 0, 779};
     for (int i = 0; i < 4; ++i)
-        lgbccf.scr_win[i] = s[i];
-    lgbccf.fwd[0] = lgbccf.fwd[3] = 1;
-    lgbccf.fwd[1] = lgbccf.fwd[2] = 0;
-    lgbccf.inv[0] = lgbccf.inv[3] = 1;
-    lgbccf.inv[1] = lgbccf.inv[2] = 0;
-    lgbccf.dev_cx = lgbccf.dev_cy = lgbccf.ctr_x = lgbccf.ctr_y = 0;
-    lgbccf.xform_ok = 1;
-    for (int i = 0; i < 4; ++i)
         lgbc2d.win[0][i] = s[i];                    // a page as large as the screen
-    lgbc2d.mode = 0;
+    lgbc2d.mode = MODE_GRAPHIC;
     lgbc2d.pos_code[0] = 0;
     lgbcsa.char_pitch = 8;
     lgbcsa.line_pitch = 16;
@@ -67,7 +60,7 @@ int draw(const char *s, double size = 10, double angle = 0)
     return stralf(s, (int)std::strlen(s), size, angle);
 }
 
-}  // namespace
+} // namespace
 
 TEST(Text, SizeSteps)
 {
@@ -112,7 +105,7 @@ TEST(Text, GlyphMapping)
         zol_start();
         lgbcsg.alphabet = c.alphabet;
         lgbcsg.case_shift = (uint8_t)c.shift;
-        EXPECT_EQ(lgmapg(c.c), c.g) << c.c << " " << c.alphabet << " " << c.shift;
+        EXPECT_EQ(lg_glyph_code(c.c), c.g) << c.c << " " << c.alphabet << " " << c.shift;
     }
 }
 
@@ -280,18 +273,15 @@ TEST(Text, IndexesOutOfRangeStayInTheirTables)
 {
     zol_start();
     lgbc2d.mode = 9;
-    lgbcsg.size_index = 99;
-    lgbcsg.htab_index = 77;
-    lgbccf.dash_idx = 50;
     lgbc2d.pos_code[0] = 0;
-    EXPECT_EQ(lgplot(0, 10, 10), 23);               // no coordinate mode 9
-    lgbc2d.mode = 0;
-    grmov(20, 20);
-    draw("A\tB\x02" "C");                           // size and tab indexes out of range
+    EXPECT_EQ(lgplot(PL_MOVE, 10, 10), 23);         // no coordinate mode 9
+    zol_start(zol_variant("damaged"));              // its mode, size, tab and dash indexes
+    grmov(20, 20);                                  // are out of range: lginit puts them back
+    draw("A\tB\x02" "C");
     EXPECT_EQ(lgbcsg.size_index, 10);
-    EXPECT_EQ(lgbcsg.htab_index, 32);
+    EXPECT_EQ(lgbcsg.htab_index, 1);
     const int dashes[] = {3, -2, 0};
-    lgbccf.prev_mode = 4;
+    lgbccf.prev_mode = PL_DASH;
     grtra(100, 20, dashes);                         // dash index out of range
     EXPECT_GE(lgbccf.dash_idx, 0);
     EXPECT_LE(lgbccf.dash_idx, 1);

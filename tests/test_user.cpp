@@ -33,7 +33,7 @@ TekPic picture() { return tek_decode(zol_tek_flush()); }
 
 using Vecs = std::vector<TekVec>;
 
-}  // namespace
+} // namespace
 
 TEST(User, ForwardAndBackInEachSystem)
 {
@@ -127,12 +127,12 @@ TEST(Driver, LineLeavesAndReentersThePage)
     zol_start();
     ASSERT_EQ(defpag(20, 15), 0);                   // 80 x 60 device units
     grmov(10, 10);
-    EXPECT_EQ(lgplot(1, 30, 10), 18);
+    EXPECT_EQ(lgplot(PL_LINE, 30, 10), 18);
     EXPECT_DOUBLE_EQ(lgbc2d.cur[0][0], 30);
     EXPECT_EQ(lgbc2d.pos_code[0], 2);
     EXPECT_EQ(ulterr(), 18);
     lgbcer.last_error = 0;
-    EXPECT_EQ(lgplot(1, 10, 5), 0);
+    EXPECT_EQ(lgplot(PL_LINE, 10, 5), 0);
     EXPECT_EQ(ulterr(), 0);                         // coming back raises nothing
     TekPic p = picture();
     EXPECT_EQ(p.vecs, (Vecs{{40, 40, 80, 40}, {80, 30, 40, 20}}));
@@ -187,7 +187,7 @@ TEST(Driver, SynchronisingTheModes)
     // text moved the pen: lgagrn(2) finds it in user values
     lgbc2d.cur[0][0] = 95;
     lgbc2d.cur[0][1] = 50;
-    lgagrn(2);
+    lgagrn(MODE_USER);
     EXPECT_DOUBLE_EQ(lgbc2d.cur[2][0], 9.5);
     EXPECT_EQ(lgbc2d.pos_code[2], 0);
     EXPECT_EQ(lgbc2d.mode, 0);                      // the mode stays that of the last call

@@ -6,18 +6,17 @@
 // editor (data variant view_editor) unless a test says otherwise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <thread>
-
-#include <algorithm>
-#include <string>
-#include <vector>
 
 #include "pty.h"
 #include "tekdec.h"
@@ -497,4 +496,4 @@ TEST(ViewerTest, DamagedFilesEndCleanly)
     }
 }
 
-}  // namespace
+} // namespace

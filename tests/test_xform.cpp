@@ -30,7 +30,7 @@ void setup(double res, double gx1, double gy1, int mode)
 
 void to_dev(double gx, double gy, double *X, double *Y) { lgcvgf(gx, gy, X, Y); }
 
-}  // namespace
+} // namespace
 
 TEST(Xform, SmallPictureShrinksTheScreenWindowToItsSize)
 {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+
 #include <sys/wait.h>
 
 #include "zoltest.h"
@@ -39,7 +40,7 @@ std::string replace(std::string s, const std::string &from, const std::string &t
     return s;
 }
 
-}  // namespace
+} // namespace
 
 TEST(DataCompiler, TheBundledSourcesCompile)
 {

@@ -1,6 +1,6 @@
 // zoldat.cpp -- the data-file compiler: readable sources in data/ to zolfa.dat.
 //
-//   zoldat -d DATADIR [--override FILE] -o OUT
+//   zoldat -d DATADIR [--override FILE] [-v] -o OUT
 //
 // Reads DATADIR/records.txt (every field of the nine record images filled
 // from it), DATADIR/errors.txt (the 81 error-control words), DATADIR/messages.txt
@@ -10,12 +10,11 @@
 // so a bad source fails the build. An --override file (tests) uses the syntax
 // of records.txt and may also hold [errors], [messages] and [header] sections;
 // a first line "!unchecked" lets it store values the checks would refuse (to
-// make damaged data files for the tests).
+// make damaged data files for the tests): it then says "FILE: unchecked" in
+// one line on standard output, and with -v lists each check it waived.
 //
 // The compiler fills the run-time's own record structs (src/core/zolcmn.h), so
 // the images have exactly the layout the program reads.
-#include "core/zolcmn.h"
-
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -26,12 +25,17 @@
 #include <string>
 #include <vector>
 
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+
 namespace {
 
 //-----------------------------------------------------------------------------
 // [SECTION] Diagnostics
 //-----------------------------------------------------------------------------
 bool g_unchecked = false;
+bool g_verbose = false;
+int  g_waived = 0;            // checks waived by an "!unchecked" override
 
 [[noreturn]] void fail(const std::string &where, const char *fmt, ...)
 {
@@ -50,7 +54,9 @@ void check(bool ok, const std::string &where, const std::string &what)
     if (ok)
         return;
     if (g_unchecked) {
-        std::fprintf(stderr, "%s: warning (unchecked): %s\n", where.c_str(), what.c_str());
+        ++g_waived;
+        if (g_verbose)
+            std::printf("%s: waived: %s\n", where.c_str(), what.c_str());
         return;
     }
     fail(where, "%s", what.c_str());
@@ -499,7 +505,7 @@ void parse_error(const std::string &where, const std::string &line, bool base)
     double dn, dm;
     if (!parse_number(t[0], &dn) || dn != std::floor(dn) || dn < 1 || dn > LG_NERR)
         fail(where, "error number outside 1 .. 81");
-    if (!parse_number(t[2], &dm) || dm != std::floor(dm) || dm < 0 || dm > 0x7FF)
+    if (!parse_number(t[2], &dm) || dm != std::floor(dm) || dm < 0 || dm > ERRW_MSG)
         fail(where, "message number must be 0 .. 2047");
     int n = (int)dn, m = (int)dm;
     check(m < LG_NMSG, where, "message number above 105");
@@ -509,13 +515,13 @@ void parse_error(const std::string &where, const std::string &line, bool base)
     int32_t w = m;
     for (size_t i = 3; i < t.size(); ++i) {
         const std::string &k = t[i];
-        if (k == "print") w |= 0x2000;
-        else if (k == "once") w |= 0x0800;
-        else if (k == "count") w |= 0x1000;
-        else if (k == "go") w |= 0x0000;
-        else if (k == "counted") w |= 0x4000;
-        else if (k == "fatal") w |= 0x8000;
-        else if (k == "fatal3") w |= 0xC000;
+        if (k == "print") w |= ERRW_PRINT;
+        else if (k == "once") w |= ERRW_ONCE;
+        else if (k == "count") w |= ERRW_COUNT;
+        else if (k == "go") w |= ERRW_GO;
+        else if (k == "counted") w |= ERRW_COUNTED;
+        else if (k == "fatal") w |= ERRW_FATAL2;
+        else if (k == "fatal3") w |= ERRW_FATAL3;
         else fail(where, "unknown flag '%s'", k.c_str());
     }
     img_lgbcer.entries[n - 1].control = w;
@@ -590,7 +596,7 @@ void compile_font(const std::string &path)
                 fail(where, "bad stroke '%s': expected Mx,y or Dx,y", tok.c_str());
             if (x < 0 || x > 7 || y < 0 || y > 15)
                 fail(where, "stroke '%s' outside the 8 x 16 grid", tok.c_str());
-            strokes[cur].push_back((uint8_t)((c == 'D' ? 0x80 : 0) | (y << 3) | x));
+            strokes[cur].push_back((uint8_t)((c == 'D' ? LG_STROKE_DRAW : 0) | (y << 3) | x));
         }
     }
     size_t total = 0;
@@ -687,10 +693,11 @@ void check_arguments()
     for (auto &kv : fixed)
         want[kv.first] = kv.second;
     for (int n = 1; n <= LG_NERR; ++n) {
-        int m = img_lgbcer.entries[n - 1].control & 0x7FF;
+        int m = img_lgbcer.entries[n - 1].control & ERRW_MSG;
         if (m >= LG_NMSG)
             continue;
-        int args = (n == 31 || n == 50 || n == 51 || n == 53 || n == 45) ? 1 : 0;
+        int args = (n == ERR_OPEN || n == ERR_OPEN_FOREIGN || n == ERR_GFILE_DAMAGED ||
+                    n == ERR_PAGE_NOT_FOUND || n == ERR_ERRORS_LIMIT) ? 1 : 0;
         if (fixed.count(m))
             check(false, "errors.txt", "error " + std::to_string(n) + " uses the fixed message " +
                                            std::to_string(m));
@@ -753,7 +760,7 @@ void write_file(const std::string &out)
         fail(out, "cannot write the data file");
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -763,13 +770,14 @@ int main(int argc, char **argv)
         if (a == "-d" && i + 1 < argc) dir = argv[++i];
         else if (a == "-o" && i + 1 < argc) out = argv[++i];
         else if (a == "--override" && i + 1 < argc) ovr = argv[++i];
+        else if (a == "-v") g_verbose = true;
         else {
-            std::fprintf(stderr, "usage: zoldat -d DATADIR [--override FILE] -o OUT\n");
+            std::fprintf(stderr, "usage: zoldat -d DATADIR [--override FILE] [-v] -o OUT\n");
             return 2;
         }
     }
     if (dir.empty() || out.empty()) {
-        std::fprintf(stderr, "usage: zoldat -d DATADIR [--override FILE] -o OUT\n");
+        std::fprintf(stderr, "usage: zoldat -d DATADIR [--override FILE] [-v] -o OUT\n");
         return 2;
     }
     compile_sectioned(dir + "/records.txt", true, nullptr);
@@ -781,5 +789,9 @@ int main(int argc, char **argv)
         compile_sectioned(ovr, false, nullptr);
     check_arguments();
     write_file(out);
+    if (g_unchecked) {
+        std::string name = ovr.substr(ovr.find_last_of('/') + 1);   // npos + 1: all of it
+        std::printf("%s: unchecked (%d check%s waived)\n", name.c_str(), g_waived, g_waived == 1 ? "" : "s");
+    }
     return 0;
 }

@@ -19,7 +19,6 @@
 // byte that still differs, so that `asm` of a dump gives back the file byte
 // for byte. Faults are printed as comments. Any fault in a source stops the
 // assembler with "FILE:LINE: what" and exit status 1.
-#include <exception>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -27,31 +26,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "text/string.h"
+#include "viewer/gfile.h"
+
 namespace {
 
 //-----------------------------------------------------------------------------
-// [SECTION] File layout
+// [SECTION] Source names
 //-----------------------------------------------------------------------------
-constexpr int BLOCK      = 256;       // bytes per block
-constexpr int PAYLOAD    = 255;       // command-stream bytes per block (1..255)
-constexpr uint32_t VMAX  = 0xFFFFFF;  // largest compact value (3 bytes)
-constexpr uint8_t LIST_END = 0xFF;    // descriptor that ends a point list (any >= 64)
-
-enum Code : uint8_t {
-    C_SIZE = 1, C_START = 2, C_END = 3, C_NOP = 5, C_MESSAGE = 6, C_LAST = 7,
-    C_MOVE = 8, C_LINE = 9, C_DOTS = 10, C_MARKS = 11, C_DASH = 12,
-    C_LTYPE = 13, C_MARKER = 14, C_PEN = 15, C_TEXTSIZE = 16, C_ALPHABET = 17,
-    C_TEXT = 18, C_HTAB = 19, C_VTAB = 20, C_CPITCH = 21, C_LPITCH = 22,
-    C_MARGINS = 23, C_SLANT = 24, C_SHAPE = 25, C_KEEP = 26, C_FINAL = 63,
-};
-
-bool is_end_code(int c) { return c == C_END || c == C_LAST || c == C_FINAL; }
+// The file layout, codes and groups are those of viewer/gfile.h.
+constexpr int BLOCK   = GF_BLOCK;
+constexpr int PAYLOAD = GF_PAYLOAD;
+constexpr uint32_t VMAX = GF_VALUE_MAX;
 
 // Point-list commands, codes 8..12.
 const char *const kListName[5] = {"move", "line", "dots", "marks", "dash"};
@@ -59,11 +52,12 @@ const char *const kListName[5] = {"move", "line", "dots", "marks", "dash"};
 // Named escapes of the text control codes (\{name} in strings).
 struct CtlName { int code; const char *name; };
 const CtlName kCtl[] = {
-    {1, "end"},    {2, "sup"},    {3, "sub"},    {4, "up"},     {5, "down"},
-    {6, "esub"},   {7, "esup"},   {8, "bs"},     {9, "tab"},    {10, "lf"},
-    {11, "vtab"},  {12, "home"},  {13, "cr"},    {14, "rlf"},   {15, "nl"},
-    {16, "alf0"},  {17, "alf1"},  {18, "alf2"},  {24, "upper"}, {25, "lower"},
-    {30, "small"}, {31, "big"},
+    {TXT_END, "end"},     {TXT_SUP, "sup"},     {TXT_SUB, "sub"},     {TXT_UP, "up"},
+    {TXT_DOWN, "down"},   {TXT_ESUB, "esub"},   {TXT_ESUP, "esup"},   {TXT_BS, "bs"},
+    {TXT_TAB, "tab"},     {TXT_LF, "lf"},       {TXT_VTAB, "vtab"},   {TXT_HOME, "home"},
+    {TXT_CR, "cr"},       {TXT_RLF, "rlf"},     {TXT_NL, "nl"},       {TXT_ALF0, "alf0"},
+    {TXT_ALF1, "alf1"},   {TXT_ALF2, "alf2"},   {TXT_UPPER, "upper"}, {TXT_LOWER, "lower"},
+    {TXT_SMALL, "small"}, {TXT_BIG, "big"},
 };
 
 const char *kUsage =
@@ -237,7 +231,7 @@ bool parse_int(const std::string &s, long long *v)
 //-----------------------------------------------------------------------------
 // [SECTION] Assembler
 //-----------------------------------------------------------------------------
-// - assemble()   source text to file bytes
+// - assemble()  source text to file bytes
 struct PageInfo {
     size_t begin = 0;       // stream offset of the page header
     size_t last = 0;        // stream offset of the last byte written
@@ -269,7 +263,7 @@ struct Asm {
         int n = 0;
         for (size_t i = 0; i < v.size(); ++i) {
             uint32_t x = v[i];
-            int w = x == 0 ? 0 : x <= 0xFF ? 1 : x <= 0xFFFF ? 2 : 3;
+            int w = gf_width_of(x);
             d |= (uint8_t)(w << (2 * i));
             for (int k = 0; k < w; ++k) bytes[n++] = (uint8_t)(x >> (8 * k));
         }
@@ -306,39 +300,38 @@ void want_args(const Line &l, size_t lo, size_t hi)
 std::vector<uint8_t> assemble(const std::string &text)
 {
     Asm a;
-    std::memcpy(a.header + 2, "ZOLGF1", 6);
-    a.header[246] = 1;
+    std::memcpy(a.header + GF_HDR_IDENT, "ZOLGF1", GF_IDENT_LEN);
+    a.header[GF_HDR_COUNT] = 1;
     for (const Line &l : lex(text)) {
         a.line = l.no;
         const std::string &cmd = l.toks[0].text;
         if (l.toks[0].str) fail(l.no, "a line starts with a command word, not a string");
         auto arg = [&](size_t i) -> const Tok & { return l.toks[i]; };
-        auto u32le = [&](int off, uint32_t v) { for (int k = 0; k < 4; ++k) a.header[off + k] = (uint8_t)(v >> (8 * k)); };
 
         // --- header and layout ---
         if (cmd == "ident") {
             want_args(l, 1, 1);
-            if (!arg(1).str || arg(1).text.size() != 6) fail(l.no, "ident takes a string of 6 bytes");
-            std::memcpy(a.header + 2, arg(1).text.data(), 6);
+            if (!arg(1).str || arg(1).text.size() != GF_IDENT_LEN) fail(l.no, "ident takes a string of 6 bytes");
+            std::memcpy(a.header + GF_HDR_IDENT, arg(1).text.data(), GF_IDENT_LEN);
         } else if (cmd == "info") {
             want_args(l, 2, 2);
-            a.header[8] = (uint8_t)want_int(arg(1), l.no, 0, 255);
-            a.header[9] = (uint8_t)want_int(arg(2), l.no, 0, 255);
+            a.header[GF_HDR_INFO] = (uint8_t)want_int(arg(1), l.no, 0, 255);
+            a.header[GF_HDR_INFO + 1] = (uint8_t)want_int(arg(2), l.no, 0, 255);
         } else if (cmd == "date") {
             want_args(l, 6, 6);
-            for (int k = 0; k < 6; ++k) a.header[32 + k] = (uint8_t)want_int(arg(k + 1), l.no, 0, 255);
+            for (int k = 0; k < 6; ++k) a.header[GF_HDR_STAMP + k] = (uint8_t)want_int(arg(k + 1), l.no, 0, 255);
         } else if (cmd == "count") {
             want_args(l, 1, 1);
-            u32le(246, (uint32_t)want_int(arg(1), l.no, 0, 0xFFFFFFFFLL));
+            gf_store4(a.header + GF_HDR_COUNT, (uint32_t)want_int(arg(1), l.no, 0, 0xFFFFFFFFLL));
         } else if (cmd == "pages") {
             want_args(l, 1, 1);
-            u32le(250, (uint32_t)want_int(arg(1), l.no, 0, 0xFFFFFFFFLL));
+            gf_store4(a.header + GF_HDR_PAGES, (uint32_t)want_int(arg(1), l.no, 0, 0xFFFFFFFFLL));
             a.page_count_set = true;
         } else if (cmd == "error") {
             want_args(l, 1, 1);
             long long v = want_int(arg(1), l.no, 0, 65535);
-            a.header[254] = (uint8_t)v;
-            a.header[255] = (uint8_t)(v >> 8);
+            a.header[GF_HDR_ERROR] = (uint8_t)v;
+            a.header[GF_HDR_ERROR + 1] = (uint8_t)(v >> 8);
         } else if (cmd == "flag") {
             want_args(l, 2, 2);
             a.flags.push_back({want_int(arg(1), l.no, 2, 1LL << 22), (int)want_int(arg(2), l.no, 0, 255)});
@@ -356,7 +349,7 @@ std::vector<uint8_t> assemble(const std::string &text)
             if (l.toks.size() != 2 && !(l.toks.size() == 4 && arg(2).text == "start"))
                 fail(l.no, "page takes a page number and optionally 'start C'");
             long long n = want_int(arg(1), l.no, 0, 65535);
-            int start = l.toks.size() == 4 ? (int)want_int(arg(3), l.no, 0, 255) : C_START;
+            int start = l.toks.size() == 4 ? (int)want_int(arg(3), l.no, 0, 255) : GF_CMD_START;
             while (a.stream.size() % PAYLOAD) a.stream.push_back(0);
             a.pages.push_back(PageInfo());
             a.pages.back().begin = a.stream.size();
@@ -367,7 +360,7 @@ std::vector<uint8_t> assemble(const std::string &text)
         } else if (cmd == "end") {
             a.need_page("end");
             want_args(l, 0, 1);
-            int c = l.toks.size() == 2 ? (int)want_int(arg(1), l.no, 0, 255) : C_END;
+            int c = l.toks.size() == 2 ? (int)want_int(arg(1), l.no, 0, 255) : GF_CMD_END;
             a.put((uint8_t)c);
             a.pages.back().end_code = c;
             a.in_page = false;
@@ -381,32 +374,32 @@ std::vector<uint8_t> assemble(const std::string &text)
             a.need_page("padto");
             want_args(l, 1, 1);
             long long p = want_int(arg(1), l.no, 1, PAYLOAD);
-            while ((long long)(a.stream.size() % PAYLOAD) + 1 != p) a.put(C_NOP);
+            while ((long long)(a.stream.size() % PAYLOAD) + 1 != p) a.put(GF_CMD_NOP);
         } else if (cmd == "size") {
             a.need_page("size");
             want_args(l, 2, 2);
-            a.put(C_SIZE);
+            a.put(GF_CMD_SIZE);
             a.values({want_value(arg(1), l.no), want_value(arg(2), l.no)});
         } else if (cmd == "nop" || cmd == "keep") {
             a.need_page(cmd.c_str());
             want_args(l, 0, 1);
             long long n = l.toks.size() == 2 ? want_int(arg(1), l.no, 0, 1 << 24) : 1;
-            for (long long i = 0; i < n; ++i) a.put(cmd == "nop" ? C_NOP : C_KEEP);
+            for (long long i = 0; i < n; ++i) a.put(cmd == "nop" ? GF_CMD_NOP : GF_CMD_KEEP);
         } else if (cmd == "message" || cmd == "text") {
             a.need_page(cmd.c_str());
             want_args(l, 1, 1);
             if (!arg(1).str) fail(l.no, cmd + " takes a string");
             const std::string &s = arg(1).text;
             if (s.find('\0') != std::string::npos) fail(l.no, "a string cannot hold \\x00; use raw");
-            if (cmd == "message" && s.size() > 127) fail(l.no, "a message holds at most 127 bytes; use raw");
-            a.put(cmd == "message" ? C_MESSAGE : C_TEXT);
+            if (cmd == "message" && s.size() > GF_MSG_MAX - 1) fail(l.no, "a message holds at most 127 bytes; use raw");
+            a.put(cmd == "message" ? GF_CMD_MESSAGE : GF_CMD_TEXT);
             for (char c : s) a.put((uint8_t)c);
             a.put(0);
         } else if (cmd == "move" || cmd == "line" || cmd == "dots" || cmd == "marks" || cmd == "dash") {
             a.need_page(cmd.c_str());
             int mode = 0;
             while (cmd != kListName[mode]) ++mode;
-            a.put((uint8_t)(C_MOVE + mode));
+            a.put((uint8_t)(GF_CMD_MOVE + mode));
             if (l.toks.size() >= 2 && !arg(1).str && arg(1).text[0] == '@') {
                 want_args(l, 5, 5);
                 Tok nt = arg(1);
@@ -424,53 +417,53 @@ std::vector<uint8_t> assemble(const std::string &text)
                 for (size_t i = 1; i + 1 < l.toks.size(); i += 2)
                     a.values({want_value(arg(i), l.no), want_value(arg(i + 1), l.no)});
             }
-            a.put(LIST_END);
+            a.put(GF_LIST_END_BYTE);
         } else if (cmd == "ltype") {
             a.need_page("ltype");
-            want_args(l, 0, 10);
-            a.put(C_LTYPE);
+            want_args(l, 0, GF_LTYPE_MAX - 1);
+            a.put(GF_CMD_LTYPE);
             for (size_t i = 1; i < l.toks.size(); ++i) {
                 long long v = want_int(arg(i), l.no, -127, 127);
                 if (v == 0) fail(l.no, "a line-type value is not 0 (0 ends the record)");
-                a.put((uint8_t)(v < 0 ? 0x80 | -v : v));
+                a.put((uint8_t)(v < 0 ? GF_LTYPE_GAP | -v : v));
             }
             a.put(0);
         } else if (cmd == "marker") {
             a.need_page("marker");
             want_args(l, 3, 3);
-            a.put(C_MARKER);
+            a.put(GF_CMD_MARKER);
             a.put((uint8_t)want_int(arg(1), l.no, 0, 255));
             a.values({want_value(arg(2), l.no), want_value(arg(3), l.no)});
         } else if (cmd == "pen" || cmd == "cpitch" || cmd == "lpitch") {
             a.need_page(cmd.c_str());
             want_args(l, 1, 1);
-            a.put(cmd == "pen" ? C_PEN : cmd == "cpitch" ? C_CPITCH : C_LPITCH);
+            a.put(cmd == "pen" ? GF_CMD_PEN : cmd == "cpitch" ? GF_CMD_CPITCH : GF_CMD_LPITCH);
             a.put((uint8_t)want_int(arg(1), l.no, 0, 255));
         } else if (cmd == "textsize") {
             a.need_page("textsize");
             want_args(l, 2, 2);
-            a.put(C_TEXTSIZE);
+            a.put(GF_CMD_TEXTSIZE);
             a.values({want_value(arg(1), l.no), want_value(arg(2), l.no)});
         } else if (cmd == "alphabet") {
             a.need_page("alphabet");
-            want_args(l, 8, 8);
-            a.put(C_ALPHABET);
-            for (int k = 1; k <= 8; ++k) a.put((uint8_t)want_int(arg(k), l.no, 0, 255));
+            want_args(l, GF_ALPHABET_LEN, GF_ALPHABET_LEN);
+            a.put(GF_CMD_ALPHABET);
+            for (int k = 1; k <= GF_ALPHABET_LEN; ++k) a.put((uint8_t)want_int(arg(k), l.no, 0, 255));
         } else if (cmd == "htab" || cmd == "vtab") {
             a.need_page(cmd.c_str());
-            want_args(l, 0, 33);
-            a.put(cmd == "htab" ? C_HTAB : C_VTAB);
-            for (size_t k = 1; k <= 33; ++k)
+            want_args(l, 0, GF_NTAB);
+            a.put(cmd == "htab" ? GF_CMD_HTAB : GF_CMD_VTAB);
+            for (size_t k = 1; k <= GF_NTAB; ++k)
                 a.values({k < l.toks.size() ? want_value(arg(k), l.no) : 0u});
         } else if (cmd == "margins") {
             a.need_page("margins");
-            want_args(l, 4, 4);
-            a.put(C_MARGINS);
-            for (int k = 1; k <= 4; ++k) a.values({want_value(arg(k), l.no)});
+            want_args(l, GF_NMARGIN, GF_NMARGIN);
+            a.put(GF_CMD_MARGINS);
+            for (int k = 1; k <= GF_NMARGIN; ++k) a.values({want_value(arg(k), l.no)});
         } else if (cmd == "slant" || cmd == "shape") {
             a.need_page(cmd.c_str());
             want_args(l, 1, 1);
-            a.put(cmd == "slant" ? C_SLANT : C_SHAPE);
+            a.put(cmd == "slant" ? GF_CMD_SLANT : GF_CMD_SHAPE);
             a.values({want_value(arg(1), l.no)});
         } else
             fail(l.no, "unknown command '" + cmd + "'");
@@ -481,17 +474,17 @@ std::vector<uint8_t> assemble(const std::string &text)
     size_t nblocks = a.stream.size() / PAYLOAD;
     if (!a.page_count_set) {
         uint32_t n = (uint32_t)a.pages.size();
-        for (int k = 0; k < 4; ++k) a.header[250 + k] = (uint8_t)(n >> (8 * k));
+        gf_store4(a.header + GF_HDR_PAGES, n);
     }
     std::vector<uint8_t> out(a.header, a.header + BLOCK);
     std::vector<uint8_t> flag(nblocks, 0);
     for (const PageInfo &p : a.pages) {
         size_t b0 = p.begin / PAYLOAD, b1 = p.last / PAYLOAD;
-        if (is_end_code(p.end_code)) {
-            if (b0 != b1) flag[b0] = C_START;
-            flag[b1] = (uint8_t)p.end_code;
+        if (gf_is_end(p.end_code)) {
+            if (b0 != b1) flag[b0] = GF_FLAG_START;
+            flag[b1] = (uint8_t)p.end_code;   // the flag repeats the end code
         } else
-            flag[b0] = C_START;
+            flag[b0] = GF_FLAG_START;
     }
     for (size_t b = 0; b < nblocks; ++b) {
         out.push_back(flag[b]);
@@ -514,7 +507,7 @@ std::vector<uint8_t> assemble(const std::string &text)
 //-----------------------------------------------------------------------------
 // [SECTION] Dumper
 //-----------------------------------------------------------------------------
-// - dump()   file bytes to canonical source, faults as comments
+// - dump()  file bytes to canonical source, faults as comments
 std::string quote(const std::string &s)
 {
     std::string r = "\"";
@@ -551,17 +544,21 @@ struct Dumper {
     }
 
     uint8_t hdr(size_t i) const { return i < file.size() ? file[i] : 0; }
-    uint32_t hdr32(size_t i) const { return hdr(i) | hdr(i + 1) << 8 | hdr(i + 2) << 16 | (uint32_t)hdr(i + 3) << 24; }
+    uint32_t hdr32(size_t i) const
+    {
+        uint8_t b[4] = {hdr(i), hdr(i + 1), hdr(i + 2), hdr(i + 3)};
+        return gf_load4(b);
+    }
 
     // Reads one compact group of n values at p; false when the stream runs out.
     bool group(size_t &p, int n, uint32_t *v, bool *ended) const
     {
         if (p >= stream.size()) return false;
         uint8_t d = stream[p++];
-        *ended = d >= 64;
+        *ended = d >= GF_LIST_END;
         if (*ended) return true;
         for (int i = 0; i < n; ++i) {
-            int w = (d >> (2 * i)) & 3;
+            int w = gf_width(d, i);
             uint32_t x = 0;
             for (int k = 0; k < w; ++k) {
                 if (p >= stream.size()) return false;
@@ -595,15 +592,15 @@ struct Dumper {
         bool ended = false;
         auto need = [&](size_t n) { if (p + n > stream.size()) { *eof = true; p = stream.size(); return false; } return true; };
         switch (code) {
-        case C_SIZE:
+        case GF_CMD_SIZE:
             if (!group(p, 2, v, &ended)) { *eof = true; return ""; }
             if (ended) { *note = "page size without values"; return ""; }
             return "size " + std::to_string(v[0]) + " " + std::to_string(v[1]);
-        case C_NOP: return "nop";
-        case C_KEEP: return "keep";
-        case C_MESSAGE: {
+        case GF_CMD_NOP: return "nop";
+        case GF_CMD_KEEP: return "keep";
+        case GF_CMD_MESSAGE: {
             std::string s;
-            for (int k = 0; k < 128; ++k) {
+            for (int k = 0; k < GF_MSG_MAX; ++k) {
                 if (!need(1)) return "";
                 uint8_t c = stream[p++];
                 if (c == 0) return "message " + quote(s);
@@ -612,8 +609,8 @@ struct Dumper {
             *note = "message without NUL in 128 bytes (error 26); the rest is read as commands";
             return "";
         }
-        case C_MOVE: case C_LINE: case C_DOTS: case C_MARKS: case C_DASH: {
-            std::string s = kListName[code - C_MOVE];
+        case GF_CMD_MOVE: case GF_CMD_LINE: case GF_CMD_DOTS: case GF_CMD_MARKS: case GF_CMD_DASH: {
+            std::string s = kListName[code - GF_CMD_MOVE];
             int n = 0;
             for (;;) {
                 if (!group(p, 2, v, &ended)) { *eof = true; return ""; }
@@ -624,40 +621,40 @@ struct Dumper {
             }
             return s;
         }
-        case C_LTYPE: {
+        case GF_CMD_LTYPE: {
             std::string s = "ltype";
-            for (int k = 0; k < 11; ++k) {
+            for (int k = 0; k < GF_LTYPE_MAX; ++k) {
                 if (!need(1)) return "";
                 uint8_t b = stream[p++];
-                int m = b & 0x7F;
+                int m = b & GF_LTYPE_LEN;
                 if (m == 0) return s;
-                s += " " + std::to_string(b & 0x80 ? -m : m);
+                s += " " + std::to_string(b & GF_LTYPE_GAP ? -m : m);
             }
             *note = "line type of eleven values (error 12)";
             return "";
         }
-        case C_MARKER: {
+        case GF_CMD_MARKER: {
             if (!need(1)) return "";
             int n = stream[p++];
             if (!group(p, 2, v, &ended)) { *eof = true; return ""; }
             if (ended) { *note = "marker without values"; return ""; }
             return "marker " + std::to_string(n) + " " + std::to_string(v[0]) + " " + std::to_string(v[1]);
         }
-        case C_PEN: case C_CPITCH: case C_LPITCH:
+        case GF_CMD_PEN: case GF_CMD_CPITCH: case GF_CMD_LPITCH:
             if (!need(1)) return "";
-            return std::string(code == C_PEN ? "pen " : code == C_CPITCH ? "cpitch " : "lpitch ") +
+            return std::string(code == GF_CMD_PEN ? "pen " : code == GF_CMD_CPITCH ? "cpitch " : "lpitch ") +
                    std::to_string(stream[p++]);
-        case C_TEXTSIZE:
+        case GF_CMD_TEXTSIZE:
             if (!group(p, 2, v, &ended)) { *eof = true; return ""; }
             if (ended) { *note = "text size without values"; return ""; }
             return "textsize " + std::to_string(v[0]) + " " + std::to_string(v[1]);
-        case C_ALPHABET: {
-            if (!need(8)) return "";
+        case GF_CMD_ALPHABET: {
+            if (!need(GF_ALPHABET_LEN)) return "";
             std::string s = "alphabet";
-            for (int k = 0; k < 8; ++k) s += " " + std::to_string(stream[p++]);
+            for (int k = 0; k < GF_ALPHABET_LEN; ++k) s += " " + std::to_string(stream[p++]);
             return s;
         }
-        case C_TEXT: {
+        case GF_CMD_TEXT: {
             std::string s;
             for (;;) {
                 if (!need(1)) return "";
@@ -666,10 +663,10 @@ struct Dumper {
                 s += (char)c;
             }
         }
-        case C_HTAB: case C_VTAB: case C_MARGINS: case C_SLANT: case C_SHAPE: {
-            int n = code == C_MARGINS ? 4 : (code == C_SLANT || code == C_SHAPE) ? 1 : 33;
-            std::string s = code == C_HTAB ? "htab" : code == C_VTAB ? "vtab" : code == C_MARGINS ? "margins"
-                          : code == C_SLANT ? "slant" : "shape";
+        case GF_CMD_HTAB: case GF_CMD_VTAB: case GF_CMD_MARGINS: case GF_CMD_SLANT: case GF_CMD_SHAPE: {
+            int n = code == GF_CMD_MARGINS ? GF_NMARGIN : (code == GF_CMD_SLANT || code == GF_CMD_SHAPE) ? 1 : GF_NTAB;
+            std::string s = code == GF_CMD_HTAB ? "htab" : code == GF_CMD_VTAB ? "vtab" : code == GF_CMD_MARGINS ? "margins"
+                          : code == GF_CMD_SLANT ? "slant" : "shape";
             for (int k = 0; k < n; ++k) {
                 if (!group(p, 1, v, &ended)) { *eof = true; return ""; }
                 if (ended) { *note = "list end inside a fixed group"; return ""; }
@@ -687,11 +684,11 @@ struct Dumper {
     {
         std::string src = "page 0\n" + cmdline + "\n";
         std::vector<uint8_t> f = assemble(src);
-        // stream of block 2 from byte 4 on, up to the last non-padding byte
+        // stream of block 2 behind the page header
         std::vector<uint8_t> s;
         for (size_t off = BLOCK; off < f.size(); off += BLOCK)
             s.insert(s.end(), f.begin() + off + 1, f.begin() + off + BLOCK);
-        s.erase(s.begin(), s.begin() + 3);
+        s.erase(s.begin(), s.begin() + GF_PAGE_HEADER);
         return s;
     }
 
@@ -701,7 +698,7 @@ struct Dumper {
         int sb = stream[p];
         uint32_t num = (p + 1 < stream.size() ? stream[p + 1] : 0) | (p + 2 < stream.size() ? stream[p + 2] << 8 : 0);
         std::string head = "page " + std::to_string(num);
-        if (sb != C_START) {
+        if (sb != GF_CMD_START) {
             head += " start " + std::to_string(sb);
             faults.push_back("block " + std::to_string(block) + ": byte 1 is " + std::to_string(sb) +
                              ", not the page start 2 (error 30)");
@@ -710,44 +707,44 @@ struct Dumper {
         char fl[64];
         std::snprintf(fl, sizeof fl, "    # block %d, flag %d", block, file[(size_t)(block - 1) * BLOCK]);
         line(head + fl);
-        if (p + 3 > stream.size()) {
+        if (p + GF_PAGE_HEADER > stream.size()) {
             faults.push_back("page header cut by the end of the file");
             p = stream.size();
             return;
         }
-        p += 3;
-        int prev = C_START;
+        p += GF_PAGE_HEADER;
+        int prev = GF_CMD_START;
         while (p < stream.size()) {
             size_t at = p;
             int code = stream[p++];
             if (at % PAYLOAD == 0 && at != start) {
                 char b[64];
-                std::snprintf(b, sizeof b, "  # block %zu, flag %d", at / PAYLOAD + 2,
+                std::snprintf(b, sizeof b, "  # block %zu, flag %d", at / PAYLOAD + GF_FIRST_PAGE,
                               file[(at / PAYLOAD + 1) * BLOCK]);
                 line(b);
             }
-            if (is_end_code(code)) {
+            if (gf_is_end(code)) {
                 line("  end " + std::to_string(code));
                 return;
             }
-            bool valid = code == C_SIZE || (code >= C_NOP && code <= C_KEEP) || code == C_START;
+            bool valid = code == GF_CMD_SIZE || (code >= GF_CMD_NOP && code <= GF_CMD_KEEP) || code == GF_CMD_START;
             if (!valid) {
                 line("  end " + std::to_string(code) + "    # invalid code: ends the page (error 27)");
                 faults.push_back("stream offset " + std::to_string(at) + ": invalid code " + std::to_string(code) +
                                  " ends the page (error 27)");
                 return;
             }
-            if (code == C_START || (code == C_SIZE && prev != C_SIZE && prev != C_START && prev != C_KEEP)) {
-                raw_line(at, p, code == C_START ? "page start inside a page (error 28)"
+            if (code == GF_CMD_START || (code == GF_CMD_SIZE && prev != GF_CMD_SIZE && prev != GF_CMD_START && prev != GF_CMD_KEEP)) {
+                raw_line(at, p, code == GF_CMD_START ? "page start inside a page (error 28)"
                                                 : "page size after another command (error 54)");
-                faults.push_back("stream offset " + std::to_string(at) + (code == C_START ? ": page start inside a page (error 28)"
+                faults.push_back("stream offset " + std::to_string(at) + (code == GF_CMD_START ? ": page start inside a page (error 28)"
                                  : ": page size refused (error 54); its operands are read as commands"));
                 prev = code;
                 continue;
             }
-            if (code == C_NOP) {            // a run of no-ops is one line
+            if (code == GF_CMD_NOP) {            // a run of no-ops is one line
                 size_t n = 1;
-                while (p < stream.size() && stream[p] == C_NOP) ++p, ++n;
+                while (p < stream.size() && stream[p] == GF_CMD_NOP) ++p, ++n;
                 line(n == 1 ? "  nop" : "  nop " + std::to_string(n));
                 prev = code;
                 continue;
@@ -785,15 +782,15 @@ struct Dumper {
         std::snprintf(b, sizeof b, "# %s: %zu bytes, %zu full blocks", name.c_str(), file.size(), nblocks);
         line(b);
         std::string id(6, '\0');
-        for (int k = 0; k < 6; ++k) id[k] = (char)hdr(2 + k);
+        for (int k = 0; k < GF_IDENT_LEN; ++k) id[k] = (char)hdr(GF_HDR_IDENT + k);
         line("ident " + quote(id));
-        line("info " + std::to_string(hdr(8)) + " " + std::to_string(hdr(9)));
+        line("info " + std::to_string(hdr(GF_HDR_INFO)) + " " + std::to_string(hdr(GF_HDR_INFO + 1)));
         std::string d = "date";
-        for (int k = 0; k < 6; ++k) d += " " + std::to_string(hdr(32 + k));
+        for (int k = 0; k < 6; ++k) d += " " + std::to_string(hdr(GF_HDR_STAMP + k));
         line(d);
-        line("count " + std::to_string(hdr32(246)));
-        line("pages " + std::to_string(hdr32(250)));
-        line("error " + std::to_string(hdr(254) | hdr(255) << 8));
+        line("count " + std::to_string(hdr32(GF_HDR_COUNT)));
+        line("pages " + std::to_string(hdr32(GF_HDR_PAGES)));
+        line("error " + std::to_string(hdr(GF_HDR_ERROR) | hdr(GF_HDR_ERROR + 1) << 8));
         if (file.size() < BLOCK) faults.push_back("the header block is cut short");
         if (file.size() % BLOCK)
             faults.push_back("block " + std::to_string(nblocks + 1) + " is partial (" +
@@ -801,7 +798,7 @@ struct Dumper {
         int pages = 0, last_seen = 0;
         size_t p = 0;
         while (p < stream.size()) {
-            int block = (int)(p / PAYLOAD) + 2;
+            int block = (int)(p / PAYLOAD) + GF_FIRST_PAGE;
             int pn = (p + 2 < stream.size()) ? stream[p + 1] | stream[p + 2] << 8 : -1;
             if (pages && pn >= 0 && pn <= last_seen)
                 faults.push_back("page " + std::to_string(pn) + " in block " + std::to_string(block) +
@@ -812,8 +809,8 @@ struct Dumper {
             p = (p + PAYLOAD - 1) / PAYLOAD * PAYLOAD;   // next page: next block
             if (p == 0) p = PAYLOAD;
         }
-        if (pages && hdr32(250) != (uint32_t)pages)
-            faults.push_back("the header counts " + std::to_string(hdr32(250)) + " pages, the file holds " +
+        if (pages && hdr32(GF_HDR_PAGES) != (uint32_t)pages)
+            faults.push_back("the header counts " + std::to_string(hdr32(GF_HDR_PAGES)) + " pages, the file holds " +
                              std::to_string(pages));
 
         // Re-assemble and fix up every byte that still differs.
@@ -858,12 +855,14 @@ bool read_file(const std::string &name, std::vector<uint8_t> *out)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 //-----------------------------------------------------------------------------
 // [SECTION] Command line
 //-----------------------------------------------------------------------------
-static int run(int argc, char **argv)
+namespace {
+
+int run(int argc, char **argv)
 {
     std::string cmd = argc > 1 ? argv[1] : "";
     if (cmd == "--help" || cmd == "-h" || cmd == "help") {
@@ -892,6 +891,8 @@ static int run(int argc, char **argv)
     std::fputs(kUsage, stderr);
     return 2;
 }
+
+} // namespace
 
 // Anything the standard library throws (a directory named as a file, a layout
 // too large to build) ends the tool with a message instead of an abort.

@@ -17,57 +17,48 @@
 //-----------------------------------------------------------------------------
 // [SECTION] Drawing run
 //-----------------------------------------------------------------------------
-// - inizio()          open the drawing and page 1
-// - pagina(), canpag() end the page and begin the next
-// - fine()            end the drawing
-// - svuota()          send the buffered output
+// - inizio()            open the drawing and page 1
+// - pagina(), canpag()  end the page and begin the next
+// - fine()              end the drawing
+// - svuota()            send the buffered output
+
+namespace {
 
 // 1 from inizio to fine. The program image's page counter (-1) also reads as
 // closed, so a run whose records are put back to their image starts closed.
-static uint8_t lg_run_open;
+uint8_t lg_run_open;
 // 1 once a drawing was opened: fine may run again after fine.
-static uint8_t lg_run_begun;
+uint8_t lg_run_begun;
 
-static inline bool lg_open() { return lg_run_open && lgbcge.page >= 0; }
+bool lg_drawing_open() { return lg_run_open && lgbcge.page >= 0; }
 
-// Lifts the pen and, when asked, parks the beam at the page-end point.
-static void lg_page_end()
-{
-    lgbcpn.pen_state = -std::abs(lggraf.tek_pen);
-    if (lggraf.tek_pen > 0)
-        lgpen(-lggraf.tek_pen);
-    if (lggraf.end_park) {
-        lgbc2d.cur[0][0] = lggraf.end_x;
-        lgbc2d.cur[0][1] = lggraf.end_y;
-        lgploi(0);
-    }
-}
-
-static void lgnwpg()
+void lgnwpg()
 {
     lgbcge.page += 1;
     if (lgbcge.page > 1) {
-        lg_page_end();
-        lgpag(-2);
+        lg_lift_park();
+        lgpag(PAG_FLUSH);
         lgspag();
     }
     lgpag(lgbcge.page);
 }
+
+} // namespace
 
 extern "C" int inizio(void)
 {
     if (lgbcio.data && lgbcio.data != stdin)
         std::fclose(lgbcio.data);                // read afresh below: not left open twice
     lgbcio.data = nullptr;
-    lgapdt(1);
+    lg_open_data(1);
     if (lgbcge.page >= 0) {
-        lgerr(9);
-        return 9;
+        lgerr(ERR_START);
+        return ERR_START;
     }
     lginit();
     lgspag();
-    lgpag(0);
-    lggraf.tek_pen = 256;                        // no pen state sent yet
+    lgpag(PAG_BIND);
+    lggraf.tek_pen = TEK_PEN_UNKNOWN;            // no pen state sent yet
     lgpen(-1);
     lgnwpg();
     defpag(lggraf.dev_w / lggraf.dev_xres, lggraf.dev_h / lggraf.dev_yres);
@@ -78,13 +69,13 @@ extern "C" int inizio(void)
 
 extern "C" void pagina(void)
 {
-    if (lg_open())
+    if (lg_drawing_open())
         lgnwpg();
 }
 
 extern "C" void canpag(void)
 {
-    if (lg_open())
+    if (lg_drawing_open())
         lgnwpg();
 }
 
@@ -93,17 +84,17 @@ extern "C" void fine(void)
     if (!lg_run_begun || lgbcge.page < 0)
         return;
     lg_run_open = 0;
-    lg_page_end();
-    lgpag(-2);
+    lg_lift_park();
+    lgpag(PAG_FLUSH);
     lggraf.last_page = 1;
     lgspag();
-    lgpag(-1);
+    lgpag(PAG_CLEAR);
 }
 
 extern "C" void svuota(void)
 {
-    if (lg_open())
-        lgpag(-2);
+    if (lg_drawing_open())
+        lgpag(PAG_FLUSH);
 }
 
 //-----------------------------------------------------------------------------
@@ -114,7 +105,7 @@ extern "C" void svuota(void)
 
 extern "C" void retpag(void)
 {
-    if (!lg_open())
+    if (!lg_drawing_open())
         return;
     double w = lgbc2d.win[0][1], h = lgbc2d.win[0][3];
     grmov(0, 0);

@@ -24,8 +24,8 @@
 extern "C" int defpag(double width, double height)
 {
     if (!(width > 0 && width <= lgbcge.page_wmax && height > 0 && height <= lgbcge.page_hmax)) {
-        lgerr(2);
-        return 2;
+        lgerr(ERR_PAGE_SIZE);
+        return ERR_PAGE_SIZE;
     }
     double page[4] = {0, width, 0, height};
     for (int i = 0; i < 4; ++i) {
@@ -37,16 +37,20 @@ extern "C" int defpag(double width, double height)
     return 0;
 }
 
-static inline bool lg_inside_page(double x0, double x1, double y0, double y1)
+namespace {
+
+inline bool lg_inside_page(double x0, double x1, double y0, double y1)
 {
     const double *P = lgbc2d.win[0];
     return P[0] <= x0 && x0 < x1 && x1 <= P[1] && P[2] <= y0 && y0 < y1 && y1 <= P[3];
 }
 
+} // namespace
+
 extern "C" void defgrl(double xmin, double xmax, double ymin, double ymax)
 {
     if (!lg_inside_page(xmin, xmax, ymin, ymax)) {
-        lgerr(3);
+        lgerr(ERR_WINDOW);
         return;
     }
     lgbccf.grl_win[0] = xmin;
@@ -68,23 +72,23 @@ extern "C" void defcen(double x, double y)
     }
     lgbccf.ctr_x = (P[0] + P[1]) * 0.5;
     lgbccf.ctr_y = (P[2] + P[3]) * 0.5;
-    lgerr(32);
+    lgerr(ERR_CENTRE);
 }
 
 //-----------------------------------------------------------------------------
 // [SECTION] Screen window, factors, rotation and fitting
 //-----------------------------------------------------------------------------
-// - defsch()  screen window; the fitting mode becomes positive
+// - defsch()                      screen window; the fitting mode becomes positive
 // - deffat(), defftx(), deffty()  scale factors
-// - defrot()  picture rotation
-// - defris()  fitting mode
-// - defdim()  screen size from the table
-// - defqlt(), defbat()  output quality, batch mode
+// - defrot()                      picture rotation
+// - defris()                      fitting mode
+// - defdim()                      screen size from the table
+// - defqlt(), defbat()            output quality, batch mode
 
 extern "C" void defsch(double x0, double x1, double y0, double y1)
 {
     if (!(0 <= x0 && x0 < x1 && x1 <= lggraf.scr_w && 0 <= y0 && y0 < y1 && y1 <= lggraf.scr_h)) {
-        lgerr(29);
+        lgerr(ERR_SCREEN_WINDOW);
         return;
     }
     lgbccf.scr_win[0] = x0;
@@ -95,13 +99,17 @@ extern "C" void defsch(double x0, double x1, double y0, double y1)
     lgbccf.xform_ok = 0;
 }
 
-static bool lg_factor_ok(double f)
+namespace {
+
+bool lg_factor_ok(double f)
 {
     if (f > 0)                                   // refuses NaN too
         return true;
-    lgerr(33);
+    lgerr(ERR_FACTOR);
     return false;
 }
+
+} // namespace
 
 extern "C" void deffat(double f)
 {
@@ -128,10 +136,14 @@ extern "C" void deffty(double f)
     lgbccf.xform_ok = 0;
 }
 
-static inline double lg_snap_zero(double v)
+namespace {
+
+inline double lg_snap_zero(double v)
 {
     return (v > -0.00001 && v < 0.00001) ? 0 : v;   // quarter turns give exact zeros
 }
+
+} // namespace
 
 extern "C" void defrot(double angle)
 {
@@ -147,17 +159,18 @@ extern "C" void defrot(double angle)
 extern "C" void defris(int r)
 {
     if (r < -2 || r > 2) {
-        lgerr(35);
+        lgerr(ERR_FITTING);
         return;
     }
-    lgbccf.fit_mode = r >= 0 ? 2 * r : -2 * r + 1;
+    lgbccf.fit_mode = r >= 0 ? 2 * r : -2 * r + 1;   // FIT_NATURAL, FIT_SHRINK, FIT_SCALE,
+                                                    // or the same for each axis
     lgbccf.xform_ok = 0;
 }
 
 extern "C" void defdim(int n)
 {
     if (n < 1 || n > 10) {
-        lgerr(77);
+        lgerr(ERR_SCREEN_SIZE);
         return;
     }
     lggraf.dim_index = n - 1;
@@ -169,7 +182,7 @@ extern "C" void defdim(int n)
 extern "C" void defqlt(int q)
 {
     if (q < lggraf.quality_min || q > lggraf.quality_max) {
-        lgerr(78);
+        lgerr(ERR_QUALITY);
         return;
     }
     lggraf.quality = q;
@@ -187,42 +200,33 @@ extern "C" void defbat(int on)
 // - angoli()  angle unit of every later angle argument
 // - coord()   user coordinate system
 
-constexpr int32_t ERR_MSG_MASK   = 0x07FF;  // message number
-constexpr int32_t ERR_PRINT_ONCE = 0x0800;  // clear the print bit after each raise
-constexpr int32_t ERR_COUNT      = 0x1000;  // count each raise
-constexpr int32_t ERR_PRINT      = 0x2000;  // print the message
-constexpr int32_t ERR_SEV_MASK   = 0xC000;
-constexpr int32_t ERR_SEV_COUNT  = 0x4000;  // fatal after the eleventh counted raise
-constexpr int32_t ERR_SEV_EXIT2  = 0x8000;  // fatal, status 2
-constexpr int32_t ERR_SEV_EXIT3  = 0xC000;  // fatal, status 3
-
 extern "C" void deferr(int n, int action, int show, int count)
 {
     if (n < 1 || n > LG_NERR) {
-        lgerr(60);
+        lgerr(ERR_ERRORS_NUMBER);
         return;
     }
     lgbcer_ent &e = lgbcer.entries[n - 1];
     int32_t old = e.control;
-    if (action != 'F' && (old & ~ERR_SEV_MASK) == 0) {
-        lgerr(61);
+    if (action != 'F' && (old & ~ERRW_SEV) == 0) {
+        lgerr(ERR_ERRORS_NO_MSG);
         return;
     }
-    int32_t w = old & ERR_MSG_MASK;
+    int32_t w = old & ERRW_MSG;
     bool fatal_silent = false;
     switch (action) {
     case 'E':
-        w |= ERR_SEV_EXIT2;
+        w |= ERRW_FATAL2;
         break;
     case 'F':
-        w |= ERR_SEV_EXIT3;
+        w |= ERRW_FATAL3;
         if (show == 0) {
-            lgerr(62);
+            lgerr(ERR_ERRORS_SILENT);
             fatal_silent = true;
         }
         break;
     case 'C':
-        w |= ERR_SEV_COUNT | ERR_COUNT;
+        w |= ERRW_COUNTED | ERRW_COUNT;
         e.count = 0;
         break;
     default:
@@ -230,12 +234,12 @@ extern "C" void deferr(int n, int action, int show, int count)
     }
     if (!fatal_silent) {
         if (show > 0)
-            w |= ERR_PRINT;
+            w |= ERRW_PRINT;
         else if (show < 0)
-            w |= ERR_PRINT_ONCE;
+            w |= ERRW_ONCE;
     }
     if (count != 0)
-        w |= ERR_COUNT;
+        w |= ERRW_COUNT;
     e.control = w;
 }
 
@@ -253,7 +257,7 @@ extern "C" void angoli(int unit)
 extern "C" void coord(int type)
 {
     if (type < 1 || type > 255) {
-        lgerr(24);
+        lgerr(ERR_COORDINATES);
         return;
     }
     lgbc2d.coord_type = (uint8_t)type;
@@ -267,15 +271,19 @@ extern "C" void coord(int type)
 // - defpen()  map a logical pen onto a device pen
 // - defpns()  pen of the graphics file's text records
 
-static inline int lg_pen_limit()
+namespace {
+
+inline int lg_pen_limit()
 {
     return lggraf.pen_limit < 1 ? 1 : lggraf.pen_limit;   // the map needs a divisor
 }
 
+} // namespace
+
 extern "C" void penna(int pen)
 {
     if (pen < 1 || pen > 255) {
-        lgerr(17);
+        lgerr(ERR_PEN);
         return;
     }
     lgbcge.cur_pen = (uint8_t)pen;
@@ -290,14 +298,14 @@ extern "C" void penna(int pen)
     lggraf.tek_pen = lgbcpn.pen_state < 0 ? -std::abs(lggraf.tek_pen) : std::abs(lggraf.tek_pen);
     if (lgbcpn.pen_hidden) {                     // moves made while hidden were not sent
         lgbcpn.pen_hidden = 0;
-        lgploi(0);
+        lgploi(PL_MOVE);
     }
 }
 
 extern "C" void defpen(int pen, int device)
 {
     if (pen < 1 || pen > 255) {
-        lgerr(17);
+        lgerr(ERR_PEN);
         return;
     }
     int lim = lg_pen_limit();
@@ -307,7 +315,7 @@ extern "C" void defpen(int pen, int device)
 extern "C" void defpns(int pen)
 {
     if (pen < 1 || pen > 255) {
-        lgerr(17);
+        lgerr(ERR_PEN);
         return;
     }
     lgbcsg.text_pen = pen;
@@ -332,12 +340,14 @@ extern "C" int deftrt(const int *pattern)
             return 0;
     }
     lgbcge.dash[10] = 0;                         // ten strokes at most
-    lgerr(12);
-    return 12;
+    lgerr(ERR_DASH_PATTERN);
+    return ERR_DASH_PATTERN;
 }
 
+namespace {
+
 // Angle argument in the current unit to radians in [0, full turn).
-static double lg_angle_rad(double angle)
+double lg_angle_rad(double angle)
 {
     double a = std::fmod(angle, lgbccs.full_turn);
     if (a < 0)
@@ -347,10 +357,12 @@ static double lg_angle_rad(double angle)
     return a;
 }
 
+} // namespace
+
 extern "C" void defsim(int symbol, double size, double angle)
 {
     if (symbol < 1 || symbol > 255) {
-        lgerr(13);
+        lgerr(ERR_SYMBOL);
         return;
     }
     double s = std::fabs(size);
@@ -358,7 +370,7 @@ extern "C" void defsim(int symbol, double size, double angle)
         s = 255;
     lgbc2d.sym_size = s;
     if (s != size)
-        lgerr(16);
+        lgerr(ERR_SIZE);
     double a = lg_angle_rad(angle);
     lgbc2d.sym_angle = a;
     lgbc2d.sym_cos = std::cos(a);
@@ -374,14 +386,14 @@ extern "C" void defpun(int n, double size, double angle)
     }
     lggraf.pt_symbol = 1;
     if (n > 255) {
-        lgerr(13);
+        lgerr(ERR_SYMBOL);
         return;
     }
     lgbccf.pt_code = n;
     if (size > 0) {
         if (size > 255) {
             lgbccf.pt_size = 255;
-            lgerr(16);
+            lgerr(ERR_SIZE);
         } else {
             lgbccf.pt_size = size;
         }
@@ -397,17 +409,21 @@ extern "C" void defpun(int n, double size, double angle)
 //-----------------------------------------------------------------------------
 // [SECTION] Character pitch and shape, margins, tab stops
 //-----------------------------------------------------------------------------
-// - defcar()  pitches, shape ratio and slant
-// - defmar()  text margins
+// - defcar()            pitches, shape ratio and slant
+// - defmar()            text margins
 // - deftbo(), deftbv()  horizontal and vertical tab stops
 
-static int lg_limit_int(int v, int lo, int hi)
+namespace {
+
+int lg_limit_int(int v, int lo, int hi)
 {
     int w = v < lo ? lo : (v > hi ? hi : v);
     if (w != v)
-        lgerr(39);
+        lgerr(ERR_CHARACTERS);
     return w;
 }
+
+} // namespace
 
 extern "C" void defcar(int pitch, int line_pitch, double ratio, double slant)
 {
@@ -417,7 +433,7 @@ extern "C" void defcar(int pitch, int line_pitch, double ratio, double slant)
     double q = ratio;
     if (!(q >= 1 / L && q <= L)) {
         q = q > L ? L : (q < 1 / L ? 1 / L : 1); // the nearer bound; NaN the plain shape
-        lgerr(39);
+        lgerr(ERR_CHARACTERS);
     }
     double f = std::sqrt(q);
     lgbcsg.char_f = f;
@@ -425,7 +441,7 @@ extern "C" void defcar(int pitch, int line_pitch, double ratio, double slant)
     double s = slant;
     if (!(std::fabs(s) <= L)) {
         s = s > 0 ? L : (s < 0 ? -L : 0);        // NaN: upright
-        lgerr(39);
+        lgerr(ERR_CHARACTERS);
     }
     lgbcsg.char_slant = s;
 }
@@ -433,7 +449,7 @@ extern "C" void defcar(int pitch, int line_pitch, double ratio, double slant)
 extern "C" void defmar(double xmin, double xmax, double ymin, double ymax)
 {
     if (!lg_inside_page(xmin, xmax, ymin, ymax)) {
-        lgerr(41);
+        lgerr(ERR_MARGINS);
         return;
     }
     lgbcsg.margin[0] = xmin;
@@ -442,13 +458,15 @@ extern "C" void defmar(double xmin, double xmax, double ymin, double ymax)
     lgbcsg.margin[3] = ymax;
 }
 
+namespace {
+
 // Shared by both tab setters: lo..hi the margins, start the first evenly
 // spaced stop, dir +1 for stops that ascend, -1 for stops that descend.
-static void lg_tabs(double *tab, const double *stops, int n, double lo, double hi, double start,
+void lg_tabs(double *tab, const double *stops, int n, double lo, double hi, double start,
                     int dir)
 {
     if (n > 33 || n < -33) {
-        lgerr(42);
+        lgerr(ERR_TAB_STOPS);
         return;
     }
     if (n == 0) {
@@ -474,7 +492,7 @@ static void lg_tabs(double *tab, const double *stops, int n, double lo, double h
             if (i > 0)
                 bad = bad || (dir > 0 ? !(v >= stops[i - 1]) : !(v <= stops[i - 1]));
             if (bad) {
-                lgerr(42);
+                lgerr(ERR_TAB_STOPS);
                 return;
             }
         }
@@ -485,6 +503,8 @@ static void lg_tabs(double *tab, const double *stops, int n, double lo, double h
         for (int i = k; i < 33; ++i)
             tab[i] = tab[k - 1];
 }
+
+} // namespace
 
 extern "C" void deftbo(const double *stops, int n)
 {

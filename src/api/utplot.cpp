@@ -5,6 +5,8 @@
 // position into user coordinates when the last call drew in another mode;
 // the relative move, point and marker add to the last user point unchanged.
 // Records: lgbc2d (mode, windows, current points).
+#include "api/api.h"
+
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
@@ -17,32 +19,33 @@
 // - utmovr() utsegr() utpunr() utsimr() uttrtr() uttrar()   relative
 // - utarea()  the user window
 
-enum UtOp { OP_MOVE = 0, OP_LINE = 1, OP_POINT = 2, OP_MARK = 3, OP_DASH = 4 };
-constexpr int MODE_USER = 2;
+namespace {
 
-static int lg_ut(int op, double x, double y, bool relative, const int *pattern)
+int lg_ut(int op, double x, double y, bool relative, const int *pattern)
 {
-    return lgprim(MODE_USER, op, x, y, relative, pattern);
+    return lg_primitive(MODE_USER, op, x, y, relative, pattern);
 }
 
-extern "C" int utmov(double x, double y) { return lg_ut(OP_MOVE, x, y, false, nullptr); }
-extern "C" int utseg(double x, double y) { return lg_ut(OP_LINE, x, y, false, nullptr); }
-extern "C" int utpun(double x, double y) { return lg_ut(OP_POINT, x, y, false, nullptr); }
-extern "C" int utsim(double x, double y) { return lg_ut(OP_MARK, x, y, false, nullptr); }
-extern "C" int uttrt(double x, double y) { return lg_ut(OP_DASH, x, y, false, nullptr); }
-extern "C" int uttra(double x, double y, const int *pattern) { return lg_ut(OP_DASH, x, y, false, pattern); }
-extern "C" int utmovr(double dx, double dy) { return lg_ut(OP_MOVE, dx, dy, true, nullptr); }
-extern "C" int utsegr(double dx, double dy) { return lg_ut(OP_LINE, dx, dy, true, nullptr); }
-extern "C" int utpunr(double dx, double dy) { return lg_ut(OP_POINT, dx, dy, true, nullptr); }
-extern "C" int utsimr(double dx, double dy) { return lg_ut(OP_MARK, dx, dy, true, nullptr); }
-extern "C" int uttrtr(double dx, double dy) { return lg_ut(OP_DASH, dx, dy, true, nullptr); }
-extern "C" int uttrar(double dx, double dy, const int *pattern) { return lg_ut(OP_DASH, dx, dy, true, pattern); }
+} // namespace
+
+extern "C" int utmov(double x, double y) { return lg_ut(PL_MOVE, x, y, false, nullptr); }
+extern "C" int utseg(double x, double y) { return lg_ut(PL_LINE, x, y, false, nullptr); }
+extern "C" int utpun(double x, double y) { return lg_ut(PL_POINT, x, y, false, nullptr); }
+extern "C" int utsim(double x, double y) { return lg_ut(PL_MARK, x, y, false, nullptr); }
+extern "C" int uttrt(double x, double y) { return lg_ut(PL_DASH, x, y, false, nullptr); }
+extern "C" int uttra(double x, double y, const int *pattern) { return lg_ut(PL_DASH, x, y, false, pattern); }
+extern "C" int utmovr(double dx, double dy) { return lg_ut(PL_MOVE, dx, dy, true, nullptr); }
+extern "C" int utsegr(double dx, double dy) { return lg_ut(PL_LINE, dx, dy, true, nullptr); }
+extern "C" int utpunr(double dx, double dy) { return lg_ut(PL_POINT, dx, dy, true, nullptr); }
+extern "C" int utsimr(double dx, double dy) { return lg_ut(PL_MARK, dx, dy, true, nullptr); }
+extern "C" int uttrtr(double dx, double dy) { return lg_ut(PL_DASH, dx, dy, true, nullptr); }
+extern "C" int uttrar(double dx, double dy, const int *pattern) { return lg_ut(PL_DASH, dx, dy, true, pattern); }
 
 extern "C" int utarea(double xmin, double xmax, double ymin, double ymax)
 {
     if (!(xmin < xmax && ymin < ymax)) {         // !(...) also refuses NaN
-        lgerr(5);
-        return 5;
+        lgerr(ERR_USER_WINDOW);
+        return ERR_USER_WINDOW;
     }
     lgbc2d.win[2][0] = xmin;
     lgbc2d.win[2][1] = xmax;

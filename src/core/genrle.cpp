@@ -1,7 +1,7 @@
 // genrle.cpp -- data file, start-up loading, message catalogue, error control.
-// The data file is opened by both entries (lgapdt), its ten record images are
-// copied into the records (lginit), and every message is fetched from it by
-// number when printed (lgwmsg). lgerr raises a numbered error and lets the
+// The data file is opened by both entries (lg_open_data), its ten record
+// images are copied into the records (lginit), and every message is fetched
+// from it by number when printed (lgwmsg). lgerr raises a numbered error and lets the
 // error-control table decide what follows. Records: zolhdr, lgbcio, lgbcms,
 // lgbcer, the ten images.
 #include "core/genrle.h"
@@ -9,10 +9,20 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+
 #include <unistd.h>
 
 #include "input/stpiot.h"
+#include "plot/genplt.h"
 #include "tek/tek.h"
+
+constexpr int MSG_NO_DATA      = -1;     // zolfa.dat cannot be opened
+constexpr int MSG_BAD_HEADER   = -2;     // its header cannot be read
+constexpr int MSG_BAD_IMAGE    = -3;     // a record image cannot be read
+constexpr int MSG_FATAL        = 45;     // the end after a fatal error
+constexpr int MSG_ERRORS_OFF   = 48;     // errsta with reporting switched off
+constexpr int MSG_ERRORS_TOTAL = 50;     // errsta's total
+constexpr int MSG_ERRORS_LINE  = 102;    // errsta's line per counted error
 
 #ifndef ZOLFA_BUILD_TREE
 #define ZOLFA_BUILD_TREE ""
@@ -27,11 +37,11 @@
 //-----------------------------------------------------------------------------
 // [SECTION] Opening the data file and loading the records
 //-----------------------------------------------------------------------------
-// - lgdatadir()  directory of zolfa.dat when ZOLFA is unset
-// - lgapdt()     open $ZOLFA/zolfa.dat, read the header
-// - lginit()     copy the ten images, rebuild the pen map, bind the streams
+// - lg_data_dir()   directory of zolfa.dat when ZOLFA is unset
+// - lg_open_data()  open $ZOLFA/zolfa.dat, read the header
+// - lginit()        copy the ten images, rebuild the pen map, bind the streams
 
-const char *lgdatadir()
+const char *lg_data_dir()
 {
     static char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -45,49 +55,53 @@ const char *lgdatadir()
     return ZOLFA_INSTALL_DATA_DIR;
 }
 
-void lgapdt(int test_header)
+void lg_open_data(int test_header)
 {
     const char *dir = std::getenv("ZOLFA");
     if (dir == nullptr)
-        dir = lgdatadir();
+        dir = lg_data_dir();
     char path[PATH_MAX + 16];
     int len = std::snprintf(path, sizeof path, "%s/zolfa.dat", dir);
     lgbcio.data = (len > 0 && len < (int)sizeof path) ? std::fopen(path, "rb") : nullptr;
     if (lgbcio.data == nullptr)
-        lgwmsg(-1);
+        lgwmsg(MSG_NO_DATA);
     size_t got = std::fread(&zolhdr, 1, sizeof zolhdr, lgbcio.data);
     (void)got;                                  // a short header is not detected here
     if (test_header && std::ferror(lgbcio.data))
-        lgwmsg(-2);
+        lgwmsg(MSG_BAD_HEADER);
 }
 
-static void lgldim(int64_t pos, void *rec, size_t size)
+namespace {
+
+void lg_load_image(int64_t pos, void *rec, size_t size)
 {
     std::fseek(lgbcio.data, (long)pos, SEEK_SET);   // results are not tested:
     size_t got = std::fread(rec, 1, size, lgbcio.data);   // a short image keeps the rest
     (void)got;
 }
 
+} // namespace
+
 void lginit()
 {
-    lgldim(zolhdr.lgbcer_pos, &lgbcer, sizeof lgbcer);
-    lgldim(zolhdr.lgbccs_pos, &lgbccs, sizeof lgbccs);
-    lgldim(zolhdr.lgbcge_pos, &lgbcge, sizeof lgbcge);
-    lgldim(zolhdr.lgbc2d_pos, &lgbc2d, sizeof lgbc2d);
-    lgldim(zolhdr.lgbcsa_pos, &lgbcsa, sizeof lgbcsa);
-    lgldim(zolhdr.lgbcsg_pos, &lgbcsg, sizeof lgbcsg);
-    lgldim(zolhdr.lgbccf_pos, &lgbccf, sizeof lgbccf);
-    lgldim(zolhdr.lgbcpn_pos, &lgbcpn, sizeof lgbcpn);
-    lgldim(zolhdr.lgbccr_pos, &lgbccr, sizeof lgbccr);
-    lgpag(-3);                                  // the tenth image, lggraf
+    lg_load_image(zolhdr.lgbcer_pos, &lgbcer, sizeof lgbcer);
+    lg_load_image(zolhdr.lgbccs_pos, &lgbccs, sizeof lgbccs);
+    lg_load_image(zolhdr.lgbcge_pos, &lgbcge, sizeof lgbcge);
+    lg_load_image(zolhdr.lgbc2d_pos, &lgbc2d, sizeof lgbc2d);
+    lg_load_image(zolhdr.lgbcsa_pos, &lgbcsa, sizeof lgbcsa);
+    lg_load_image(zolhdr.lgbcsg_pos, &lgbcsg, sizeof lgbcsg);
+    lg_load_image(zolhdr.lgbccf_pos, &lgbccf, sizeof lgbccf);
+    lg_load_image(zolhdr.lgbcpn_pos, &lgbcpn, sizeof lgbcpn);
+    lg_load_image(zolhdr.lgbccr_pos, &lgbccr, sizeof lgbccr);
+    lgpag(PAG_LOAD);                            // the tenth image, lggraf
 
     int pc = lggraf.pen_count < 1 ? 1 : lggraf.pen_count;   // a positive divisor
     for (int p = 1; p <= 255; ++p)
         lgbcpn.pen_map[p] = ((p - 1) % pc) + 1;
-    lgbccf.fit_mode = -2;
+    lgbccf.fit_mode = -FIT_SHRINK;
 
     // Index fields of a damaged file must not lead a routine outside its tables.
-    if (lgbc2d.mode > 2) lgbc2d.mode = 0;
+    if (lgbc2d.mode >= LG_NMODE) lgbc2d.mode = MODE_GRAPHIC;
     if (lgbcsg.size_index < 0 || lgbcsg.size_index > 20) lgbcsg.size_index = 10;
     if (lgbcsg.htab_index < 0 || lgbcsg.htab_index > 32) lgbcsg.htab_index = 0;
     if (lgbcsg.vtab_index < 0 || lgbcsg.vtab_index > 32) lgbcsg.vtab_index = 0;
@@ -97,7 +111,7 @@ void lginit()
     lggraf.out_name[sizeof lggraf.out_name - 1] = 0;
 
     if (std::ferror(lgbcio.data))
-        lgwmsg(-3);
+        lgwmsg(MSG_BAD_IMAGE);
     lgbcio.in = stdin;
     lgbcio.err = stderr;
     lgbcio.out = stdout;
@@ -106,11 +120,11 @@ void lginit()
 //-----------------------------------------------------------------------------
 // [SECTION] Message catalogue
 //-----------------------------------------------------------------------------
-// - lgfmts()    substitute string arguments into a catalogue text
-// - lgrdms()    fetch one catalogue entry into lgbcms
-// - lgwmsg_v()  fetch message n and print it by its kind
+// - lg_format_msg()  substitute string arguments into a catalogue text
+// - lg_read_msg()    fetch one catalogue entry into lgbcms
+// - lgwmsg_v()       fetch message n and print it by its kind
 
-void lgfmts(FILE *f, const char *fmt, int argc, const char *const *argv)
+void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
 {
     int next = 0;
     for (const char *p = fmt; *p; ++p) {
@@ -172,9 +186,11 @@ void lgfmts(FILE *f, const char *fmt, int argc, const char *const *argv)
     }
 }
 
+namespace {
+
 // Fetches catalogue entry n (0..105) into lgbcms: its index entry, then its
 // record. A damaged catalogue leaves what could be read, always terminated.
-static void lgrdms(int n)
+void lg_read_msg(int n)
 {
     std::memset(&lgbcms, 0, sizeof lgbcms);
     std::fseek(lgbcio.data, (long)(zolhdr.msg_index_pos + 9 * (int64_t)n), SEEK_SET);
@@ -187,6 +203,8 @@ static void lgrdms(int n)
     lgbcms.msg_title[sizeof lgbcms.msg_title - 1] = 0;
     lgbcms.msg_text[sizeof lgbcms.msg_text - 1] = 0;
 }
+
+} // namespace
 
 void lgwmsg_v(int n, int argc, const char *const *argv)
 {
@@ -201,7 +219,7 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
     }
     if (lgbcio.data == nullptr)
         return;
-    lgrdms(n);
+    lg_read_msg(n);
 
     char k = lgbcms.msg_kind;
     FILE *out = lgbcio.out ? lgbcio.out : stderr;
@@ -211,17 +229,17 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
         std::fprintf(err, "ZoLfA - %c - ", k);
         std::fputs(lgbcms.msg_title, err);
         std::fputs(": ", err);
-        lgfmts(err, lgbcms.msg_text, argc, argv);
+        lg_format_msg(err, lgbcms.msg_text, argc, argv);
         std::fputc('\n', err);
         std::fflush(err);
         break;
     case 'T':
-        lgfmts(out, lgbcms.msg_text, argc, argv);
+        lg_format_msg(out, lgbcms.msg_text, argc, argv);
         std::fputc('\n', out);
         std::fflush(out);
         break;
     case 'D':
-        lgfmts(out, lgbcms.msg_text, argc, argv);
+        lg_format_msg(out, lgbcms.msg_text, argc, argv);
         std::fflush(out);
         break;
     default:
@@ -237,14 +255,6 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
 // - numerr()   counter of one error
 // - ulterr()   the last error raised
 
-constexpr int32_t ERR_MSG   = 0x07FF;
-constexpr int32_t ERR_ONCE  = 0x0800;
-constexpr int32_t ERR_COUNT = 0x1000;
-constexpr int32_t ERR_PRINT = 0x2000;
-constexpr int32_t ERR_SEV   = 0xC000;
-constexpr int32_t SEV_GO = 0x0000, SEV_COUNTED = 0x4000, SEV_FATAL2 = 0x8000, SEV_FATAL3 = 0xC000;
-constexpr int ERR_LIMIT = 10;                   // counted errors: fatal from the 11th
-
 void lgerr_v(int n, int argc, const char *const *argv)
 {
     lgbcer.last_error = n;
@@ -254,33 +264,33 @@ void lgerr_v(int n, int argc, const char *const *argv)
     }
     lgbcer_ent &e = lgbcer.entries[n - 1];
     int32_t w = e.control;
-    int32_t s = w & ERR_SEV;
-    if ((s == SEV_GO || s == SEV_COUNTED) && lgbcge.err_switch == 0)
+    int32_t s = w & ERRW_SEV;
+    if ((s == ERRW_GO || s == ERRW_COUNTED) && lgbcge.err_switch == 0)
         return;
-    if (w & ERR_COUNT)
+    if (w & ERRW_COUNT)
         e.count += e.count < INT32_MAX ? 1 : 0;
     int status = 0;
     switch (s) {
-    case SEV_FATAL2: e.control |= ERR_PRINT; status = 2; break;
-    case SEV_FATAL3: e.control |= ERR_PRINT; status = 3; break;
-    case SEV_COUNTED:
-        if (e.count > ERR_LIMIT) {
-            e.control |= ERR_PRINT;
+    case ERRW_FATAL2: e.control |= ERRW_PRINT; status = 2; break;
+    case ERRW_FATAL3: e.control |= ERRW_PRINT; status = 3; break;
+    case ERRW_COUNTED:
+        if (e.count > LG_ERR_LIMIT) {
+            e.control |= ERRW_PRINT;
             const char *lim[] = {"10"};
-            lgwmsg_v(lgbcer.entries[45 - 1].control & ERR_MSG, 1, lim);
+            lgwmsg_v(lgbcer.entries[ERR_ERRORS_LIMIT - 1].control & ERRW_MSG, 1, lim);
             status = 2;
         }
         break;
     default: break;
     }
-    if (lgbcge.err_switch != 0 && (e.control & ERR_PRINT))
-        lgwmsg_v(e.control & ERR_MSG, argc, argv);
-    if (e.control & ERR_ONCE)
-        e.control &= ~ERR_PRINT;
+    if (lgbcge.err_switch != 0 && (e.control & ERRW_PRINT))
+        lgwmsg_v(e.control & ERRW_MSG, argc, argv);
+    if (e.control & ERRW_ONCE)
+        e.control &= ~ERRW_PRINT;
     if (status != 0) {
         lgspag();                               // let the user see picture and messages
-        lgpag(-1);
-        lgwmsg(45);
+        lgpag(PAG_CLEAR);
+        lgwmsg(MSG_FATAL);
         std::exit(status);
     }
 }
@@ -288,7 +298,7 @@ void lgerr_v(int n, int argc, const char *const *argv)
 extern "C" void errsta(int reset)
 {
     if (lgbcge.err_switch == 0) {
-        lgwmsg(48);
+        lgwmsg(MSG_ERRORS_OFF);
         return;
     }
     long long total = 0;
@@ -296,21 +306,21 @@ extern "C" void errsta(int reset)
         int c = lgbcer.entries[n - 1].count;
         total += c;
         if (c != 0) {                           // one line per counted error: title and count
-            int m = lgbcer.entries[n - 1].control & ERR_MSG;
+            int m = lgbcer.entries[n - 1].control & ERRW_MSG;
             char title[16] = "";
             if (m < LG_NMSG && lgbcio.data != nullptr) {
-                lgrdms(m);
+                lg_read_msg(m);
                 std::memcpy(title, lgbcms.msg_title, sizeof title);
             }
             char num[24], what[40];
             std::snprintf(num, sizeof num, "%d", c);
             std::snprintf(what, sizeof what, "%d %s", n, title);
-            lgwmsg(102, what, num);
+            lgwmsg(MSG_ERRORS_LINE, what, num);
         }
     }
     char txt[24];
     std::snprintf(txt, sizeof txt, "%lld", total);
-    lgwmsg(50, txt);
+    lgwmsg(MSG_ERRORS_TOTAL, txt);
     if (reset)
         for (int n = 1; n <= LG_NERR; ++n)
             lgbcer.entries[n - 1].count = 0;

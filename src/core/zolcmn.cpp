@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "tek/tek.h"
+
 lgbcer_rec lgbcer;
 lgbccs_rec lgbccs;
 lgbcge_rec lgbcge = {0, 0, {0}, 0, 0, -1, {0}, {0}, 0, 0, 0, 0};
@@ -18,7 +20,7 @@ lggraf_rec lggraf;
 zolhdr_rec zolhdr;
 lgbcms_rec lgbcms;
 lgbcio_rec lgbcio;
-lgctek_rec lgctek = {0, 0, 0, 0, {0x1B, 0x0C}, 0x20, 0x60, 0x20, 0x40, {0}, {0}};
+lgctek_rec lgctek = {0, 0, 0, 0, {TEK_ESC, TEK_FF}, TEK_HI, TEK_LOY, TEK_HI, TEK_LOX, {0}, {0}};
 lgbcfi_rec lgbcfi;
 lgfile_rec lgfile;
 lgbcbc_rec lgbcbc;
@@ -34,7 +36,7 @@ const lgtopz_rec lgtopz = {{
     {'A','N','I'}, {'Q','L','T'},
 }};
 
-void zol_image_reset()
+void lg_reset_records()
 {
     std::memset(&lgbcer, 0, sizeof lgbcer);
     std::memset(&lgbccs, 0, sizeof lgbccs);
@@ -51,12 +53,12 @@ void zol_image_reset()
     std::memset(&lgbcms, 0, sizeof lgbcms);
     std::memset(&lgbcio, 0, sizeof lgbcio);
     std::memset(&lgctek, 0, sizeof lgctek);
-    lgctek.clear_seq[0] = 0x1B;
-    lgctek.clear_seq[1] = 0x0C;
-    lgctek.sent_hi_y = 0x20;
-    lgctek.sent_lo_y = 0x60;
-    lgctek.sent_hi_x = 0x20;
-    lgctek.sent_lo_x = 0x40;
+    lgctek.clear_seq[0] = TEK_ESC;
+    lgctek.clear_seq[1] = TEK_FF;
+    lgctek.sent_hi_y = TEK_HI;                  // the terminal's own start: address 0, 0
+    lgctek.sent_lo_y = TEK_LOY;
+    lgctek.sent_hi_x = TEK_HI;
+    lgctek.sent_lo_x = TEK_LOX;
     std::memset(&lgbcfi, 0, sizeof lgbcfi);
     std::memset(&lgfile, 0, sizeof lgfile);
     std::memset(&lgbcbc, 0, sizeof lgbcbc);

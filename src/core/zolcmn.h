@@ -236,6 +236,10 @@ static_assert(sizeof(lgbcpn_rec) == 1032);
 static_assert(offsetof(lgbcpn_rec, pen_state) == 0 && offsetof(lgbcpn_rec, pen_map) + 4 * 1 == 4 &&
               offsetof(lgbcpn_rec, cur_lpen) == 1024 && offsetof(lgbcpn_rec, pen_hidden) == 1028);
 
+constexpr uint8_t LG_STROKE_DRAW = 0x80;   // stroke byte: bit 7 draw (else move), bits 3-6 y,
+                                           //   bits 0-2 x, in the glyph's 8 x 16 grid
+constexpr int     LG_GLYPH_CHAR  = 32;     // glyph codes from here up are characters
+
 struct lgbccr_rec {               // stroke glyphs; 3384-byte image
     int32_t glyph_end[256];       //    0 glyph c owns strokes glyph_end[c-1] .. glyph_end[c]-1
     uint8_t glyph_origin[256];    // 1024 origin of glyph c at c-1: bits 0-2 x, 3-7 y
@@ -414,27 +418,27 @@ static_assert(sizeof(lgtopz_rec) == 81);
 //-----------------------------------------------------------------------------
 // [SECTION] The records
 //-----------------------------------------------------------------------------
-extern lgbcer_rec lgbcer;
-extern lgbccs_rec lgbccs;
-extern lgbcge_rec lgbcge;         // program image: page = -1
-extern lgbc2d_rec lgbc2d;
-extern lgbcsa_rec lgbcsa;
-extern lgbcsg_rec lgbcsg;
-extern lgbccf_rec lgbccf;
-extern lgbcpn_rec lgbcpn;
-extern lgbccr_rec lgbccr;
-extern lggraf_rec lggraf;
-extern zolhdr_rec zolhdr;
-extern lgbcms_rec lgbcms;
-extern lgbcio_rec lgbcio;
-extern lgctek_rec lgctek;         // program image: ESC FF and the four sent bytes
-extern lgbcfi_rec lgbcfi;
-extern lgfile_rec lgfile;
-extern lgbcbc_rec lgbcbc;
-extern lginbf_rec lginbf;
-extern const lgtopz_rec lgtopz;   // program image, never changed
+extern lgbcer_rec lgbcer;         // error control (image)
+extern lgbccs_rec lgbccs;         // constants (image)
+extern lgbcge_rec lgbcge;         // general settings (image); program image: page = -1
+extern lgbc2d_rec lgbc2d;         // 2-D drawing state (image)
+extern lgbcsa_rec lgbcsa;         // text settings (image)
+extern lgbcsg_rec lgbcsg;         // text geometry and state (image)
+extern lgbccf_rec lgbccf;         // device transform (image)
+extern lgbcpn_rec lgbcpn;         // pens (image)
+extern lgbccr_rec lgbccr;         // stroke glyphs (image)
+extern lggraf_rec lggraf;         // device and viewer settings (image)
+extern zolhdr_rec zolhdr;         // the data file's header
+extern lgbcms_rec lgbcms;         // the message being printed
+extern lgbcio_rec lgbcio;         // streams
+extern lgctek_rec lgctek;         // Tek encoder; program image: ESC FF and the four sent bytes
+extern lgbcfi_rec lgbcfi;         // graphics-file bookkeeping
+extern lgfile_rec lgfile;         // graphics-file block reader
+extern lgbcbc_rec lgbcbc;         // decoded graphics-file data
+extern lginbf_rec lginbf;         // line-editor history
+extern const lgtopz_rec lgtopz;   // dialogue keywords; program image, never changed
 extern double sump[65];           // work area of the array sum
 
 // Puts every record back to its program-image value (zero but for the few
 // initial values above). The process starts this way; tests call it between cases.
-void zol_image_reset();
+void lg_reset_records();

@@ -1,19 +1,60 @@
-// keys.cpp -- key decoding and the page pause.
-// linux_getch turns the escape sequences of function, editing and cursor keys
-// into single key codes (low byte ESC, high byte the key); it reads raw bytes
-// and never changes the terminal mode. lgspag holds the picture until a key,
-// a timer or, in batch mode, not at all; it restores the terminal attributes
-// before it returns. Records: lgbcio.in, lggraf (batch, timed advance, prompts).
+// keys.cpp -- raw keyboard mode, key decoding and the page pause.
+// lg_raw_enter and lg_raw_leave switch descriptor 0 to raw mode and back for
+// every raw reader (line editor, page pause, graphic cursor). linux_getch
+// turns the escape sequences of function, editing and cursor keys into single
+// key codes (low byte ESC, high byte the key); it reads raw bytes and never
+// changes the terminal mode. lgspag holds the picture until a key, a timer
+// or, in batch mode, not at all; it restores the terminal attributes before
+// it returns. Records: lgbcio.in, lggraf (batch, timed advance, prompts).
 #include "input/stpiot.h"
 
 #include <cstdio>
 #include <cstring>
-#include <sys/select.h>
+
 #include <stdio_ext.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "core/genrle.h"
+
+//-----------------------------------------------------------------------------
+// [SECTION] Raw keyboard mode
+//-----------------------------------------------------------------------------
+// - lg_raw_enter()  save the attributes of descriptor 0, set c_lflag (TCSAFLUSH)
+// - lg_raw_leave()  restore them (TCSAFLUSH)
+
+namespace {
+
+// Bytes of the terminal already taken into the stream buffer are pending
+// input too; they go with the kernel's (only when reading the terminal
+// itself: a stream fed from elsewhere keeps its bytes).
+void lg_drop_buffered(const lg_raw_mode *m)
+{
+    if (m->tty && lgbcio.in == stdin)
+        __fpurge(stdin);
+}
+
+} // namespace
+
+void lg_raw_enter(lg_raw_mode *m, tcflag_t lflag)
+{
+    m->tty = tcgetattr(0, &m->saved) == 0;
+    if (m->tty) {
+        termios raw = m->saved;
+        raw.c_lflag = lflag;
+        tcsetattr(0, TCSAFLUSH, &raw);
+    }
+    lg_drop_buffered(m);
+}
+
+void lg_raw_leave(const lg_raw_mode *m, bool drop)
+{
+    if (m->tty)
+        tcsetattr(0, TCSAFLUSH, &m->saved);
+    if (drop)
+        lg_drop_buffered(m);
+}
 
 //-----------------------------------------------------------------------------
 // [SECTION] Key decoding
@@ -22,7 +63,8 @@
 
 namespace {
 
-constexpr int KEY_ESC = 27;
+constexpr int MSG_PAGE_PROMPT = 53;       // "Page command: "
+constexpr int MSG_PAGE_HELP   = 54;       // the page commands
 
 struct KeySeq {
     const char *seq;   // after ESC
@@ -43,7 +85,7 @@ const KeySeq kKeys[] = {
     {"[Z", KEY_BACKTAB},
 };
 
-}  // namespace
+} // namespace
 
 int linux_getch()
 {
@@ -96,22 +138,14 @@ int lgspag()
         lggraf.auto_advance = 0;                // input (or a failed wait) ends timed advance
     }
     if (lggraf.prompt_mode)
-        lgwmsg(53);
+        lgwmsg(MSG_PAGE_PROMPT);
     if (lggraf.pause_notice)
-        lgwmsg(54);
+        lgwmsg(MSG_PAGE_HELP);
     if (lgbcio.in == nullptr)
         lgbcio.in = stdin;
-    struct termios saved, raw;
-    bool tty = tcgetattr(0, &saved) == 0;
-    if (tty) {
-        raw = saved;
-        raw.c_lflag = lggraf.prompt_mode ? ECHO : 0;
-        tcsetattr(0, TCSAFLUSH, &raw);
-        if (lgbcio.in == stdin)
-            __fpurge(stdin);                    // what stdio already holds is pending input too
-    }
+    lg_raw_mode mode;
+    lg_raw_enter(&mode, lggraf.prompt_mode ? ECHO : 0);
     int key = linux_getch();
-    if (tty)
-        tcsetattr(0, TCSAFLUSH, &saved);
+    lg_raw_leave(&mode);
     return key;
 }

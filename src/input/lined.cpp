@@ -2,82 +2,35 @@
 // input, input without echo, and the text-screen clear.
 // Keys come from lgbcio.in through linux_getch (stdin when lgbcio.in is null);
 // echo, cursor sequences and the bell go to stdout. The raw readers switch
-// descriptor 0 to c_lflag = 0 with TCSAFLUSH and restore the saved attributes
-// the same way; when the input is not a terminal those calls fail and are
-// ignored. Records: lginbf (history), lgbcio.in.
+// descriptor 0 to c_lflag = 0 and back with lg_raw_enter and lg_raw_leave.
+// Records: lginbf (history), lgbcio.in.
 #include "input/stpiot.h"
 
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-#include <stdio_ext.h>
-#include <termios.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "core/zolcmn.h"
 
 namespace {
 
-constexpr int KEY_TAB   = 9;
-constexpr int KEY_BS    = 8;
-constexpr int KEY_DEL   = 127;
-constexpr int KEY_TILDE = 126;
-constexpr int KEY_CTL_D = 4;
-constexpr int KEY_LF    = 10;
-constexpr int KEY_CR    = 13;
-constexpr int KEY_CTL_U = 21;
-constexpr int KEY_CTL_X = 24;
-constexpr int KEY_CTL_Z = 26;
-constexpr int KEY_ESC   = 27;
-constexpr int KEY_NONE  = -1;     // end of input, or a sequence not recognised
-
-constexpr char TERM_END = (char)255;  // terminator: cursor down or end of input
-
 constexpr int HIST_LINES = 16;    // lines kept in lginbf
 constexpr int HIST_BYTES = 256;   // bytes of lginbf.text in use at most
 
-//-----------------------------------------------------------------------------
-// [SECTION] Terminal mode
-//-----------------------------------------------------------------------------
-// - raw_on()   save the attributes of descriptor 0, clear c_lflag (TCSAFLUSH)
-// - raw_off()  restore them (TCSAFLUSH), when they could be read
-
-struct RawMode {
-    termios saved;
-    bool    have;                 // tcgetattr worked: there is something to restore
-};
-
-void raw_on(RawMode *m)
-{
-    m->have = tcgetattr(0, &m->saved) == 0;
-    if (!m->have)
-        return;                   // not a terminal: read on as it is
-    termios raw = m->saved;
-    raw.c_lflag = 0;              // no canonical mode, no echo, no signal keys
-    tcsetattr(0, TCSAFLUSH, &raw);
-    if (lgbcio.in == stdin)
-        __fpurge(stdin);          // what stdio already holds is pending input too
-}
-
-void raw_off(const RawMode *m)
-{
-    if (m->have)
-        tcsetattr(0, TCSAFLUSH, &m->saved);
-}
-
-void bell()
+void lg_bell()
 {
     fputc(7, stdout);
 }
 
 // Typed characters: TAB and 32..125 (126 is never stored).
-bool typable(int key)
+bool lg_typable(int key)
 {
     return key == KEY_TAB || (key >= 32 && key <= 125);
 }
 
 // The input has ended: at end of file, or failing (a hung-up terminal reports
 // a read error forever, which must end the line as well).
-bool input_gone()
+bool lg_input_gone()
 {
     return feof(lgbcio.in) || ferror(lgbcio.in);
 }
@@ -85,9 +38,9 @@ bool input_gone()
 //-----------------------------------------------------------------------------
 // [SECTION] History
 //-----------------------------------------------------------------------------
-// - hist_store()  put a finished line in front, dropping old lines to fit
+// - lg_hist_store()  put a finished line in front, dropping old lines to fit
 
-void hist_store(const char *line, int len)
+void lg_hist_store(const char *line, int len)
 {
     if (len < 2 || len > HIST_BYTES - 1)
         return;
@@ -135,8 +88,8 @@ int lgrdst(char *line, int n, char *term)
     if (n < 2)
         return 0;
 
-    RawMode mode;
-    raw_on(&mode);
+    lg_raw_mode mode;
+    lg_raw_enter(&mode, 0);                          // no canonical mode, echo, signal keys
     line[0] = 0;
     int  end = 0, cursor = 0, pos = 0;
     bool insert = true, recalled = false, redraw = true;
@@ -157,9 +110,9 @@ int lgrdst(char *line, int n, char *term)
         fflush(stdout);
         int key = linux_getch();
 
-        if (typable(key)) {
+        if (lg_typable(key)) {
             if (end == n - 1) {
-                bell();                              // buffer full: key dropped
+                lg_bell();                           // buffer full: key dropped
             } else {
                 if (cursor == end) {
                     line[end++] = (char)key;
@@ -234,7 +187,7 @@ int lgrdst(char *line, int n, char *term)
             hist = hist + 1 < lginbf.count ? hist + 1 : 0;
             if (lginbf.count == 0) {
                 hist = -1;
-                bell();
+                lg_bell();
                 break;
             }
             if (pos > 0)
@@ -254,10 +207,10 @@ int lgrdst(char *line, int n, char *term)
             goto finish;
         case KEY_DOWN:
         case KEY_NONE:
-            *term = TERM_END;
+            *term = (char)TERM_END;
             goto finish;
         default:
-            bell();
+            lg_bell();
             redraw = false;
             break;
         }
@@ -265,10 +218,10 @@ int lgrdst(char *line, int n, char *term)
 
 finish:
     if (!recalled)
-        hist_store(line, end);
+        lg_hist_store(line, end);
     fputc('\n', stdout);
     fflush(stdout);
-    raw_off(&mode);
+    lg_raw_leave(&mode);
     return end;
 }
 
@@ -287,7 +240,7 @@ int noansi_lgrdst(char *line, int n, char *term)
         return 0;
     if (!fgets(line, n, lgbcio.in)) {
         line[0] = 0;
-        *term = TERM_END;                            // end of input, as lgrdst
+        *term = (char)TERM_END;                      // end of input, as lgrdst
         return 0;
     }
     int i = 0;
@@ -300,7 +253,7 @@ int noansi_lgrdst(char *line, int n, char *term)
     }
     // No line end: the line was cut by the buffer (26, the rest follows), or
     // the input ended after its last characters (255).
-    *term = feof(lgbcio.in) || ferror(lgbcio.in) ? TERM_END : (char)KEY_CTL_Z;
+    *term = (char)(feof(lgbcio.in) || ferror(lgbcio.in) ? TERM_END : TERM_CTL_Z);
     return i;
 }
 
@@ -312,15 +265,15 @@ int lgrdne(char *line, int n, char *term)
     fflush(stdout);
     if (!lgbcio.in)
         lgbcio.in = stdin;
-    RawMode mode;
-    raw_on(&mode);
+    lg_raw_mode mode;
+    lg_raw_enter(&mode, 0);
     int len = 0;
     for (;;) {
         fflush(stdout);
         int key = linux_getch();
-        if (typable(key)) {
+        if (lg_typable(key)) {
             if (len == n - 1) {
-                bell();
+                lg_bell();
             } else {
                 line[len++] = (char)key;
                 line[len] = 0;
@@ -347,16 +300,16 @@ int lgrdne(char *line, int n, char *term)
         case KEY_ESC:
             *term = (char)key;
             fflush(stdout);
-            raw_off(&mode);
+            lg_raw_leave(&mode);
             return len;
         default:
-            if (key == KEY_NONE && input_gone()) {
-                *term = TERM_END;
+            if (key == KEY_NONE && lg_input_gone()) {
+                *term = (char)TERM_END;
                 fflush(stdout);
-                raw_off(&mode);
+                lg_raw_leave(&mode);
                 return len;
             }
-            bell();
+            lg_bell();
             break;
         }
     }

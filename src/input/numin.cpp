@@ -7,10 +7,10 @@
 // Records: none (lgerr for error 54).
 #include "input/stpiot.h"
 
-#include <inttypes.h>
-#include <math.h>
-#include <stdio.h>
-#include <string.h>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "core/genrle.h"
 
@@ -19,18 +19,29 @@ namespace {
 constexpr int LABEL_MAX   = 60;   // label characters shown in a prompt
 constexpr int INT_LINE    = 10;   // answer buffer of an integer entry
 constexpr int REAL_LINE   = 40;   // answer buffer of a real entry
-constexpr int ERR_BAD_NUM = 54;   // the answer is not a number filling the line
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_sign(char c) { return c == '+' || c == '-'; }
+bool lg_is_digit(char c) { return c >= '0' && c <= '9'; }
+bool lg_is_sign(char c) { return c == '+' || c == '-'; }
 
 // Field character at p, or NUL past the end of the field.
-char at(const char *text, int p, int end) { return p <= end ? text[p] : 0; }
+char lg_field_char(const char *text, int p, int end) { return p <= end ? text[p] : 0; }
 
-int magnitude(int r) { return r < 0 ? -r : r; }
+int lg_magnitude(int r) { return r < 0 ? -r : r; }
+
+// Steps *p over the blanks of the field and a sign after them; the character
+// that stood there (the sign, if any).
+char lg_lead(const char *text, int *p, int end)
+{
+    while (*p <= end && text[*p] == ' ')
+        ++*p;
+    char s = lg_field_char(text, *p, end);
+    if (lg_is_sign(s))
+        ++*p;
+    return s;
+}
 
 // Copies the label, cut to LABEL_MAX characters, into lab[LABEL_MAX + 1].
-void cut_label(const char *label, char *lab)
+void lg_cut_label(const char *label, char *lab)
 {
     int i = 0;
     if (label)
@@ -56,18 +67,14 @@ int lgdlng(const char *text, int start, int end, int64_t *value)
     if (end < start)
         return end - start;
     int p = start;
-    while (p <= end && text[p] == ' ')
-        ++p;
-    char s = at(text, p, end);
-    if (is_sign(s))
-        ++p;
+    char s = lg_lead(text, &p, end);
     if (p > end)
         return p - start;                            // blanks or a lone sign read as 0
     // Unsigned so that an overlong number wraps instead of overflowing.
     uint64_t v = 0;
     int r = 0;
     for (; p <= end; ++p) {
-        if (!is_digit(text[p])) {
+        if (!lg_is_digit(text[p])) {
             r = start - p;
             break;
         }
@@ -95,7 +102,7 @@ int lgddbb(const char *text, int start, int end, double *value)
     if (end < start)
         return end - start;
     for (int p = start; p <= end; ++p) {
-        if (!is_digit(text[p]))
+        if (!lg_is_digit(text[p]))
             return start - p;
         *value = *value * 10.0 + (text[p] - '0');
     }
@@ -108,15 +115,11 @@ int lgddbl(const char *text, int start, int end, double *value)
     if (end < start)
         return end - start;
     int p = start;
-    while (p <= end && text[p] == ' ')
-        ++p;
-    char s = at(text, p, end);
-    if (is_sign(s))
-        ++p;
+    char s = lg_lead(text, &p, end);
     bool ok = false;
     if (p <= end) {                                  // else blanks or a lone sign: fails at p
         int r = lgddbb(text, p, end, value);
-        p += magnitude(r);
+        p += lg_magnitude(r);
         ok = r > 0;
         bool exponent = !ok;
         if (!ok && text[p] == '.') {
@@ -128,7 +131,7 @@ int lgddbl(const char *text, int start, int end, double *value)
                 double f;
                 int rf = lgddbb(text, p, end, &f);
                 if (rf != 0) {
-                    int m = magnitude(rf);
+                    int m = lg_magnitude(rf);
                     *value += f * lgpow10(-m);
                     p += m;
                     ok = rf > 0;
@@ -146,7 +149,7 @@ int lgddbl(const char *text, int start, int end, double *value)
                     int re = lgdint(text, p, end, &e);
                     if (re != 0) {
                         *value *= lgpow10(e);
-                        p += magnitude(re);
+                        p += lg_magnitude(re);
                         ok = re > 0;
                     }
                 }
@@ -178,7 +181,7 @@ double lgpow10(int n)
     if (n > 0) {
         for (int i = 0; i < n; ++i) {
             r *= 10.0;
-            if (isinf(r))
+            if (std::isinf(r))
                 break;                               // stays infinite: no need to go on
         }
     } else {
@@ -218,27 +221,45 @@ int lgelbl(char *text, int n)
 // - lglddb()  real with a default
 // - lgldre()  the same for a float
 
-int lgldln(const char *label, int64_t *value)
+namespace {
+
+// The default as the prompt shows it, and the reader of an answer, by type.
+void lg_show_default(char *num, size_t n, int64_t v) { snprintf(num, n, "%" PRId64, v); }
+void lg_show_default(char *num, size_t n, double v) { snprintf(num, n, "%e", v); }
+int lg_read_number(const char *t, int end, int64_t *v) { return lgdlng(t, 0, end, v); }
+int lg_read_number(const char *t, int end, double *v) { return lgddbl(t, 0, end, v); }
+
+// The prompted entry of both kinds: "label (default) : ", an answer of at
+// most LINE - 1 characters, asked again until it is a number or empty.
+template <int LINE, class T>
+int lg_prompted(const char *label, T *value)
 {
     char lab[LABEL_MAX + 1];
-    cut_label(label, lab);
+    lg_cut_label(label, lab);
     for (;;) {
-        char num[32];
-        snprintf(num, sizeof num, "%" PRId64, *value);
+        char num[64];
+        lg_show_default(num, sizeof num, *value);
         printf("%s (%s) : ", lab, num);
-        char line[INT_LINE], term;
-        int len = lgrdst(line, INT_LINE, &term);
+        char line[LINE], term;
+        int len = lgrdst(line, LINE, &term);
         if (len <= 0)
             return 0;                                // empty: the default stands
-        int64_t v;
-        int r = lgdlng(line, 0, len - 1, &v);
+        T v;
+        int r = lg_read_number(line, len - 1, &v);
         if (r > 0) {
             *value = v;
             return r;
         }
-        lgerr(ERR_BAD_NUM);
+        lgerr(ERR_INPUT);
         fputc('\n', stdout);
     }
+}
+
+} // namespace
+
+int lgldln(const char *label, int64_t *value)
+{
+    return lg_prompted<INT_LINE>(label, value);
 }
 
 int lgldin(const char *label, int32_t *value)
@@ -251,25 +272,7 @@ int lgldin(const char *label, int32_t *value)
 
 int lglddb(const char *label, double *value)
 {
-    char lab[LABEL_MAX + 1];
-    cut_label(label, lab);
-    for (;;) {
-        char num[64];
-        snprintf(num, sizeof num, "%e", *value);
-        printf("%s (%s) : ", lab, num);
-        char line[REAL_LINE], term;
-        int len = lgrdst(line, REAL_LINE, &term);
-        if (len <= 0)
-            return 0;
-        double v;
-        int r = lgddbl(line, 0, len - 1, &v);
-        if (r > 0) {
-            *value = v;
-            return r;
-        }
-        lgerr(ERR_BAD_NUM);
-        fputc('\n', stdout);
-    }
+    return lg_prompted<REAL_LINE>(label, value);
 }
 
 int lgldre(const char *label, float *value)

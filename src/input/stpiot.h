@@ -3,6 +3,30 @@
 #pragma once
 
 #include <cstdint>
+#include <termios.h>
+
+// Keys of one byte that the readers act on, as linux_getch returns them.
+constexpr int KEY_NONE  = -1;      // end of input, or a sequence not recognised
+constexpr int KEY_CTL_D = 4;
+constexpr int KEY_BS    = 8;
+constexpr int KEY_TAB   = 9;
+constexpr int KEY_LF    = 10;
+constexpr int KEY_CR    = 13;
+constexpr int KEY_CTL_U = 21;
+constexpr int KEY_CTL_X = 24;
+constexpr int KEY_CTL_Z = 26;
+constexpr int KEY_ESC   = 27;
+constexpr int KEY_TILDE = 126;
+constexpr int KEY_DEL   = 127;
+
+// Line terminators the line readers store in *term (read it as unsigned char).
+constexpr int TERM_CTL_D = KEY_CTL_D;   // Ctrl-D
+constexpr int TERM_LF    = KEY_LF;      // line feed
+constexpr int TERM_CR    = KEY_CR;      // carriage return
+constexpr int TERM_CTL_Z = KEY_CTL_Z;   // Ctrl-Z; from noansi_lgrdst also a line cut by
+                                        //   the buffer (the rest follows)
+constexpr int TERM_ESC   = KEY_ESC;     // ESC
+constexpr int TERM_END   = 255;         // cursor down, or the end of the input
 
 // Key codes of the recognised escape sequences (low byte ESC, high byte the key).
 constexpr int KEY_F1 = 0x4A1B, KEY_F2 = 0x4B1B, KEY_F3 = 0x4C1B, KEY_F4 = 0x4D1B;
@@ -16,22 +40,42 @@ constexpr int KEY_PGUP = 0x561B, KEY_DELETE = 0x571B, KEY_PGDN = 0x591B;
 constexpr int KEY_UP = 0x5A1B, KEY_LEFT = 0x5B1B, KEY_DOWN = 0x5C1B, KEY_RIGHT = 0x5D1B;
 constexpr int KEY_BACKTAB = 0x5E09;
 
-int  linux_getch();
+// Raw keyboard mode of descriptor 0, the one resource rule of the input:
+// the terminal's attributes are saved before every raw read and restored
+// after it, both with TCSAFLUSH. When descriptor 0 is not a terminal nothing
+// is switched and the input is read as it is.
+struct lg_raw_mode {
+    termios saved;                 // the attributes before the switch
+    bool    tty;                   // they could be read: there is something to restore
+};
+// Saves the attributes and sets c_lflag to lflag; the input typed ahead is
+// dropped, the kernel's by TCSAFLUSH and what stdio already holds of it too.
+void lg_raw_enter(lg_raw_mode *m, tcflag_t lflag);
+// Restores the saved attributes; drop also drops what stdio holds of the
+// input that came after the read.
+void lg_raw_leave(const lg_raw_mode *m, bool drop = false);
 
-int  lgrdst(char *line, int n, char *term);
-int  noansi_lgrdst(char *line, int n, char *term);
-int  lgrdne(char *line, int n, char *term);
-void lgclrs();
+int  linux_getch();                        // the next key code; KEY_NONE at the end
 
-int  lgspag();
+// Line input: the line's length; *term the terminator (TERM_), n the buffer.
+int  lgrdst(char *line, int n, char *term);         // the line editor, with history
+int  noansi_lgrdst(char *line, int n, char *term);  // the terminal's own line discipline
+int  lgrdne(char *line, int n, char *term);         // raw, without echo
+void lgclrs();                             // clear the text screen
 
-int    lgdlng(const char *text, int start, int end, int64_t *value);
-int    lgdint(const char *text, int start, int end, int32_t *value);
-int    lgddbb(const char *text, int start, int end, double *value);
-int    lgddbl(const char *text, int start, int end, double *value);
-int    lgdrea(const char *text, int start, int end, float *value);
-double lgpow10(int n);
-int    lgelbl(char *text, int n);
+int  lgspag();                             // the page pause: the key, 0 when none ended it
+
+// Number readers over text[start..end]: > 0 the number filled the field (its
+// length), <= 0 it stopped at text[start - r].
+int    lgdlng(const char *text, int start, int end, int64_t *value);   // integer
+int    lgdint(const char *text, int start, int end, int32_t *value);   // its low 32 bits
+int    lgddbb(const char *text, int start, int end, double *value);    // digits as a real
+int    lgddbl(const char *text, int start, int end, double *value);    // real, exponent too
+int    lgdrea(const char *text, int start, int end, float *value);     // narrowed to float
+double lgpow10(int n);                     // 10^n by repeated steps
+int    lgelbl(char *text, int n);          // blanks folded, trailing ones cut; the length
+// Prompted entry: label and default shown, asked again (error 54) until the
+// answer is a number or empty (the default stands, result 0).
 int    lgldln(const char *label, int64_t *value);
 int    lgldin(const char *label, int32_t *value);
 int    lglddb(const char *label, double *value);

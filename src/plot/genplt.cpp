@@ -1,167 +1,36 @@
-// genplt.cpp -- the plotting pipeline: from a point in graphic or user
-// coordinates to pen motions on the device.
-// Settings routines only store values and clear lgbccf.xform_ok or
-// lgbc2d.xform_ok; the conversions here recompute lazily, never per point.
+// genplt.cpp -- the point path of the plotting pipeline and the plot driver:
+// from a point in graphic or user coordinates to pen motions on the device.
 // Every vector ends in lgplof, which converts, rounds, clips to the screen
-// window and hands moves and draws to lgpen/lgmov.
-// Records: lgbccf (transform, clip and dash state), lgbc2d (modes, windows,
-// current points), lgbcpn (pen state), lgbccr (glyphs), lgbcsa/lgbcsg (text).
+// window and hands moves and draws to lgpen/lgmov; lgploi, the polyline run
+// and the glyphs feed it, and the plot driver lgplot brings the points of the
+// library's modes to lgploi. The hot path (lgploi, lgplof, the conversion)
+// stays in this file so that it inlines. The cold parts are elsewhere in the
+// module: the device transform (xform.cpp), dashes (dash.cpp) and user
+// coordinates (user.cpp).
+// Records: lgbccf (transform, clip state), lgbc2d (modes, windows, current
+// points), lgbcpn (pen state), lgbccr (glyphs), lgbcsa/lgbcsg (text).
 #include "plot/genplt.h"
 
-#include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "tek/tek.h"
-#include "zolfa.h"
 
 //-----------------------------------------------------------------------------
-// [SECTION] Device transform
+// [SECTION] Conversion to device units
 //-----------------------------------------------------------------------------
-// - lgpfcv()  derive the graphic-to-device mapping from the settings
 // - lgcvgf()  graphic point to device point, with the edge snap
-// - lgcvfg()  device point to graphic point
-// - schlim()  report the screen window
 
-// Tile fractions of the first tile for a rotated picture: the largest
-// axis-parallel piece of the graphic window whose rotated image fits the
-// screen fractions (px, py).
-static void lg_tile_fractions(double c, double s, double px, double py, double *tx, double *ty)
-{
-    if (s == 0) {
-        *tx = px;
-        *ty = py;
-        return;
-    }
-    if (c == 0) {
-        *tx = py;
-        *ty = px;
-        return;
-    }
-    double A = std::fabs(s / c);
-    double A2 = std::fabs(c / s);
-    if (A2 > A)
-        A = A2;
-    double K = A * A;
-    double L = std::sqrt(K + 1);
-    double M = px / (A * L);
-    double N = K * py / L;
-    if (M >= N) {
-        *tx = N / 2;
-        *ty = N / (2 * A);
-    } else if (N / A >= A * M) {
-        *tx = M / 2;
-        *ty = A * M / 2;
-    } else {
-        double G = (A * N - M) * K / (K - 1);
-        double O = std::fmin(M / 2, G);
-        double P = std::fmin(N / 2, G);
-        double R = std::fmin((M - O) * A, (N - O) / A);
-        double S = std::fmin((M - P) * A, (N - P) / A);
-        if (O * R < P * S) {
-            *tx = P;
-            *ty = S;
-        } else {
-            *tx = O;
-            *ty = R;
-        }
-    }
-}
-
-void lgpfcv()
-{
-    lgbccf_rec &f = lgbccf;
-    f.xform_ok = 1;
-    int r = f.fit_mode;
-    int m = r < 0 ? -r : r;
-
-    if (r <= 0) {
-        f.scr_win[0] = 0;
-        f.scr_win[1] = lggraf.scr_w;
-        f.scr_win[2] = 0;
-        f.scr_win[3] = lggraf.scr_h;
-    }
-
-    double fx = f.fac_x, fy = f.fac_y;
-    double dx = (f.grl_win[1] - f.grl_win[0]) * fx;
-    double dy = (f.grl_win[3] - f.grl_win[2]) * fy;
-    double c = f.rot_cos, s = f.rot_sin;
-    f.ext_w = std::fmax(std::fabs(c * dx - s * dy), std::fabs(c * dx + s * dy));
-    f.ext_h = std::fmax(std::fabs(s * dx + c * dy), std::fabs(s * dx - c * dy));
-
-    f.kx = f.base_x * lggraf.dev_xres;
-    f.ky = f.base_y * lggraf.dev_yres;
-    f.dev_w_pic = f.ext_w * f.kx;
-    f.dev_h_pic = f.ext_h * f.ky;
-
-    double qx = 1, qy = 1, q = 1;
-    if (r != 0) {
-        qx = (f.scr_win[1] - f.scr_win[0]) / f.dev_w_pic;
-        qy = (f.scr_win[3] - f.scr_win[2]) / f.dev_h_pic;
-        q = qx < qy ? qx : qy;
-        if (m > 3 || (q < 1 && m > 1)) {
-            double sx = qx, sy = qy;
-            if (m % 2 == 0)
-                sx = sy = q;
-            f.kx *= sx;
-            f.ky *= sy;
-            f.dev_w_pic = f.ext_w * f.kx;
-            f.dev_h_pic = f.ext_h * f.ky;
-        }
-    }
-
-    double mx = f.mirror_x, my = f.mirror_y;
-    double a = fx * f.kx * c * mx;
-    double b = -fy * f.kx * s * my;
-    double d = fx * f.ky * s * mx;
-    double e = fy * f.ky * c * my;
-    f.fwd[0] = a;
-    f.fwd[1] = b;
-    f.fwd[2] = d;
-    f.fwd[3] = e;
-    double det = a * e - b * d;
-    f.inv[0] = e / det;
-    f.inv[1] = -b / det;
-    f.inv[2] = -d / det;
-    f.inv[3] = a / det;
-
-    if (r != 0 && m == 1 && q < 1) {            // tiling: natural size, one tile per screen
-        double px = (qx <= 1 && f.ext_w != 0) ? qx : 1;
-        double py = (qy <= 1 && f.ext_h != 0) ? qy : 1;
-        f.ext_w = px;
-        f.ext_h = py;
-        double tx, ty;
-        lg_tile_fractions(c, s, px, py, &tx, &ty);
-        f.ctr_x = f.grl_win[0] + (f.grl_win[1] - f.grl_win[0]) * tx / 2;
-        f.ctr_y = f.grl_win[2] + (f.grl_win[3] - f.grl_win[2]) * ty / 2;
-        f.dev_cx = (f.scr_win[0] + f.scr_win[1]) / 2;
-        f.dev_cy = (f.scr_win[2] + f.scr_win[3]) / 2;
-        f.tile_dx = (f.ctr_x - f.grl_win[0]) * f.tile_step;
-        f.tile_dy = (f.ctr_y - f.grl_win[2]) * f.tile_step;
-        return;
-    }
-
-    if (r < 0) {                                // the picture's own size, at the lower left
-        f.scr_win[1] = f.dev_w_pic;
-        f.scr_win[3] = f.dev_h_pic;
-    }
-    if (r == 0)
-        return;                                 // mode 0 keeps the centres as they stand
-    f.dev_cx = (f.scr_win[0] + f.scr_win[1]) / 2;
-    f.dev_cy = (f.scr_win[2] + f.scr_win[3]) / 2;
-    f.ctr_x = (f.grl_win[0] + f.grl_win[1]) / 2;
-    f.ctr_y = (f.grl_win[2] + f.grl_win[3]) / 2;
-    f.tile_dx = 0;
-    f.tile_dy = 0;
-}
+namespace {
 
 // The conversion of lgcvgf, inline for lgplof: two products and two sums per
 // coordinate, then the edge snap: a point computed a hair (under 1e-4 of
 // the bound) past the right or top edge lands on it. The snap's quotient
 // (X - x1) / x1 is compared without dividing.
-static inline void lg_to_dev(double gx, double gy, double *X, double *Y)
+inline void lg_to_dev(double gx, double gy, double *X, double *Y)
 {
     if (!lgbccf.xform_ok)
         lgpfcv();
@@ -179,27 +48,11 @@ static inline void lg_to_dev(double gx, double gy, double *X, double *Y)
     *Y = y;
 }
 
+} // namespace
+
 void lgcvgf(double gx, double gy, double *X, double *Y)
 {
     lg_to_dev(gx, gy, X, Y);
-}
-
-void lgcvfg(double X, double Y, double *gx, double *gy)
-{
-    if (!lgbccf.xform_ok)
-        lgpfcv();
-    const lgbccf_rec &f = lgbccf;
-    double dX = X - f.dev_cx, dY = Y - f.dev_cy;
-    *gx = f.inv[0] * dX + f.inv[1] * dY + f.ctr_x;
-    *gy = f.inv[2] * dX + f.inv[3] * dY + f.ctr_y;
-}
-
-extern "C" void schlim(double *x0, double *x1, double *y0, double *y1)
-{
-    *x0 = lgbccf.scr_win[0];
-    *x1 = lgbccf.scr_win[1];
-    *y0 = lgbccf.scr_win[2];
-    *y1 = lgbccf.scr_win[3];
 }
 
 //-----------------------------------------------------------------------------
@@ -259,8 +112,10 @@ constexpr int LG_NOWHERE = 15;
 
 constexpr double LG_TWO52 = 4503599627370496.0;   // doubles this large are integral
 
+namespace {
+
 // floor(v + 0.5), halves upward, without a library call, for |v| < 2^52.
-static inline double lg_round(double v)
+inline double lg_round(double v)
 {
     double w = v + 0.5;
     double t = (double)(int64_t)w;              // truncates toward zero
@@ -268,7 +123,7 @@ static inline double lg_round(double v)
 }
 
 // lgpos for one 2-D point.
-static inline int lg_code2(double x, double y, const double *box)
+inline int lg_code2(double x, double y, const double *box)
 {
     return (box[0] > x) | ((x > box[1]) << 1) | ((box[2] > y) << 2) | ((y > box[3]) << 3);
 }
@@ -277,7 +132,7 @@ static inline int lg_code2(double x, double y, const double *box)
 // edge, clipping, and the pen motion, for every case but a segment whose
 // both ends lie inside the window. X, Y rounded; ux, uy before rounding; c the
 // position code of (X, Y).
-[[gnu::noinline]] static void lg_plof_edge(double X, double Y, double ux, double uy, int c)
+[[gnu::noinline]] void lg_plof_edge(double X, double Y, double ux, double uy, int c)
 {
     lgbccf_rec &f = lgbccf;
     double pt[2] = {X, Y};
@@ -342,7 +197,7 @@ static inline int lg_code2(double x, double y, const double *box)
 
 // A device point of 2^52 units or more, or none at all: rounded with the
 // library, or remembered as nowhere.
-[[gnu::noinline]] static void lg_plof_far(double X, double Y)
+[[gnu::noinline]] void lg_plof_far(double X, double Y)
 {
     lgbccf_rec &f = lgbccf;
     double ux = X, uy = Y;                      // before rounding
@@ -360,7 +215,7 @@ static inline int lg_code2(double x, double y, const double *box)
 // lgplof without the hidden-pen test (lgploi has made it): converts, rounds,
 // and draws a segment that stays inside the window at once; every other case
 // goes to lg_plof_edge.
-[[gnu::always_inline]] static inline void lg_plof(double gx, double gy)
+[[gnu::always_inline]] inline void lg_plof(double gx, double gy)
 {
     lgbccf_rec &f = lgbccf;
     double X, Y;
@@ -394,6 +249,8 @@ static inline int lg_code2(double x, double y, const double *box)
     lgmov(X, Y);
 }
 
+} // namespace
+
 void lgplof(double gx, double gy)
 {
     if (lgbcpn.pen_hidden)
@@ -402,192 +259,34 @@ void lgplof(double gx, double gy)
 }
 
 //-----------------------------------------------------------------------------
-// [SECTION] Polylines, dashes, markers and glyphs
+// [SECTION] Polylines, markers and glyphs
 //-----------------------------------------------------------------------------
-// - lgploi()  move, segment, point, symbol or dashed segment at the current point
-// - lgsim()   one glyph of the stroke table: point symbol, marker or character
+// - lgploi()       move, segment, point, symbol or dashed segment at the current point
+// - lg_polyline()  a solid polyline through a run of points
+// - lgsim()        one glyph of the stroke table: point symbol, marker or character
 
-// The next entry of the dash pattern starts: its length and its pen.
-static inline void lg_dash_next(int t)
-{
-    lgbccf_rec &f = lgbccf;
-    int i = f.dash_idx + 1;
-    if (i < 0 || i > 10 || lgbcge.dash[i] == 0)
-        i = 0;
-    f.dash_idx = i;
-    int v = lgbcge.dash[i];
-    f.dash_left = v < 0 ? -(double)v : (double)v;
-    lgbcpn.pen_state = v < 0 ? -t : t;
-}
-
-// Part [t0, t1] of the graphic segment a-b whose device image comes within
-// two units of the screen window; false when none does (or the image is not
-// finite). Dash pieces outside it draw nothing, so the pattern can be stepped
-// over them by arithmetic instead of piece by piece.
-static bool lg_dash_span(double ax, double ay, double bx, double by, double *t0, double *t1)
-{
-    double X0, Y0, X1, Y1;
-    lgcvgf(ax, ay, &X0, &Y0);
-    lgcvgf(bx, by, &X1, &Y1);
-    if (!std::isfinite(X0) || !std::isfinite(Y0) || !std::isfinite(X1) || !std::isfinite(Y1))
-        return false;
-    const double *w = lgbccf.scr_win;
-    double lo = 0, hi = 1;
-    double d[2] = {X1 - X0, Y1 - Y0}, p0[2] = {X0, Y0};
-    for (int k = 0; k < 2; ++k) {
-        double wmin = w[2 * k] - 2, wmax = w[2 * k + 1] + 2;
-        if (d[k] == 0) {
-            if (p0[k] < wmin || p0[k] > wmax)
-                return false;
-            continue;
-        }
-        double ta = (wmin - p0[k]) / d[k], tb = (wmax - p0[k]) / d[k];
-        if (ta > tb)
-            std::swap(ta, tb);
-        lo = std::max(lo, ta);
-        hi = std::min(hi, tb);
-    }
-    if (lo > hi)
-        return false;
-    *t0 = lo;
-    *t1 = hi;
-    return true;
-}
-
-// Steps the dash pattern on by the length d without drawing; the pen state
-// becomes that of the entry reached. Returns where that entry began, counted
-// from the start of the step, or -1 when it began before. One period of the pattern is skipped
-// whole, so the work does not grow with d.
-static double lg_dash_skip(double d, int t)
-{
-    lgbccf_rec &f = lgbccf;
-    double period = 0;
-    for (int i = 0; i <= 10 && lgbcge.dash[i] != 0; ++i)
-        period += std::abs((double)lgbcge.dash[i]);
-    double total = d, began = -1;               // where the entry reached began, from the start
-    while (d > 0) {
-        if (f.dash_left <= 0) {
-            lg_dash_next(t);
-            began = total - d;
-        }
-        if (f.dash_left > d) {
-            f.dash_left -= d;
-            return began;
-        }
-        d -= f.dash_left;
-        f.dash_left = 0;                        // at an entry boundary: whole periods return here
-        int nx = f.dash_idx + 1;                // whole periods only from the pattern's start:
-        if (d > period && (nx > 10 || lgbcge.dash[nx] == 0))   // a shortened pattern
-            d = std::fmod(d, period);           // may leave the index past its end
-    }
-    return began;
-}
-
-static void lg_dashed(int t)
-{
-    lgbccf_rec &f = lgbccf;
-    double *cur = lgbc2d.cur[0];
-    double px = cur[0], py = cur[1];
-    double dx = f.dash_from[0], dy = f.dash_from[1];
-    double ux = px - dx, uy = py - dy;
-    double len = std::sqrt(ux * ux + uy * uy);
-    if (len == 0 || !std::isfinite(len))
-        return;
-    ux /= len;
-    uy /= len;
-    f.dash_from[0] = px;
-    f.dash_from[1] = py;
-    if (lgbcge.dash[0] == 0) {                  // a pattern with no length draws solid
-        lgbcpn.pen_state = t;
-        lgplof(px, py);
-        return;
-    }
-    if (f.prev_mode != 4) {                     // a new line restarts the pattern
-        f.dash_left = 0;
-        f.dash_idx = -1;
-    }
-    // A segment that leaves the screen is drawn piece by piece only where it
-    // can be seen; elsewhere the pattern is stepped on by arithmetic.
-    double t0 = 0, t1 = 1;
-    if (!lg_dash_span(dx, dy, px, py, &t0, &t1)) {
-        lg_dash_skip(len, t);
-        lgplof(px, py);                         // off the screen: only remembered
-        return;
-    }
-    double rem = len;
-    if (t0 > 0) {
-        double a = len * t0;
-        double began = lg_dash_skip(a, t);
-        rem = len - a;
-        int pen = lgbcpn.pen_state;
-        // The current entry is clipped from where it began, as if it had been
-        // reached piece by piece (when it began before this segment, the
-        // remembered point is already the right one).
-        if (began > 0) {
-            double rr = len - began;
-            cur[0] = px - ux * rr;
-            cur[1] = py - uy * rr;
-            lgbcpn.pen_state = 0;
-            lgplof(cur[0], cur[1]);
-            lgbcpn.pen_state = pen;
-        }
-    }
-    double beyond = len * (1 - t1);             // the invisible length after the span
-    while (rem > 0) {
-        if (f.dash_left <= 0)
-            lg_dash_next(t);
-        double r = rem - f.dash_left;
-        if (r == rem) {                         // entries below the resolution of the length:
-            lg_dash_skip(rem, t);               // nothing to draw piece by piece
-            cur[0] = px;
-            cur[1] = py;
-            lgplof(px, py);
-            break;
-        }
-        f.dash_left = -r;
-        if (r >= 0) {                           // the entry ends r before the segment's end
-            cur[0] = px - ux * r;
-            cur[1] = py - uy * r;
-            lgplof(cur[0], cur[1]);
-            rem = r;
-            if (r > 0 && r < beyond) {          // past the span: nothing more to see
-                lg_dash_skip(r, t);
-                cur[0] = px;
-                cur[1] = py;
-                lgplof(px, py);
-                break;
-            }
-        } else {                                // it runs on into the next dashed segment
-            cur[0] = px;
-            cur[1] = py;
-            lgplof(px, py);
-            break;
-        }
-    }
-    cur[0] = px;
-    cur[1] = py;
-}
+namespace {
 
 // lgploi for a point, a symbol, a dashed segment or no known action.
-[[gnu::noinline]] static void lg_ploi_other(int action, int t)
+[[gnu::noinline]] void lg_ploi_other(int action, int t)
 {
     double *P = lgbc2d.cur[0];
     switch (action) {
-    case 2:
+    case PL_POINT:
         lgbcpn.pen_state = -t;
         lgplof(P[0], P[1]);
         if (lggraf.pt_symbol) {
-            lgsim(-1);
+            lgsim(SIM_POINT);
         } else {
             lgbcpn.pen_state = t;               // a vector of zero length: a dot
             lgplof(P[0], P[1]);
             lgbcpn.pen_state = -t;
         }
         break;
-    case 3:
-        lgsim(0);
+    case PL_MARK:
+        lgsim(SIM_MARKER);
         break;
-    case 4:
+    case PL_DASH:
         lg_dashed(t);
         break;
     default:
@@ -598,14 +297,16 @@ static void lg_dashed(int t)
     lgbccf.prev_mode = action;
 }
 
+} // namespace
+
 void lgploi(int action)
 {
     if (lgbcpn.pen_hidden)
         return;
     int t = std::abs(lggraf.tek_pen);
-    if (action == 0 || action == 1) {           // a move or a segment: the plain vector
+    if (action == PL_MOVE || action == PL_LINE) { // the plain vector
         double x = lgbc2d.cur[0][0], y = lgbc2d.cur[0][1];
-        lgbcpn.pen_state = action ? t : -t;
+        lgbcpn.pen_state = action == PL_LINE ? t : -t;
         lgbccf.dash_from[0] = x;                // lgplof reads neither
         lgbccf.dash_from[1] = y;
         lgbccf.prev_mode = action;
@@ -615,25 +316,48 @@ void lgploi(int action)
     lg_ploi_other(action, t);
 }
 
-// Text scale of the current size step; an index outside the table (a damaged
-// data file) reads the normal size.
-static inline double lg_text_scale()
+void lg_polyline(const double *xs, const double *ys, int n)
+{
+    assert(n > 0);
+    double x = xs[n - 1], y = ys[n - 1];
+    lgbc2d.cur[0][0] = x;
+    lgbc2d.cur[0][1] = y;
+    if (lgbcpn.pen_hidden)
+        return;
+    // What lgploi sets at every point and stays the same along the run is set
+    // once: the pen (its size does not change while drawing), the dash start
+    // and the action.
+    lgbcpn.pen_state = std::abs(lggraf.tek_pen);
+    for (int i = 0; i < n; ++i)
+        lg_plof(xs[i], ys[i]);
+    lgbccf.dash_from[0] = x;
+    lgbccf.dash_from[1] = y;
+    lgbccf.prev_mode = PL_LINE;
+}
+
+namespace {
+
+// Text scale of the current size step.
+inline double lg_text_scale()
 {
     int i = lgbcsg.size_index;
-    return lgbcsg.size_steps[(i >= 0 && i <= 20) ? i : 10];
+    assert(i >= 0 && i <= 20);                  // lginit and lgcntr keep it in the table
+    return lgbcsg.size_steps[i];
 }
+
+} // namespace
 
 void lgsim(int k)
 {
     int kind = (int8_t)(uint8_t)(k & 0xFF);
     int g;
     double size, cs, sn;
-    if (kind < 0) {
+    if (kind <= SIM_POINT) {
         g = lgbccf.pt_code & 0xFF;
         size = lgbccf.pt_size;
         cs = lgbccf.pt_cos;
         sn = lgbccf.pt_sin;
-    } else if (kind == 0) {
+    } else if (kind == SIM_MARKER) {
         g = lgbc2d.sym_code;
         size = lgbc2d.sym_size;
         cs = lgbc2d.sym_cos;
@@ -659,17 +383,17 @@ void lgsim(int k)
     if (first < end) {
         int o = g >= 1 ? lgbccr.glyph_origin[g - 1] : 0;
         int ox = o & 7, oy = o >> 3;
-        if (kind <= 0 && g >= 32) {             // a character as a marker: centre its body
+        if (kind <= SIM_MARKER && g >= LG_GLYPH_CHAR) {   // a character as a marker: centre it
             ox += 3;
             oy += 3;
         }
         double xf = lgbcsg.char_xf, yf = lgbcsg.char_f, sl = lgbcsg.char_slant;
         for (int i = first; i < end; ++i) {
             int s = lgbccr.strokes[i];
-            lgbcpn.pen_state = (s & 0x80) ? t : -t;
+            lgbcpn.pen_state = (s & LG_STROKE_DRAW) ? t : -t;
             double x = (s & 7) - ox;
             double y = ((s >> 3) & 15) - oy;
-            if (kind > 0) {
+            if (kind >= SIM_CHAR) {
                 y = y * yf;
                 x = x * xf + y * sl;
             }
@@ -677,7 +401,7 @@ void lgsim(int k)
         }
     }
     lgbcpn.pen_state = -t;
-    if (kind > 0 && g >= 32) {
+    if (kind >= SIM_CHAR && g >= LG_GLYPH_CHAR) {
         double p = lgbcsa.char_pitch * lgbcsg.char_xf;
         lgbc2d.cur[0][0] = ox0 + p * b;
         lgbc2d.cur[0][1] = oy0 + p * c;
@@ -690,185 +414,21 @@ void lgsim(int k)
 }
 
 //-----------------------------------------------------------------------------
-// [SECTION] User coordinates
-//-----------------------------------------------------------------------------
-// - lgprcv()  transformed user window and scales (errors 7, 8)
-// - lgcvug()  user point to graphic point (errors 57, 58)
-// - lgcvgu()  graphic point to user point
-// - lgcvcp()  radius and angle of a Cartesian pair
-//
-// Coordinate types other than 2 to 5 are linear.
-
-int lgprcv()
-{
-    lgbc2d_rec &u = lgbc2d;
-    const double *w = u.win[2];
-    double tw[4] = {w[0], w[1], w[2], w[3]};
-    switch (u.coord_type) {
-    case 2:
-        if (w[0] <= 0) {
-            lgerr(7);
-            return 7;
-        }
-        tw[0] = std::log10(w[0]);
-        tw[1] = std::log10(w[1]);
-        break;
-    case 3:
-        if (w[2] <= 0) {
-            lgerr(7);
-            return 7;
-        }
-        tw[2] = std::log10(w[2]);
-        tw[3] = std::log10(w[3]);
-        break;
-    case 4:
-        if (w[0] <= 0 || w[2] <= 0) {
-            lgerr(7);
-            return 7;
-        }
-        for (double &v : tw)
-            v = std::log10(v);
-        break;
-    case 5:
-        if (w[0] < 0) {
-            lgerr(8);
-            return 8;
-        }
-        tw[0] = -w[1];
-        tw[1] = w[1];
-        tw[2] = -w[1];
-        tw[3] = w[1];
-        break;
-    default:
-        break;
-    }
-    for (int i = 0; i < 4; ++i)
-        u.tw[i] = tw[i];
-    u.xform_ok = 1;
-    const double *a = u.win[1];
-    u.scale_x = (a[1] - a[0]) / (tw[1] - tw[0]);
-    u.scale_y = (a[3] - a[2]) / (tw[3] - tw[2]);
-    u.inv_scale_x = 1 / u.scale_x;
-    u.inv_scale_y = 1 / u.scale_y;
-    return 0;
-}
-
-int lgcvug(double u, double v, double *gx, double *gy)
-{
-    lgbc2d_rec &d = lgbc2d;
-    if (!d.xform_ok) {
-        int e = lgprcv();
-        if (e)
-            return e;
-    }
-    switch (d.coord_type) {
-    case 2:
-        if (u <= 0) {
-            lgerr(58);
-            return 58;
-        }
-        u = std::log10(u);
-        break;
-    case 3:
-        if (v <= 0) {
-            lgerr(58);
-            return 58;
-        }
-        v = std::log10(v);
-        break;
-    case 4:
-        if (u <= 0 || v <= 0) {
-            lgerr(58);
-            return 58;
-        }
-        u = std::log10(u);
-        v = std::log10(v);
-        break;
-    case 5: {
-        if (u < 0) {
-            lgerr(57);
-            return 57;
-        }
-        double a = lgbcge.radians ? v : v * lgbccs.deg_to_rad;
-        double r = u;
-        u = r * std::cos(a);
-        v = r * std::sin(a);
-        break;
-    }
-    default:
-        break;
-    }
-    *gx = (u - d.tw[0]) * d.scale_x + d.win[1][0];
-    *gy = (v - d.tw[2]) * d.scale_y + d.win[1][2];
-    return 0;
-}
-
-void lgcvgu(double gx, double gy, double *u, double *v)
-{
-    lgbc2d_rec &d = lgbc2d;
-    if (!d.xform_ok)
-        lgprcv();
-    double tu = (gx - d.win[1][0]) * d.inv_scale_x + d.tw[0];
-    double tv = (gy - d.win[1][2]) * d.inv_scale_y + d.tw[2];
-    switch (d.coord_type) {
-    case 2:
-        *u = std::pow(10.0, tu);
-        *v = tv;
-        break;
-    case 3:
-        *u = tu;
-        *v = std::pow(10.0, tv);
-        break;
-    case 4:
-        *u = std::pow(10.0, tu);
-        *v = std::pow(10.0, tv);
-        break;
-    case 5:
-        lgcvcp(u, v, tu, tv);
-        break;
-    default:
-        *u = tu;
-        *v = tv;
-        break;
-    }
-}
-
-void lgcvcp(double *r, double *angle, double x, double y)
-{
-    *angle = 0;
-    double r2 = x * x + y * y;
-    if (r2 == 0) {
-        *r = 0;
-        return;
-    }
-    double rr = std::sqrt(r2);
-    *r = rr;
-    double a = std::asin(y / rr);
-    if (x < 0)
-        a = lgbccs.pi - a;
-    if (!lgbcge.radians)
-        a *= lgbccs.rad_to_deg;
-    if (a < 0)
-        a += lgbccs.full_turn;
-    *angle = a;
-}
-
-//-----------------------------------------------------------------------------
 // [SECTION] Plot driver
 //-----------------------------------------------------------------------------
-// - lgplot()  window test, clipping in the mode's own values, hand-over
-// - lgplo1()  convert the mode's current point and act at it
-// - lgagrn()  bring a mode's current point up to the pen position
-// - lgprim()  one drawing primitive of the library in graphic or user mode
+// - lgplot()                   window test, clipping in the mode's own values, hand-over
+// - lgplo1()                   convert the mode's current point and act at it
+// - lgagrn()                   bring a mode's current point up to the pen position
+// - lg_lift(), lg_lift_park()  the pen lifted at the end of a picture, the beam parked
 
 int lgplo1(int action)
 {
     lgbc2d_rec &d = lgbc2d;
     int s = 0;
-    if (d.mode == 1) {
+    if (d.mode == MODE_AREA) {
         d.cur[0][0] = d.cur[1][0];
         d.cur[0][1] = d.cur[1][1];
-    } else if (d.mode == 2) {
+    } else if (d.mode == MODE_USER) {
         s = lgcvug(d.cur[2][0], d.cur[2][1], &d.cur[0][0], &d.cur[0][1]);
     }
     lgploi(action);
@@ -879,9 +439,9 @@ int lgplot(int action, double x, double y)
 {
     lgbc2d_rec &d = lgbc2d;
     int m = d.mode;
-    if (m > 2) {                                // no such mode (a damaged data file)
-        lgerr(23);
-        return 23;
+    if (m >= LG_NMODE) {                        // no such mode (a damaged data file)
+        lgerr(ERR_MODE);
+        return ERR_MODE;
     }
     const double *W = d.win[m];
     int c = lg_code2(x, y, W);
@@ -890,14 +450,14 @@ int lgplot(int action, double x, double y)
         err = d.out_err[m];
         lgerr(err);
     }
-    if ((action == 1 || action == 4) && (d.pos_code[m] != 0 || c != 0)) {
+    if ((action == PL_LINE || action == PL_DASH) && (d.pos_code[m] != 0 || c != 0)) {
         int c0 = d.pos_code[m], c1 = c;
         double q[2] = {x, y};
         uint8_t rejected = 0;
         lgzac(d.cur[m], q, W, &c0, &c1, &rejected, 2);
         if (!rejected) {
             if (d.pos_code[m] != 0) {           // the segment enters: move to the edge
-                int s = lgplo1(0);
+                int s = lgplo1(PL_MOVE);
                 if (s)
                     return s;
             }
@@ -915,10 +475,10 @@ int lgplot(int action, double x, double y)
     d.pos_code[m] = c;
     if (c == 0)
         return lgplo1(action);
-    if (m == 1) {                               // outside: the pen position follows
+    if (m == MODE_AREA) {                       // outside: the pen position follows
         d.cur[0][0] = x;
         d.cur[0][1] = y;
-    } else if (m == 2) {
+    } else if (m == MODE_USER) {
         int s = lgcvug(x, y, &d.cur[0][0], &d.cur[0][1]);
         if (s)
             return s;
@@ -929,29 +489,33 @@ int lgplot(int action, double x, double y)
 void lgagrn(int mode)
 {
     lgbc2d_rec &d = lgbc2d;
-    if (mode < 0 || mode > 2) {
-        lgerr(23);
+    if (mode < 0 || mode >= LG_NMODE) {
+        lgerr(ERR_MODE);
         return;
     }
-    if (mode == 1) {
+    if (mode == MODE_AREA) {
         d.cur[1][0] = d.cur[0][0];
         d.cur[1][1] = d.cur[0][1];
-    } else if (mode == 2) {
+    } else if (mode == MODE_USER) {
         lgcvgu(d.cur[0][0], d.cur[0][1], &d.cur[2][0], &d.cur[2][1]);
     }
     d.pos_code[mode] = lgpos(d.cur[mode], 2, d.win[mode]);
 }
 
-int lgprim(int m, int action, double x, double y, int relative, const int *pattern)
+void lg_lift()
 {
-    if ((action == 1 || action == 4) && lgbc2d.mode != m)
-        lgagrn(m);
-    lgbc2d.mode = (uint8_t)m;
-    if (pattern && pattern[0] != 0)
-        deftrt(pattern);
-    if (relative) {
-        x += lgbc2d.cur[m][0];
-        y += lgbc2d.cur[m][1];
+    int m = -std::abs(lggraf.tek_pen);
+    lgbcpn.pen_state = m;
+    if (lggraf.tek_pen != m)
+        lgpen(m);
+}
+
+void lg_lift_park()
+{
+    lg_lift();
+    if (lggraf.end_park) {
+        lgbc2d.cur[0][0] = lggraf.end_x;
+        lgbc2d.cur[0][1] = lggraf.end_y;
+        lgploi(PL_MOVE);
     }
-    return lgplot(action, x, y);
 }

@@ -1,31 +1,20 @@
 // cursor.cpp -- graphic cursor: the GIN exchange with the terminal, and the
 // whole-device rectangle of the zoom enquiry.
 // lgcur flushes the picture, sends ESC SUB and reads the five-byte report
-// (key, Hi-X, Lo-X, Hi-Y, Lo-Y) from lgbcio.in (stdin when null) with c_lflag
-// cleared on descriptor 0; input pending before the call and bytes after the
-// report are discarded. Records: lggraf.dev_w, lggraf.dev_h, lgbcio.in.
+// (key, Hi-X, Lo-X, Hi-Y, Lo-Y) from lgbcio.in (stdin when null) in raw mode
+// (lg_raw_enter with c_lflag 0); input pending before the call and bytes after
+// the report are discarded. Records: lggraf.dev_w, lggraf.dev_h, lgbcio.in.
 #include "tek/tek.h"
 
-#include <stdio.h>
-#include <stdio_ext.h>
-#include <termios.h>
+#include <cstdio>
 
 #include "core/zolcmn.h"
+#include "input/stpiot.h"
 
 namespace {
 
 constexpr int GIN_REPORT = 5;     // key, Hi-X, Lo-X, Hi-Y, Lo-Y
 constexpr int GIN_BITS   = 0x1F;  // data bits of each coordinate byte
-constexpr int KEY_CR     = 13;    // what lgzoom reports as its key
-
-// Bytes of the terminal already taken into the stream buffer are pending
-// input too; drop them with the kernel's (only when reading the terminal
-// itself: a stream fed from elsewhere keeps its bytes).
-void drop_buffered(bool tty, FILE *in)
-{
-    if (tty && in == stdin)
-        __fpurge(in);
-}
 
 } // namespace
 
@@ -41,14 +30,8 @@ int lgcur(double *x, double *y)
     if (!lgbcio.in)
         lgbcio.in = stdin;
 
-    termios saved;
-    bool tty = tcgetattr(0, &saved) == 0;
-    if (tty) {
-        termios raw = saved;
-        raw.c_lflag = 0;
-        tcsetattr(0, TCSAFLUSH, &raw);               // typed-ahead input is dropped
-    }
-    drop_buffered(tty, lgbcio.in);
+    lg_raw_mode mode;
+    lg_raw_enter(&mode, 0);                          // typed-ahead input is dropped
 
     const char gin[2] = {(char)TEK_ESC, (char)TEK_SUB};
     fwrite(gin, 1, sizeof gin, stdout);
@@ -65,9 +48,7 @@ int lgcur(double *x, double *y)
         b[i] = c;
     }
 
-    if (tty)
-        tcsetattr(0, TCSAFLUSH, &saved);             // a trailing CR goes too
-    drop_buffered(tty, lgbcio.in);
+    lg_raw_leave(&mode, true);                       // a trailing CR goes too
 
     if (!whole) {
         *x = 0.0;

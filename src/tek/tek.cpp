@@ -5,6 +5,7 @@
 // Records: lgctek, lggraf.tek_pen, lgbcio.tek.
 #include "tek/tek.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
@@ -16,8 +17,10 @@
 // - lgmov()  queue one short-form address (a move when a GS is pending)
 // - lgpen()  lift the pen (GS before the next address) or settle it down
 
+namespace {
+
 // The address just queued is the one sent; the pen is down once it is queued.
-static inline void lg_mov_sent(uint8_t hy, uint8_t ly, uint8_t hx, uint8_t lx)
+inline void lg_mov_sent(uint8_t hy, uint8_t ly, uint8_t hx, uint8_t lx)
 {
     lgctek.sent_hi_y = hy;
     lgctek.sent_hi_x = hx;
@@ -30,11 +33,10 @@ static inline void lg_mov_sent(uint8_t hy, uint8_t ly, uint8_t hx, uint8_t lx)
 
 // The general case of lgmov: pending bytes before the address, or an output
 // buffer without room for them all (it is written out first).
-[[gnu::noinline]] static void lg_mov_queue(uint8_t hy, uint8_t ly, uint8_t hx, uint8_t lx)
+[[gnu::noinline]] void lg_mov_queue(uint8_t hy, uint8_t ly, uint8_t hx, uint8_t lx)
 {
     int pend = lgctek.cmd_len;                  // pending GS (or a repeated Lo-X) first
-    if (pend < 0 || pend > 5)                   // our own invariant: a few pending bytes at most
-        pend = 5;
+    assert(pend >= 0 && pend <= 5);             // lgpen queues a few bytes at most
     int new_hy = hy != lgctek.sent_hi_y;
     int new_hx = hx != lgctek.sent_hi_x;        // Lo-Y always goes with a new Hi-X
     int send_ly = new_hx | (ly != lgctek.sent_lo_y);
@@ -65,6 +67,8 @@ static inline void lg_mov_sent(uint8_t hy, uint8_t ly, uint8_t hx, uint8_t lx)
     lgctek.buf_len = (int32_t)(o - lgctek.out_buf);
     lg_mov_sent(hy, ly, hx, lx);
 }
+
+} // namespace
 
 void lgmov(double x, double y)
 {
@@ -128,8 +132,7 @@ void lgbuf(const uint8_t *bytes, int n, int flush)
     if (n > 0) {
         if (n > TEK_BUF_MAX - lgctek.buf_len)
             lgsvuo();
-        if (n > TEK_BUF_MAX - lgctek.buf_len)   // callers pass a few bytes; never overrun
-            n = TEK_BUF_MAX - lgctek.buf_len;
+        assert(n <= TEK_BUF_MAX - lgctek.buf_len);   // callers pass a few bytes: our invariant
         std::memcpy(lgctek.out_buf + lgctek.buf_len, bytes, (size_t)n);
         lgctek.buf_len += n;
     }
@@ -140,8 +143,7 @@ void lgbuf(const uint8_t *bytes, int n, int flush)
 void lgsvuo()
 {
     int n = lgctek.buf_len;
-    if (n < 0 || n > TEK_BUF_MAX)
-        n = 0;
+    assert(n >= 0 && n <= TEK_BUF_MAX);         // lgbuf and lgmov keep it so
     lgctek.out_buf[n] = TEK_US;
     lgctek.out_buf[n + 1] = 0;
     FILE *f = lgbcio.tek ? lgbcio.tek : stdout;
@@ -159,20 +161,20 @@ void lgsvuo()
 
 void lgpag(int code)
 {
-    if (code >= 1) {
+    if (code >= PAG_NEW) {
         lgbuf(lgctek.clear_seq, 2, -1);
-    } else if (code == 0) {
+    } else if (code == PAG_BIND) {
         lgbcio.tek = stdout;
         lgctek.out_buf[0] = TEK_GS;
         std::memset(lgctek.out_buf + 1, TEK_US, TEK_BUF_MAX);
         lgctek.out_buf[TEK_BUF_MAX + 1] = 0;
-    } else if (code == -1) {
+    } else if (code == PAG_CLEAR) {
         lgsvuo();
         lgbuf(lgctek.clear_seq, 2, -1);
         lgsvuo();
-    } else if (code == -2) {
+    } else if (code == PAG_FLUSH) {
         lgsvuo();
-    } else if (code == -3) {
+    } else if (code == PAG_LOAD) {
         if (lgbcio.data == nullptr)
             return;
         std::fseek(lgbcio.data, (long)zolhdr.lggraf_pos, SEEK_SET);

@@ -15,12 +15,20 @@ constexpr uint8_t TEK_LOX = 0x40;  // Lo-X: completes an address
 constexpr uint8_t TEK_LOY = 0x60;  // Lo-Y: TEK_LOY | (y & 0x1F)
 
 constexpr int TEK_BUF_MAX = 504;   // content bytes of lgctek.out_buf between flushes
+constexpr int TEK_PEN_UNKNOWN = 256;   // lggraf.tek_pen before any pen state is sent
 
-void lgmov(double x, double y);
-void lgpen(int p);
-void lgbuf(const uint8_t *bytes, int n, int flush);
-void lgsvuo();
-void lgpag(int code);
+// Codes of lgpag.
+constexpr int PAG_NEW   = 1;       // 1 and up (a page number): clear the screen for a new page
+constexpr int PAG_BIND  = 0;       // bind the Tek output to standard output, reset the buffer
+constexpr int PAG_CLEAR = -1;      // write the output out, clear the screen
+constexpr int PAG_FLUSH = -2;      // write the output out (the end of a picture)
+constexpr int PAG_LOAD  = -3;      // load lggraf from the data file
 
-int  lgcur(double *x, double *y);
-int  lgzoom(double *x0, double *x1, double *y0, double *y1);
+void lgmov(double x, double y);            // queue the address of device point (x, y)
+void lgpen(int p);                         // pen state p: < 0 lifted (a GS), > 0 down
+void lgbuf(const uint8_t *bytes, int n, int flush);   // append bytes; flush < 0 writes out
+void lgsvuo();                             // write the output buffer out, ended by US
+void lgpag(int code);                      // page action: one of the PAG_ codes
+
+int  lgcur(double *x, double *y);          // graphic cursor: the key, the point in device units
+int  lgzoom(double *x0, double *x1, double *y0, double *y1);   // the whole device; key CR

@@ -3,10 +3,11 @@
 // A string is drawn at the graphic current point lgbc2d.cur[0] and leaves it
 // after its last character; control code 1 ends every string and undoes the
 // size steps, case shift and raise/lower displacement. The glyphs themselves
-// are drawn by lgsim(1) (plot/genplt.cpp).
+// are drawn by lgsim(SIM_CHAR) (plot/genplt.cpp).
 // Records: lgbcsa (settings), lgbcsg (geometry and state), lgbc2d.cur[0].
 #include "text/string.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
@@ -17,9 +18,9 @@
 //-----------------------------------------------------------------------------
 // [SECTION] Size, direction and alphabet
 //-----------------------------------------------------------------------------
-// - defdrs()  text size and direction; the 21 size steps
-// - alfbet()  default alphabet 1..7
-// - lgmapg()  glyph code of a printable character code
+// - defdrs()         text size and direction; the 21 size steps
+// - alfbet()         default alphabet 1..7
+// - lg_glyph_code()  glyph code of a printable character code
 
 constexpr int    LG_SIZE_NORMAL = 10;     // size index of the normal size
 constexpr int    LG_SIZE_MAX    = 20;     // smallest size step
@@ -34,8 +35,8 @@ extern "C" int defdrs(double size, double angle)
         return 0;
     int r = 0;
     if (!(size > 0 && size <= LG_TEXT_MAXSZ)) {   // !(...) also refuses NaN
-        lgerr(16);
-        r = 16;
+        lgerr(ERR_SIZE);
+        r = ERR_SIZE;
     }
     double s = std::fabs(size);
     if (s == 0)
@@ -69,14 +70,14 @@ extern "C" int defdrs(double size, double angle)
 extern "C" void alfbet(int n)
 {
     if (n < 1 || n > 7) {
-        lgerr(15);
+        lgerr(ERR_ALPHABET);
         return;
     }
     lgbcsa.alphabet_base = (n - 1) * 64;
     lgbcsg.alphabet = (n - 1) * 64;
 }
 
-int lgmapg(int c)
+int lg_glyph_code(int c)
 {
     int g = c & 0xFF;
     if (g >= 64 && g <= 127)
@@ -91,15 +92,18 @@ int lgmapg(int c)
 //-----------------------------------------------------------------------------
 // - lgcntr()  act on the control code in lgbcsa.cur_char
 
-static inline int lg_size_index()
+namespace {
+
+inline int lg_size_index()
 {
-    int i = lgbcsg.size_index;               // a damaged data file may hold anything
-    return (i >= 0 && i <= LG_SIZE_MAX) ? i : LG_SIZE_NORMAL;
+    int i = lgbcsg.size_index;
+    assert(i >= 0 && i <= LG_SIZE_MAX);      // lginit and lgcntr keep it in the table
+    return i;
 }
 
 // Moves the current point d (signed text scale) ten font units up the
 // glyph's slanted y axis, and remembers the displacement for code 1.
-static void lg_raise(double d)
+void lg_raise(double d)
 {
     double a = d * lgbcsg.char_f * LG_RAISE_UNITS;
     double b = a * lgbcsg.char_slant;
@@ -111,10 +115,16 @@ static void lg_raise(double d)
     lgbcsg.shift_y += dy;
 }
 
-static inline int lg_tab_index(int i)
+// The next stop of tab at *index; the index steps on, and stays at the last stop.
+double lg_next_tab(const double *tab, int32_t *index)
 {
-    return (i >= 0 && i <= LG_TAB_LAST) ? i : LG_TAB_LAST;
+    int i = *index;
+    assert(i >= 0 && i <= LG_TAB_LAST);      // lginit and this routine keep it in the table
+    *index = i + 1 > LG_TAB_LAST ? LG_TAB_LAST : i + 1;
+    return tab[i];
 }
+
+} // namespace
 
 void lgcntr()
 {
@@ -124,12 +134,12 @@ void lgcntr()
     int si = lg_size_index();
     double k = g.size_steps[si];
 
-    if (c >= 9 && c <= 15 && !g.horizontal) {    // tabs, margins and lines: horizontal only
-        lgerr(43);
+    if (c >= TXT_TAB && c <= TXT_NL && !g.horizontal) {   // tabs, margins, lines: horizontal only
+        lgerr(ERR_TEXT_CODE);
         return;
     }
     switch (c) {
-    case 1:                                      // end of string
+    case TXT_END:
         g.alphabet = lgbcsa.alphabet_base;
         g.case_shift = 0;
         g.size_index = LG_SIZE_NORMAL;
@@ -139,85 +149,79 @@ void lgcntr()
         g.shift_x = 0;
         g.shift_y = 0;
         break;
-    case 2:                                      // smaller and raised
-    case 3:                                      // smaller and lowered
+    case TXT_SUP:
+    case TXT_SUB:
         si = si + 1 > LG_SIZE_MAX ? LG_SIZE_MAX : si + 1;
         g.size_index = si;
-        lg_raise(c == 2 ? g.size_steps[si] : -g.size_steps[si]);
+        lg_raise(c == TXT_SUP ? g.size_steps[si] : -g.size_steps[si]);
         break;
-    case 4:
+    case TXT_UP:
         lg_raise(k);
         break;
-    case 5:
+    case TXT_DOWN:
         lg_raise(-k);
         break;
-    case 6:                                      // raised, then back to the larger size
-    case 7:
-        lg_raise(c == 6 ? k : -k);
+    case TXT_ESUB:                               // raised at this size, then larger
+    case TXT_ESUP:
+        lg_raise(c == TXT_ESUB ? k : -k);
         g.size_index = si - 1 < 0 ? 0 : si - 1;
         break;
-    case 8: {                                    // backspace
+    case TXT_BS: {
         double p = k * lgbcsa.char_pitch * g.char_xf;
         cur[0] -= p * g.text_cos;
         cur[1] -= p * g.text_sin;
         break;
     }
-    case 9: {
-        int i = lg_tab_index(g.htab_index);
-        cur[0] = lgbcsa.htab[i];
-        g.htab_index = i + 1 > LG_TAB_LAST ? LG_TAB_LAST : i + 1;
+    case TXT_TAB:
+        cur[0] = lg_next_tab(lgbcsa.htab, &g.htab_index);
         break;
-    }
-    case 10:                                     // line feed
+    case TXT_LF:
         cur[1] -= lgbcsa.line_pitch * k;
         break;
-    case 11: {
-        int i = lg_tab_index(g.vtab_index);
-        cur[1] = lgbcsa.vtab[i];
-        g.vtab_index = i + 1 > LG_TAB_LAST ? LG_TAB_LAST : i + 1;
+    case TXT_VTAB:
+        cur[1] = lg_next_tab(lgbcsa.vtab, &g.vtab_index);
         break;
-    }
-    case 12:                                     // home
+    case TXT_HOME:
         cur[0] = g.margin[0];
         cur[1] = g.margin[3];
         g.htab_index = 0;
         g.vtab_index = 0;
         break;
-    case 13:                                     // carriage return
+    case TXT_CR:
         cur[0] = g.margin[0];
         g.htab_index = 0;
         break;
-    case 14:                                     // reverse line feed
+    case TXT_RLF:
         cur[1] += lgbcsa.line_pitch * k;
         break;
-    case 15:                                     // new line
+    case TXT_NL:
         cur[0] = g.margin[0];
         cur[1] -= lgbcsa.line_pitch * k;
         g.htab_index = 0;
         break;
-    case 16:
+    case TXT_ALF0:
         g.alphabet = 0;
         break;
-    case 17:
+    case TXT_ALF1:
         g.alphabet = 64;
         break;
-    case 18:
+    case TXT_ALF2:
         g.alphabet = 128;
         break;
-    case 24:
+    case TXT_UPPER:
         g.case_shift = 0;
         break;
-    case 25:
+    case TXT_LOWER:
         g.case_shift = 32;
         break;
-    case 30:
+    case TXT_SMALL:
         g.size_index = si + 1 > LG_SIZE_MAX ? LG_SIZE_MAX : si + 1;
         break;
-    case 31:
+    case TXT_BIG:
         g.size_index = si - 1 < 0 ? 0 : si - 1;
         break;
     default:
-        lgerr(43);
+        lgerr(ERR_TEXT_CODE);
         break;
     }
 }
@@ -231,28 +235,28 @@ extern "C" int stralf(const char *text, int len, double size, double angle)
 {
     int r = defdrs(size, angle);
     lgbc2d_rec &d = lgbc2d;
-    int m = d.mode <= 2 ? d.mode : 0;
+    int m = d.mode < LG_NMODE ? d.mode : MODE_GRAPHIC;
     if (d.pos_code[m] != 0) {
-        lgagrn(0);
-        d.mode = 0;
+        lgagrn(MODE_GRAPHIC);
+        d.mode = MODE_GRAPHIC;
         if (d.pos_code[0] != 0) {
-            lgerr(14);
-            return 14;
+            lgerr(ERR_TEXT);
+            return ERR_TEXT;
         }
-        lgplot(0, d.cur[0][0], d.cur[0][1]);
+        lgplot(PL_MOVE, d.cur[0][0], d.cur[0][1]);
     }
     lgbcsg.alphabet = lgbcsa.alphabet_base;
     for (int i = 0; i < len && text[i] != 0; ++i) {
         int c = (uint8_t)text[i];
         lgbcsa.cur_char = (uint8_t)c;
-        if (c < 32) {
+        if (c < TXT_CHAR) {
             lgcntr();
         } else {
-            lgbcsa.cur_char = (uint8_t)lgmapg(c);
-            lgsim(1);
+            lgbcsa.cur_char = (uint8_t)lg_glyph_code(c);
+            lgsim(SIM_CHAR);
         }
     }
-    lgbcsa.cur_char = 1;
+    lgbcsa.cur_char = TXT_END;
     lgcntr();
     lgbcsa.cur_char = 0;
     return r;

@@ -4,43 +4,28 @@
 // with lgcar and lgdcmp, converts them (coordinates: file units over
 // lgbcge.gfile_res_x/y; sizes and angles of codes 14 and 16: v / 8192) and
 // hands them to the library's setters and drawing routines or stores them
-// directly. Point lists are drawn in chunks of 200 points. Once the stream has
-// ended (lgfinf) every loop here stops: strings end at the 0 that lgcar then
-// returns, lists end because lgdcmp reports the end of the list.
+// directly. Point lists are read in chunks of 200 points (lg_read_points) and
+// drawn through lgploi, solid polylines through lg_polyline. Once the stream
+// has ended (lg_stream_end) every loop here stops: strings end at the 0 that
+// lgcar then returns, lists end because the reader reports the end of the list.
 // Message text from the file has its control characters replaced by '?'
 // before it is printed, so that a file cannot send terminal sequences.
 // Records: lgbcbc, lgbc2d.cur[0], lgbcge.dash, lgbcsa, lgbcsg, lgbcpn.cur_lpen,
-// lgbcfi.mute_messages, lgfile (point groups within a block); for polylines
-// as lgploi sets them: lgbcpn.pen_state, lgbccf.dash_from, lgbccf.prev_mode.
+// lgbcfi.mute_messages.
+#include "viewer/zolint.h"
+
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
 #include "text/string.h"
-#include "viewer/zolint.h"
+#include "viewer/gfile.h"
 #include "zolfa.h"
-
-#include <cstdlib>
 
 namespace {
 
-constexpr double GF_FIXED = 0.0001220703125;   // 1 / 8192: codes 14 and 16
-constexpr int    CHUNK    = 200;               // points per chunk of a list
-constexpr int    MSG_MAX  = 128;               // bytes of a message record, NUL included
-constexpr int    NTAB     = 33;                // tab stops of a tab record
-constexpr int    NDASH    = 11;                // slots of the line type
-
-constexpr int GF_LIST_END   = 64;              // descriptors from here up end a list
-constexpr int GF_GROUP_LAST = 245;             // a group whose descriptor stands up to
-                                               // here lies in the block, 4-byte loads too
-constexpr int PL_MOVE = 0, PL_LINE = 1, PL_DASH = 4;   // lgploi actions used here
+constexpr int CHUNK = 200;                     // points per chunk of a list
 
 constexpr int MSG_FILE_TEXT = 69;
-constexpr int ERR_LTYPE     = 12;
-constexpr int ERR_MESSAGE   = 26;
-constexpr int ERR_CODE      = 27;
-
-constexpr int CMD_HTAB = 19, CMD_VTAB = 20;
-constexpr int CMD_CPITCH = 21, CMD_LPITCH = 22, CMD_MARGINS = 23, CMD_SLANT = 24, CMD_SHAPE = 25;
 
 } // namespace
 
@@ -61,9 +46,9 @@ void lglepg()
 
 void lgmes()
 {
-    for (int i = 0; i < MSG_MAX; ++i) {
+    for (int i = 0; i < GF_MSG_MAX; ++i) {
         int c = lgcar();
-        if (lgfinf())               // the stream ended inside the message
+        if (lg_stream_end())        // the stream ended inside the message
             return;
         if (c == 0) {
             lgbcbc.text[i] = 0;
@@ -75,8 +60,8 @@ void lgmes()
         // CSI) would reach the user's terminal as they stand
         lgbcbc.text[i] = (c < 32 || (c >= 127 && c < 160)) ? '?' : (char)c;
     }
-    lgbcbc.text[MSG_MAX - 1] = 0;
-    lgerr(ERR_MESSAGE);
+    lgbcbc.text[GF_MSG_MAX - 1] = 0;
+    lgerr(ERR_GFILE_MESSAGE);
 }
 
 //-----------------------------------------------------------------------------
@@ -84,53 +69,17 @@ void lgmes()
 //-----------------------------------------------------------------------------
 // - lgcnpn()  codes 8..12: move, polyline, dots, markers, dashed polyline
 
+// The point-list codes 8..12 are the lgploi actions from GF_CMD_MOVE on.
+static_assert(GF_CMD_MOVE + PL_MOVE == GF_CMD_MOVE && GF_CMD_MOVE + PL_LINE == GF_CMD_LINE &&
+              GF_CMD_MOVE + PL_POINT == GF_CMD_DOTS && GF_CMD_MOVE + PL_MARK == GF_CMD_MARKS &&
+              GF_CMD_MOVE + PL_DASH == GF_CMD_DASH);
+
 void lgcnpn(int mode)
 {
     const double rx = lgbcge.gfile_res_x, ry = lgbcge.gfile_res_y;
     bool first = true;
     for (;;) {
-        int n = 0;
-        double v[2];
-        while (n < CHUNK) {
-            int p = lgfile.block_pos;
-            if (p >= 1 && p <= GF_GROUP_LAST && !lgfile.ended) {
-                // Groups that lie wholly in this block are read from it here,
-                // by lgdcmp's rules: the descriptor's bits 0-1 and 2-3 give
-                // the byte counts of x and y, low byte first; 64 and up end
-                // the list.
-                static const uint32_t mask[4] = {0, 0xFF, 0xFFFF, 0xFFFFFF};
-                const uint8_t *blk = lgfile.block;
-                bool end = false;
-                while (n < CHUNK && p <= GF_GROUP_LAST) {
-                    unsigned d = blk[p];
-                    if (d >= GF_LIST_END) {
-                        end = true;
-                        ++p;
-                        break;
-                    }
-                    unsigned n0 = d & 3, n1 = (d >> 2) & 3;
-                    const uint8_t *b = blk + p + 1;
-                    uint32_t x = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
-                    b += n0;
-                    uint32_t y = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
-                    lgbcbc.pts_x[n] = (double)(x & mask[n0]) / rx;
-                    lgbcbc.pts_y[n] = (double)(y & mask[n1]) / ry;
-                    ++n;
-                    p += (int)(1 + n0 + n1);
-                }
-                lgfile.block_pos = p;
-                lgbcbc.run_end = end;
-                if (end)
-                    break;
-                continue;
-            }
-            lgdcmp(v, 2);           // across the block's end, or at the end of the stream
-            if (lgbcbc.run_end)
-                break;
-            lgbcbc.pts_x[n] = v[0] / rx;
-            lgbcbc.pts_y[n] = v[1] / ry;
-            ++n;
-        }
+        int n = lg_read_points(lgbcbc.pts_x, lgbcbc.pts_y, CHUNK, rx, ry);
         if (n == 0)
             return;                 // current point unchanged
         if (mode == PL_MOVE) {
@@ -139,19 +88,8 @@ void lgcnpn(int mode)
         } else {
             if (first && (mode == PL_LINE || mode == PL_DASH))
                 lgploi(PL_MOVE);    // the polyline starts at the current point
-            if (mode == PL_LINE && !lgbcpn.pen_hidden) {
-                // lgploi(PL_LINE) at every point, with what it sets that stays
-                // the same along the chunk set once: the pen (its size does
-                // not change while drawing), the dash start and the action.
-                lgbcpn.pen_state = std::abs(lggraf.tek_pen);
-                for (int i = 0; i < n; ++i)
-                    lgplof(lgbcbc.pts_x[i], lgbcbc.pts_y[i]);
-                double x = lgbcbc.pts_x[n - 1], y = lgbcbc.pts_y[n - 1];
-                lgbc2d.cur[0][0] = x;
-                lgbc2d.cur[0][1] = y;
-                lgbccf.dash_from[0] = x;
-                lgbccf.dash_from[1] = y;
-                lgbccf.prev_mode = PL_LINE;
+            if (mode == PL_LINE) {
+                lg_polyline(lgbcbc.pts_x, lgbcbc.pts_y, n);
             } else {
                 for (int i = 0; i < n; ++i) {
                     lgbc2d.cur[0][0] = lgbcbc.pts_x[i];
@@ -177,17 +115,17 @@ void lgcnpn(int mode)
 
 void lglmtr()
 {
-    for (int k = 0; k < NDASH; ++k) {
+    for (int k = 0; k < GF_LTYPE_MAX; ++k) {
         int b = lgcar();
-        int v = b & 0x7F;
+        int v = b & GF_LTYPE_LEN;
         if (v == 0) {
             lgbcge.dash[k] = 0;
             return;
         }
-        lgbcge.dash[k] = b >= 128 ? -v : v;
+        lgbcge.dash[k] = (b & GF_LTYPE_GAP) ? -v : v;
     }
-    lgbcge.dash[NDASH - 1] = 0;     // keeps its first ten values
-    lgerr(ERR_LTYPE);
+    lgbcge.dash[GF_LTYPE_MAX - 1] = 0;   // keeps its first ten values
+    lgerr(ERR_DASH_PATTERN);
 }
 
 void lgdfs()
@@ -203,7 +141,7 @@ void lgdfs()
 void lglpen()
 {
     int n = lgcar();
-    if (lgfinf())
+    if (lg_stream_end())
         return;
     penna(n);
 }
@@ -219,7 +157,7 @@ void lgldrs()
 
 void lgsalf()
 {
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < GF_ALPHABET_LEN; ++k)
         lgbcsg.alphabet_set[k] = lgcar();
 }
 
@@ -242,11 +180,11 @@ void lgswan()
         lgbcsa.cur_char = (uint8_t)c;
         if (c == 0)                 // also when the stream has ended
             break;
-        if (c < 32) {
+        if (c < TXT_CHAR) {
             lgcntr();
         } else {
-            lgbcsa.cur_char = (uint8_t)lgmapg(c);
-            lgsim(1);
+            lgbcsa.cur_char = (uint8_t)lg_glyph_code(c);
+            lgsim(SIM_CHAR);
         }
     }
     if (lgbcsg.text_pen != 0)
@@ -255,16 +193,16 @@ void lgswan()
 
 void lgtab(int code)
 {
-    if (code != CMD_HTAB && code != CMD_VTAB) {
-        lgerr(ERR_CODE);
+    if (code != GF_CMD_HTAB && code != GF_CMD_VTAB) {
+        lgerr(ERR_GFILE_CODE);
         return;
     }
-    double *stops = code == CMD_HTAB ? lgbcsa.htab : lgbcsa.vtab;
-    double res = code == CMD_HTAB ? lgbcge.gfile_res_x : lgbcge.gfile_res_y;
-    for (int k = 0; k < NTAB; ++k) {
+    double *stops = code == GF_CMD_HTAB ? lgbcsa.htab : lgbcsa.vtab;
+    double res = code == GF_CMD_HTAB ? lgbcge.gfile_res_x : lgbcge.gfile_res_y;
+    for (int k = 0; k < GF_NTAB; ++k) {
         double v;
         lgdcmp(&v, 1);
-        if (lgfinf())
+        if (lg_stream_end())
             return;
         if (!lgbcbc.run_end)
             stops[k] = v / res;
@@ -273,20 +211,20 @@ void lgtab(int code)
 
 void lgspm(int code)
 {
-    double v[4] = {0, 0, 0, 0};
+    double v[GF_NMARGIN] = {0, 0, 0, 0};
     switch (code) {
-    case CMD_CPITCH:
-    case CMD_LPITCH: {
+    case GF_CMD_CPITCH:
+    case GF_CMD_LPITCH: {
         int b = lgcar();
-        if (lgfinf())
+        if (lg_stream_end())
             return;
-        (code == CMD_CPITCH ? lgbcsa.char_pitch : lgbcsa.line_pitch) = b;
+        (code == GF_CMD_CPITCH ? lgbcsa.char_pitch : lgbcsa.line_pitch) = b;
         return;
     }
-    case CMD_MARGINS:
-        for (int k = 0; k < 4; ++k) {
+    case GF_CMD_MARGINS:
+        for (int k = 0; k < GF_NMARGIN; ++k) {
             lgdcmp(&v[k], 1);
-            if (lgfinf())
+            if (lg_stream_end())
                 return;
         }
         lgbcsg.margin[0] = v[0] / lgbcge.gfile_res_x;
@@ -294,13 +232,13 @@ void lgspm(int code)
         lgbcsg.margin[2] = v[2] / lgbcge.gfile_res_y;
         lgbcsg.margin[3] = v[3] / lgbcge.gfile_res_y;
         return;
-    case CMD_SLANT:
+    case GF_CMD_SLANT:
         lgdcmp(v, 1);
         if (lgbcbc.run_end)
             return;
         lgbcsg.char_slant = v[0] / lgbcsa.slant_div - lgbcsa.char_lim;
         return;
-    case CMD_SHAPE:
+    case GF_CMD_SHAPE:
         lgdcmp(v, 1);
         if (lgbcbc.run_end)
             return;
@@ -308,7 +246,7 @@ void lgspm(int code)
         lgbcsg.char_xf = 1.0 / lgbcsg.char_f;
         return;
     default:
-        lgerr(ERR_CODE);
+        lgerr(ERR_GFILE_CODE);
         return;
     }
 }

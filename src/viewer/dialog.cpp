@@ -11,6 +11,7 @@
 // derives from), lgbcpn.pen_map, lgbcfi (file name), lgtopz (keywords).
 #include "viewer/zolint.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "input/stpiot.h"
+#include "plot/genplt.h"
 #include "zolfa.h"
 
 constexpr int OPZ_LINE = 80;        // 79 characters and the NUL
@@ -29,12 +31,6 @@ constexpr int MSG_ABORT  = 73;
 constexpr int MSG_BADLN  = 74;
 constexpr int MSG_MARKER = 75;
 constexpr int MSG_NOKEYS = 103;
-
-// Line terminators of the readers.
-constexpr unsigned char TERM_EOT  = 4;     // Ctrl-D: abort
-constexpr unsigned char TERM_SUB  = 26;    // Ctrl-Z: end of the dialogue
-constexpr unsigned char TERM_ESC  = 27;    // ESC: abort
-constexpr unsigned char TERM_NONE = 255;   // cursor down, unknown key, end of input
 
 enum OpzKey {
     K_FIN = 1, K_FAT, K_FTX, K_FTY, K_PUN, K_SCH, K_SVR, K_STR, K_FIL, K_OUT,
@@ -70,7 +66,9 @@ int lgvrfs(const char *text, int pos, uint8_t *flag)
     }
 }
 
-static int lgfail(int off)
+namespace {
+
+int lg_fail_at(int off)
 {
     return off > 0 ? -off : -1;
 }
@@ -78,7 +76,7 @@ static int lgfail(int off)
 // One number of a list at text[*p..end]: the reader result r (> 0: it ran to
 // the end), *p advanced past what it used. A number that does not begin (r 0)
 // reads as 0 and uses nothing. False only past the end of the value.
-static bool lgnint(const char *text, int *p, int end, int32_t *v, int *r)
+bool lg_next_int(const char *text, int *p, int end, int32_t *v, int *r)
 {
     if (*p > end)
         return false;
@@ -87,7 +85,7 @@ static bool lgnint(const char *text, int *p, int end, int32_t *v, int *r)
     return true;
 }
 
-static bool lgnrea(const char *text, int *p, int end, double *v, int *r)
+bool lg_next_real(const char *text, int *p, int end, double *v, int *r)
 {
     if (*p > end)
         return false;
@@ -98,10 +96,10 @@ static bool lgnrea(const char *text, int *p, int end, double *v, int *r)
 
 // The same for a list of screen-window bounds, where every number must be
 // there: false also when no digit was read.
-static bool lgnreq(const char *text, int *p, int end, double *v, int *r)
+bool lg_next_bound(const char *text, int *p, int end, double *v, int *r)
 {
     int at = *p;
-    if (!lgnrea(text, p, end, v, r))
+    if (!lg_next_real(text, p, end, v, r))
         return false;
     for (int i = at; i < *p; ++i)
         if (text[i] >= '0' && text[i] <= '9')
@@ -110,10 +108,12 @@ static bool lgnreq(const char *text, int *p, int end, double *v, int *r)
     return false;
 }
 
-static bool lgissep(char c)
+bool lg_is_sep(char c)
 {
     return c == ',' || c == ' ';
 }
+
+} // namespace
 
 // Reals separated by a comma or a blank (a blank on either side of a comma
 // is allowed); exactly count of them, nothing after the last. A fault is
@@ -129,17 +129,17 @@ int lgdtbr(const char *text, int start, int end, double *values, int count)
             if (q <= end && text[q] == ',')
                 ++q;
             if (q == p || q > end)
-                return lgfail(q - start);
+                return lg_fail_at(q - start);
             p = q;
         }
         int r;
-        if (p > end || !lgnreq(text, &p, end, &values[i], &r))
-            return lgfail(p - start);
+        if (p > end || !lg_next_bound(text, &p, end, &values[i], &r))
+            return lg_fail_at(p - start);
         if (r > 0 && i < count - 1)
-            return lgfail(p - start);     // the list ended early
+            return lg_fail_at(p - start); // the list ended early
     }
     if (p <= end)
-        return lgfail(p - start);         // something after the last number
+        return lg_fail_at(p - start);     // something after the last number
     return p - start;
 }
 
@@ -149,51 +149,55 @@ int lgdpnu(const char *text, int start, int end)
     for (;;) {
         int32_t lo, hi, dev;
         int r, at = p;
-        if (!lgnint(text, &p, end, &lo, &r))
-            return lgfail(at - start);
+        if (!lg_next_int(text, &p, end, &lo, &r))
+            return lg_fail_at(at - start);
         if (lo < 1 || lo > 255)
-            return lgfail(p - start);
+            return lg_fail_at(p - start);
         if (r > 0)
             return p - start;             // a lone pen number: nothing to map
         hi = lo;
         if (text[p] == '-') {
             at = ++p;
-            if (!lgnint(text, &p, end, &hi, &r))
-                return lgfail(at - start);
+            if (!lg_next_int(text, &p, end, &hi, &r))
+                return lg_fail_at(at - start);
             if (hi < lo || hi > 255)
-                return lgfail(p - start);
+                return lg_fail_at(p - start);
             if (r > 0)
                 return p - start;
         }
         if (text[p] != ':')
-            return lgfail(p - start);
+            return lg_fail_at(p - start);
         at = ++p;
-        if (!lgnint(text, &p, end, &dev, &r))
-            return lgfail(at - start);
+        if (!lg_next_int(text, &p, end, &dev, &r))
+            return lg_fail_at(at - start);
         if (dev > lggraf.pen_limit)
-            return lgfail(p - start);
+            return lg_fail_at(p - start);
         if (dev <= 0)
             dev = lggraf.pen_limit + 1;   // the pen is not drawn
         for (int i = lo; i <= hi; ++i)
             lgbcpn.pen_map[i] = dev;
         if (r > 0)
             return p - start;
-        if (!lgissep(text[p]))
-            return lgfail(p - start);
+        if (!lg_is_sep(text[p]))
+            return lg_fail_at(p - start);
         ++p;
     }
 }
 
+namespace {
+
 // The angle unit of the library's angle arguments.
-static double lgdega(double deg)
+double lg_from_deg(double deg)
 {
     return lgbcge.radians ? deg * lgbccs.deg_to_rad : deg;
 }
 
-static double lgrada(double rad)
+double lg_from_rad(double rad)
 {
     return lgbcge.radians ? rad : rad * lgbccs.rad_to_deg;
 }
+
+} // namespace
 
 int lgdpun(const char *text, int start, int end)
 {
@@ -210,56 +214,58 @@ int lgdpun(const char *text, int start, int end)
     if (p > end)
         goto done;
 
-    if (!lgissep(text[p]))
-        return lgfail(p - start);
+    if (!lg_is_sep(text[p]))
+        return lg_fail_at(p - start);
     at = ++p;
-    if (!lgnint(text, &p, end, &sym, &r))
-        return lgfail(at - start);
+    if (!lg_next_int(text, &p, end, &sym, &r))
+        return lg_fail_at(at - start);
     if (sym < 1 || sym > 255)
-        return lgfail(p - start);
+        return lg_fail_at(p - start);
     if (r > 0)
         goto done;
 
-    if (!lgissep(text[p]))
-        return lgfail(p - start);
+    if (!lg_is_sep(text[p]))
+        return lg_fail_at(p - start);
     at = ++p;
-    if (!lgnrea(text, &p, end, &size, &r))
-        return lgfail(at - start);
+    if (!lg_next_real(text, &p, end, &size, &r))
+        return lg_fail_at(at - start);
     if (r > 0)
         goto done;
 
-    if (!lgissep(text[p]))
-        return lgfail(p - start);
+    if (!lg_is_sep(text[p]))
+        return lg_fail_at(p - start);
     at = ++p;
-    if (!lgnrea(text, &p, end, &angle, &r))
-        return lgfail(at - start);
+    if (!lg_next_real(text, &p, end, &angle, &r))
+        return lg_fail_at(at - start);
     if (r >= 0) {                         // as read: degrees
-        angle = lgdega(angle);
+        angle = lg_from_deg(angle);
     } else if (text[p] == 'R' || text[p] == 'r') {
-        angle = lgrada(angle);
+        angle = lg_from_rad(angle);
         ++p;                              // what follows the letter is ignored
     } else if (text[p] == 'G' || text[p] == 'g') {
-        angle = lgdega(angle);
+        angle = lg_from_deg(angle);
         ++p;
     } else {
-        return lgfail(p - start);
+        return lg_fail_at(p - start);
     }
     defpun(sym, size, angle);
     return p - start;
 
 done:
-    defpun(sym, size, lgdega(angle));
+    defpun(sym, size, lg_from_deg(angle));
     return p - start;
 }
 
 //-----------------------------------------------------------------------------
 // [SECTION] The dialogue
 //-----------------------------------------------------------------------------
-// - lgopz()   read and carry out keyword lines until FIN or Ctrl-Z
+// - lgopz()  read and carry out keyword lines until FIN or Ctrl-Z
+
+namespace {
 
 // Where the value starts, from the separator after the keyword; -1 for a
 // separator that is none.
-static int lgvstart(const char *line)
+int lg_value_start(const char *line)
 {
     char c3 = line[3], c4 = line[4];
     if (c3 == 0)
@@ -274,7 +280,7 @@ static int lgvstart(const char *line)
     return -1;
 }
 
-static int lgkey(const char *line)
+int lg_keyword(const char *line)
 {
     for (int k = 0; k < LGTOPZ_NKEY; ++k)
         if (std::memcmp(lgtopz.key[k], line, 3) == 0)
@@ -283,38 +289,35 @@ static int lgkey(const char *line)
 }
 
 // Messages 74 and 75: the line, then the marker under position pos.
-static void lgopzerr(char *line, int pos)
+void lg_opz_refuse(char *line, int pos)
 {
     lgwmsg(MSG_BADLN, line);
     char mark[OPZ_LINE + 48];             // the position may lie past the line's end
-    if (pos > (int)sizeof mark - 2)
-        pos = (int)sizeof mark - 2;
-    if (pos < 0)
-        pos = 0;
+    assert(pos >= 0 && pos <= (int)sizeof mark - 2);   // lg_opz_line's positions stay near it
     std::memset(mark, '.', (size_t)pos);
     mark[pos] = '?';
     mark[pos + 1] = 0;
     lgwmsg(MSG_MARKER, mark);
 }
 
-[[noreturn]] static void lgopzend(int msg)
+[[noreturn]] void lg_opz_end(int msg)
 {
     lgwmsg(msg);
     exit(0);
 }
 
 // Ends the process for the abort terminators; true for Ctrl-Z.
-static bool lgopzterm(unsigned char t)
+bool lg_opz_term(unsigned char t)
 {
-    if (t == TERM_EOT || t == TERM_ESC)
-        lgopzend(MSG_ABORT);
-    if (t == TERM_NONE)
-        lgopzend(MSG_NOKEYS);
-    return t == TERM_SUB;
+    if (t == TERM_CTL_D || t == TERM_ESC)
+        lg_opz_end(MSG_ABORT);
+    if (t == TERM_END)
+        lg_opz_end(MSG_NOKEYS);
+    return t == TERM_CTL_Z;
 }
 
 // A yes/no value at vs; false (and *err set) when it is not one.
-static bool lgopzyn(const char *line, int vs, uint8_t *flag, int *err)
+bool lg_opz_yes_no(const char *line, int vs, uint8_t *flag, int *err)
 {
     if (lgvrfs(line, vs, flag) < 0) {
         *err = vs + 1;
@@ -325,7 +328,7 @@ static bool lgopzyn(const char *line, int vs, uint8_t *flag, int *err)
 
 // Carries out one keyword line; returns -1 when done, -2 when the dialogue
 // ends (FIN), or the error position.
-static int lgopzdo(int key, char *line, int vs, int L)
+int lg_opz_line(int key, char *line, int vs, int L)
 {
     int end = L - 1, r, err = -1;
     int32_t n;
@@ -335,7 +338,7 @@ static int lgopzdo(int key, char *line, int vs, int L)
     switch (key) {
     case K_FIN:
         if (vs < L) {
-            if (!lgopzyn(line, vs, &f, &err))
+            if (!lg_opz_yes_no(line, vs, &f, &err))
                 return err;
             lggraf.end_park = f;
         }
@@ -374,9 +377,9 @@ static int lgopzdo(int key, char *line, int vs, int L)
         lgbccf.xform_ok = 0;
         return -1;
     case K_STR: {
-        if (!lgopzyn(line, vs, &f, &err))
+        if (!lg_opz_yes_no(line, vs, &f, &err))
             return err;
-        int m = f ? 1 : 2;
+        int m = f ? FIT_TILE : FIT_SHRINK;
         lgbccf.fit_mode = lgbccf.fit_mode < 0 ? -m : m;
         lgbccf.xform_ok = 0;
         return -1;
@@ -398,18 +401,18 @@ static int lgopzdo(int key, char *line, int vs, int L)
         return -1;
     }
     case K_ABO:
-        lgopzend(MSG_ABORT);
+        lg_opz_end(MSG_ABORT);
     case K_ROT: {
         r = lgddbl(line, vs, end, &v);
         if (r > 0) {
-            defrot(lgdega(v));
+            defrot(lg_from_deg(v));
             return -1;
         }
         char c = line[vs - r];
         if (c == 'R' || c == 'r')
-            defrot(lgrada(v));
+            defrot(lg_from_rad(v));
         else if (c == 'G' || c == 'g')
-            defrot(lgdega(v));
+            defrot(lg_from_deg(v));
         else
             return vs - r;
         return -1;
@@ -420,7 +423,7 @@ static int lgopzdo(int key, char *line, int vs, int L)
         r = lgdpnu(line, vs, end);
         return r < 0 ? vs - r : -1;
     case K_SPO: case K_BAT: case K_SMX: case K_SMY: case K_ANI:
-        if (!lgopzyn(line, vs, &f, &err))
+        if (!lg_opz_yes_no(line, vs, &f, &err))
             return err;
         if (key == K_SPO)
             lggraf.spo = f;
@@ -476,6 +479,8 @@ static int lgopzdo(int key, char *line, int vs, int L)
     return 3;
 }
 
+} // namespace
+
 void lgopz()
 {
     char line[OPZ_LINE];
@@ -488,7 +493,7 @@ void lgopz()
                                     : noansi_lgrdst(line, OPZ_LINE, &term);
         unsigned char t = (unsigned char)term;
         if (len <= 0) {
-            if (lgopzterm(t))
+            if (lg_opz_term(t))
                 return;
             continue;
         }
@@ -500,24 +505,24 @@ void lgopz()
             if (line[i] >= 'a' && line[i] <= 'z')
                 line[i] = (char)(line[i] - 'a' + 'A');
 
-        int err = -1, vs = lgvstart(line);
+        int err = -1, vs = lg_value_start(line);
         if (vs < 0) {
             err = 4;
         } else {
             if (!lggraf.opt_prompt)
                 lgwmsg(MSG_ECHO, line);
-            int key = lgkey(line);
+            int key = lg_keyword(line);
             if (key == 0)
                 err = 3;
             else {
-                err = lgopzdo(key, line, vs, L);
+                err = lg_opz_line(key, line, vs, L);
                 if (err == -2)
                     return;
             }
         }
         if (err >= 0)
-            lgopzerr(line, err);
-        if (lgopzterm(t))
+            lg_opz_refuse(line, err);
+        if (lg_opz_term(t))
             return;
     }
 }

@@ -17,26 +17,10 @@
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "tek/tek.h"
+#include "viewer/gfile.h"
 #include "zolfa.h"
 
-//-----------------------------------------------------------------------------
-// [SECTION] Next-action codes and page codes
-//-----------------------------------------------------------------------------
-constexpr int ACT_QUIT    = -1;
-constexpr int ACT_OPTIONS = -2;
-constexpr int ACT_PAGE    = -3;    // a page has been located: read it
-constexpr int ACT_REFUSED = -4;
-constexpr int ACT_NEXT    = -5;
-
-constexpr int PG_START    = 2;     // page-start command, byte 1 of a page's block
-constexpr int PG_LAST     = 7;     // end code of the file's last page
-constexpr int PG_LASTSRCH = 63;    // last page for the search; reading goes on
-
-constexpr int PAG_CLEAR   = -1;    // lgpag: flush and clear the screen
-constexpr int PAG_BIND    = 0;     // lgpag: bind the Tek output, reset the buffer
-
-constexpr int MSG_START   = 64;
-constexpr int ERR_NO_PAGE = 30;
+constexpr int MSG_START = 64;
 
 //-----------------------------------------------------------------------------
 // [SECTION] Helpers
@@ -59,9 +43,11 @@ int lgcpst(const char *src, char *dst, int n)
 //-----------------------------------------------------------------------------
 // - zolfa_main()  start-up, the loop over the next-action codes, the end
 
+namespace {
+
 // Options: the dialogue, the opening step until a file is in use, then the
 // first page command.
-static int lgdopt(bool *last)
+int lg_do_options(bool *last)
 {
     if (lgbcge.page > 0)
         lgpag(PAG_CLEAR);
@@ -71,38 +57,31 @@ static int lgdopt(bool *last)
             break;
         int r = lgapre();
         *last = false;
-        if (r != 1 && r != 2 && r != 3)
-            break;
+        if (r != OPEN_FAILED && r != OPEN_FOREIGN && r != OPEN_DECLINED)
+            break;                  // in use, or left open with a count of 0
     }
     int code = lgppag();
     lgpag(PAG_BIND);
-    lggraf.tek_pen = 256;           // pen state unknown after the dialogue
+    lggraf.tek_pen = TEK_PEN_UNKNOWN;   // pen state unknown after the dialogue
     return code;
 }
 
 // Reads the page that begins at the next block and shows it; the next code.
 // *stop is set when the file has no page there.
-static int lgdpage(bool *last, bool *stop)
+int lg_do_page(bool *last, bool *stop)
 {
     if (!lgbcio.gfile) {
         *stop = true;
         return ACT_QUIT;
     }
-    lgfile.page_block = lgfile.next_block;
-    lglegf();
-    if (lgfinf()) {                  // no page here: the file has ended (an
+    if (lg_page_header() < 0) {      // no page here: the file has ended (an
         *stop = true;                // incomplete block has raised its one 51)
         return ACT_QUIT;
     }
-    if (lgcar() != PG_START)
-        lgerr(ERR_NO_PAGE);
-    int lo = lgcar();
-    int hi = lgcar();
-    lgbcge.page = lo + 256 * hi;
 
     int r = lgcflg();
-    *last = r == PG_LAST;
-    if ((r == PG_LAST || r == PG_LASTSRCH) && lggraf.auto_advance)
+    *last = r == GF_CMD_LAST;
+    if ((r == GF_CMD_LAST || r == GF_CMD_FINAL) && lggraf.auto_advance)
         lggraf.last_page = 1;        // after the last page wait for a key
     if (r > 0)
         r = lgppag();
@@ -111,9 +90,11 @@ static int lgdpage(bool *last, bool *stop)
     return r;
 }
 
+} // namespace
+
 int zolfa_main(int argc, char **argv)
 {
-    lgapdt(0);
+    lg_open_data(0);
     lginit();
     lgbcbc.run_end = 0;
     lgbcbc.sort_points = 0;
@@ -127,15 +108,15 @@ int zolfa_main(int argc, char **argv)
     std::memcpy(start, lggraf.start_text, sizeof lggraf.start_text);
     start[sizeof lggraf.start_text] = 0;          // the image need not hold a NUL
     lgwmsg(MSG_START, start);
-    deferr(31, 'C', 1, 1);                        // an unreadable file: counted, the 11th ends
+    deferr(ERR_OPEN, 'C', 1, 1);                        // an unreadable file: counted, the 11th ends
 
     int code = ACT_OPTIONS;
     bool last = false, stop = false;
     while (!stop) {
         if (code == ACT_OPTIONS)
-            code = lgdopt(&last);
+            code = lg_do_options(&last);
         else if (code == ACT_PAGE || (code == ACT_NEXT && !last))
-            code = lgdpage(&last, &stop);
+            code = lg_do_page(&last, &stop);
         else if (code == ACT_REFUSED)
             code = lgppag();
         else

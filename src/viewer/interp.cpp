@@ -2,7 +2,7 @@
 //
 // lgcflg shows the page whose header the viewer has just read: it brings the
 // device transform up to date, clears the screen, runs lgdcom over the page's
-// commands, lifts the pen and flushes. In tiling mode (|fit_mode| = 1) a
+// commands, lifts the pen and flushes. In tiling mode (|fit_mode| FIT_TILE) a
 // picture that does not fit is shown as a grid of tiles, one screen each, row
 // by row from the lower left, with a page command between tiles; the page's
 // commands are replayed for every tile.
@@ -18,61 +18,42 @@
 // so the next tiled page starts there again.
 // Records: lgbccf (transform, tiles), lgfile, lgbcfi.page_pos, lgbcge.page,
 // lggraf (tek_pen, end_park), lgbcpn.pen_state, lgbc2d.cur[0].
-#include "core/genrle.h"
-#include "core/zolcmn.h"
-#include "plot/genplt.h"
-#include "tek/tek.h"
 #include "viewer/zolint.h"
 
 #include <cmath>
 #include <cstdio>
 
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "plot/genplt.h"
+#include "tek/tek.h"
+#include "viewer/gfile.h"
+
 namespace {
 
-// Command codes of a page.
-constexpr int CMD_SIZE = 1, CMD_START = 2, CMD_END = 3, CMD_NOP = 5, CMD_MESSAGE = 6,
-              CMD_LAST = 7, CMD_MOVE = 8, CMD_DASH = 12, CMD_LTYPE = 13, CMD_MARKER = 14,
-              CMD_PEN = 15, CMD_TEXTSIZE = 16, CMD_ALPHABET = 17, CMD_TEXT = 18,
-              CMD_HTAB = 19, CMD_VTAB = 20, CMD_CPITCH = 21, CMD_SHAPE = 25, CMD_KEEP = 26,
-              CMD_FINAL = 63;
-
-constexpr int PAG_FLUSH = -2;      // lgpag: write the output out
-constexpr int ACT_NEXT  = -5;      // next-action code: next page / next tile
-constexpr int TILE_MAX  = 1000;    // tiles per axis at most (absurd scale factors)
-
-constexpr int ERR_CODE      = 27;
-constexpr int ERR_START     = 28;
-constexpr int ERR_SIZE_LATE = 54;
+constexpr int TILE_MAX = 1000;     // tiles per axis at most (absurd scale factors)
 
 struct TileState {                 // the tile being drawn
     int    active;                 // 1 inside the tile loop
     int    col, row;               // its column and row
     double x0, y0;                 // centre of the first tile
 };
-TileState lgtile;
+TileState lg_tile;
 
 // Puts the reader on byte pos of block blk (pos 256: the next block's byte 1).
-void lgrest(int64_t blk, int pos)
+void lg_restore_pos(int64_t blk, int pos)
 {
     lgfile.next_block = blk;
     if (lgbcio.gfile)
-        fseek(lgbcio.gfile, (long)((blk - 1) * 256), SEEK_SET);
+        fseek(lgbcio.gfile, (long)((blk - 1) * GF_BLOCK), SEEK_SET);
     lglegf();
-    if (!lgfinf())
+    if (!lg_stream_end())
         lgfile.block_pos = pos;
-}
-
-void lglift()
-{
-    int m = -std::abs(lggraf.tek_pen);
-    lgbcpn.pen_state = m;
-    if (lggraf.tek_pen != m)
-        lgpen(m);
 }
 
 // Tiles along one axis: the first covers a fraction 2 (c - w0) / W of the
 // window [w0, w1] from its lower edge, each next one lies a step further.
-int lgntil(double w0, double w1, double c, double step)
+int lg_tile_count(double w0, double w1, double c, double step)
 {
     double rest = (w1 - w0) - 2 * (c - w0);
     if (!(step > 0) || !(rest > 1e-9 * (w1 - w0)))
@@ -90,48 +71,48 @@ int lgntil(double w0, double w1, double c, double step)
 
 int lgdcom()
 {
-    int prev = CMD_START;           // the page header counts as a command 2
+    int prev = GF_CMD_START;        // the page header counts as a command 2
     for (;;) {
         int b = lgcar();
-        if (lgfinf())
-            return CMD_LAST;        // no stream left: the page ends as the last one
-        if (b >= CMD_MOVE && b <= CMD_DASH) {
-            lgcnpn(b - CMD_MOVE);
-        } else if (b >= CMD_CPITCH && b <= CMD_SHAPE) {
+        if (lg_stream_end())
+            return GF_CMD_LAST;     // no stream left: the page ends as the last one
+        if (b >= GF_CMD_MOVE && b <= GF_CMD_DASH) {
+            lgcnpn(b - GF_CMD_MOVE);
+        } else if (b >= GF_CMD_CPITCH && b <= GF_CMD_SHAPE) {
             lgspm(b);
         } else {
             switch (b) {
-            case CMD_SIZE:
-                if (prev != CMD_SIZE && prev != CMD_START && prev != CMD_KEEP) {
-                    lgerr(ERR_SIZE_LATE);       // its operands are read as commands
+            case GF_CMD_SIZE:
+                if (prev != GF_CMD_SIZE && prev != GF_CMD_START && prev != GF_CMD_KEEP) {
+                    lgerr(ERR_INPUT);       // its operands are read as commands
                     break;
                 }
                 lglepg();
-                if (lgtile.active) {            // keep this tile's offset
+                if (lg_tile.active) {           // keep this tile's offset
                     lgpfcv();
-                    lgtile.x0 = lgbccf.ctr_x;
-                    lgtile.y0 = lgbccf.ctr_y;
-                    lgbccf.ctr_x += lgtile.col * lgbccf.tile_dx;
-                    lgbccf.ctr_y += lgtile.row * lgbccf.tile_dy;
+                    lg_tile.x0 = lgbccf.ctr_x;
+                    lg_tile.y0 = lgbccf.ctr_y;
+                    lgbccf.ctr_x += lg_tile.col * lgbccf.tile_dx;
+                    lgbccf.ctr_y += lg_tile.row * lgbccf.tile_dy;
                 }
                 break;
-            case CMD_START:    lgerr(ERR_START); break;
-            case CMD_END:
-            case CMD_LAST:
-            case CMD_FINAL:    return b;
-            case CMD_NOP:
-            case CMD_KEEP:     break;
-            case CMD_MESSAGE:  lgmes(); break;
-            case CMD_LTYPE:    lglmtr(); break;
-            case CMD_MARKER:   lgdfs(); break;
-            case CMD_PEN:      lglpen(); break;
-            case CMD_TEXTSIZE: lgldrs(); break;
-            case CMD_ALPHABET: lgsalf(); break;
-            case CMD_TEXT:     lgswan(); break;
-            case CMD_HTAB:
-            case CMD_VTAB:     lgtab(b); break;
+            case GF_CMD_START:    lgerr(ERR_GFILE_START); break;
+            case GF_CMD_END:
+            case GF_CMD_LAST:
+            case GF_CMD_FINAL:    return b;
+            case GF_CMD_NOP:
+            case GF_CMD_KEEP:     break;
+            case GF_CMD_MESSAGE:  lgmes(); break;
+            case GF_CMD_LTYPE:    lglmtr(); break;
+            case GF_CMD_MARKER:   lgdfs(); break;
+            case GF_CMD_PEN:      lglpen(); break;
+            case GF_CMD_TEXTSIZE: lgldrs(); break;
+            case GF_CMD_ALPHABET: lgsalf(); break;
+            case GF_CMD_TEXT:     lgswan(); break;
+            case GF_CMD_HTAB:
+            case GF_CMD_VTAB:     lgtab(b); break;
             default:                            // 0, 4, 27..62, 64..255
-                lgerr(ERR_CODE);
+                lgerr(ERR_GFILE_CODE);
                 return b;
             }
         }
@@ -144,22 +125,29 @@ int lgdcom()
 //-----------------------------------------------------------------------------
 // - lgcflg()  show the page once, or tile by tile
 
+namespace {
+
+// Shows the page on one screen: a new screen page (for a page number above
+// 0), its commands from a first move on, the pen lifted and parked, the
+// output written out. lgdcom's result.
+int lg_show_once()
+{
+    lgpag(lgbcge.page);
+    lgpen(-1);                      // the first address of the page is a move
+    int rc = lgdcom();
+    lg_lift_park();
+    lgpag(PAG_FLUSH);
+    return rc;
+}
+
+} // namespace
+
 int lgcflg()
 {
-    if (std::abs(lgbccf.fit_mode) != 1) {
+    if (std::abs(lgbccf.fit_mode) != FIT_TILE) {
         if (!lgbccf.xform_ok)
             lgpfcv();
-        lgpag(lgbcge.page);         // above 0: a new screen page
-        lgpen(-1);                  // the first address of the page is a move
-        int rc = lgdcom();
-        lglift();
-        if (lggraf.end_park) {
-            lgbc2d.cur[0][0] = lggraf.end_x;
-            lgbc2d.cur[0][1] = lggraf.end_y;
-            lgploi(0);
-        }
-        lgpag(PAG_FLUSH);
-        return rc;
+        return lg_show_once();
     }
 
     // Tiling mode: the leading page-size records first, so that the grid is
@@ -168,67 +156,56 @@ int lgcflg()
     int pos = lgfile.block_pos;
     for (;;) {
         int b = lgcar();
-        if (lgfinf() || (b != CMD_SIZE && b != CMD_KEEP))
+        if (lg_stream_end() || (b != GF_CMD_SIZE && b != GF_CMD_KEEP))
             break;
-        if (b == CMD_SIZE)
+        if (b == GF_CMD_SIZE)
             lglepg();
         blk = lgfile.next_block - 1;
         pos = lgfile.block_pos;
     }
-    if (!lgfinf())
-        lgrest(blk, pos);           // back to the first other command
+    if (!lg_stream_end())
+        lg_restore_pos(blk, pos);   // back to the first other command
     if (!lgbccf.xform_ok)
         lgpfcv();
 
     const lgbccf_rec &f = lgbccf;
     double q = std::fmin((f.scr_win[1] - f.scr_win[0]) / f.dev_w_pic,
                          (f.scr_win[3] - f.scr_win[2]) / f.dev_h_pic);
-    if (!(q < 1)) {                 // the picture fits: shown once
-        lgpag(lgbcge.page);
-        lgpen(-1);
-        int rc = lgdcom();
-        lglift();
-        if (lggraf.end_park) {
-            lgbc2d.cur[0][0] = lggraf.end_x;
-            lgbc2d.cur[0][1] = lggraf.end_y;
-            lgploi(0);
-        }
-        lgpag(PAG_FLUSH);
-        return rc;
-    }
+    if (!(q < 1))                   // the picture fits: shown once
+        return lg_show_once();
 
-    lgbccf.tiles_x = lgntil(f.grl_win[0], f.grl_win[1], f.ctr_x, f.tile_dx);
-    lgbccf.tiles_y = lgntil(f.grl_win[2], f.grl_win[3], f.ctr_y, f.tile_dy);
-    lgtile.active = 1;
-    lgtile.x0 = lgbccf.ctr_x;
-    lgtile.y0 = lgbccf.ctr_y;
+    lgbccf.tiles_x = lg_tile_count(f.grl_win[0], f.grl_win[1], f.ctr_x, f.tile_dx);
+    lgbccf.tiles_y = lg_tile_count(f.grl_win[2], f.grl_win[3], f.ctr_y, f.tile_dy);
+    lg_tile.active = 1;
+    lg_tile.x0 = lgbccf.ctr_x;
+    lg_tile.y0 = lgbccf.ctr_y;
     lgbcfi.page_pos = pos;
     int rc = 0;
     for (int i = 0; i < lgbccf.tiles_y; ++i) {
         for (int j = 0; j < lgbccf.tiles_x; ++j) {
-            lgtile.row = i;
-            lgtile.col = j;
+            lg_tile.row = i;
+            lg_tile.col = j;
             if (i != 0 || j != 0) {
                 int r = lgppag();   // the page prompt between tiles
                 if (r != ACT_NEXT) {
-                    lgbccf.ctr_x = lgtile.x0;
-                    lgbccf.ctr_y = lgtile.y0;
-                    lgtile.active = 0;
+                    lgbccf.ctr_x = lg_tile.x0;
+                    lgbccf.ctr_y = lg_tile.y0;
+                    lg_tile.active = 0;
                     return r;
                 }
-                lgrest(blk, (int)lgbcfi.page_pos);
+                lg_restore_pos(blk, (int)lgbcfi.page_pos);
             }
-            lgbccf.ctr_y = lgtile.y0 + i * lgbccf.tile_dy;
-            lgbccf.ctr_x = lgtile.x0 + j * lgbccf.tile_dx;
+            lgbccf.ctr_y = lg_tile.y0 + i * lgbccf.tile_dy;
+            lgbccf.ctr_x = lg_tile.x0 + j * lgbccf.tile_dx;
             lgpag(lgbcge.page);
             rc = lgdcom();
-            lglift();
+            lg_lift();
             lgmov(lgbccf.scr_win[0], lgbccf.scr_win[2]);   // beam to the window's lower left
             lgpag(PAG_FLUSH);
         }
     }
-    lgbccf.ctr_x = lgtile.x0;       // the next tiled page starts at the first tile
-    lgbccf.ctr_y = lgtile.y0;
-    lgtile.active = 0;
+    lgbccf.ctr_x = lg_tile.x0;      // the next tiled page starts at the first tile
+    lgbccf.ctr_y = lg_tile.y0;
+    lg_tile.active = 0;
     return rc;
 }

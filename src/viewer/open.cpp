@@ -13,21 +13,11 @@
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "input/stpiot.h"
+#include "viewer/gfile.h"
 
 //-----------------------------------------------------------------------------
-// [SECTION] Header block layout
+// [SECTION] Messages
 //-----------------------------------------------------------------------------
-constexpr int HDR_IDENT    = 2;     // 2..7 identification, as zolhdr.gfile_ident
-constexpr int HDR_IDENT_N  = 6;
-constexpr int HDR_INFO     = 8;     // 8, 9 two numbers shown on opening
-constexpr int HDR_STAMP    = 32;    // 32..37 date and time stamp
-constexpr int HDR_STAMP_YY = 34;    // the year byte: above 99 it counts from 1900
-constexpr int HDR_COUNT    = 246;   // u32: a count; 0 means "not to be accepted"
-constexpr int HDR_PAGES    = 250;   // u32: number of pages
-constexpr int HDR_ERROR    = 254;   // u16: error reported while the file was written
-
-constexpr int ERR_NO_FILE  = 31;    // the file cannot be opened
-constexpr int ERR_IDENT    = 50;    // not a graphics file of this system
 constexpr int MSG_OPENED   = 56;
 constexpr int MSG_INFO     = 58;
 constexpr int MSG_STAMP    = 59;
@@ -50,19 +40,19 @@ constexpr int MSG_ERR_UNKNOWN = 104; // the header names an error number we do n
 
 int lg2cti(const uint8_t *p)
 {
-    return (int)((unsigned)p[0] | (unsigned)p[1] << 8);
+    return (int)gf_load2(p);
 }
 
 int64_t lg4ctl(const uint8_t *p)
 {
-    uint32_t v = (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 |
-                 (uint32_t)p[3] << 24;
-    return (int64_t)v;
+    return (int64_t)gf_load4(p);
 }
+
+namespace {
 
 // Writes k bytes of n: byte i is the remainder of the i-th truncating
 // division by 256, reduced to its low 8 bits.
-static void lgbyts(uint64_t mag, bool neg, uint8_t *p, int k)
+void lg_put_bytes(uint64_t mag, bool neg, uint8_t *p, int k)
 {
     for (int i = 0; i < k; ++i) {
         uint64_t r = mag % 256u;
@@ -71,27 +61,31 @@ static void lgbyts(uint64_t mag, bool neg, uint8_t *p, int k)
     }
 }
 
+} // namespace
+
 void lgit2c(int n, uint8_t *p)
 {
     bool neg = n < 0;
     uint64_t mag = neg ? 0u - (uint64_t)(int64_t)n : (uint64_t)n;
-    lgbyts(mag, neg, p, 2);
+    lg_put_bytes(mag, neg, p, 2);
 }
 
 void lgli4c(int64_t n, uint8_t *p)
 {
     bool neg = n < 0;
     uint64_t mag = neg ? 0u - (uint64_t)n : (uint64_t)n;
-    lgbyts(mag, neg, p, 4);
+    lg_put_bytes(mag, neg, p, 4);
 }
 
 //-----------------------------------------------------------------------------
 // [SECTION] Opening
 //-----------------------------------------------------------------------------
-// - lgapre()  0 accepted, 1 cannot open, 2 not ours, 3 declined, 4 count 0
+// - lgapre()  open the named file: one of the OPEN_ results
+
+namespace {
 
 // Closes the graphics file, whether it was accepted or only left open.
-static void lgclgf()
+void lg_close_gfile()
 {
     if (lgbcio.gfile)
         fclose(lgbcio.gfile);
@@ -101,10 +95,10 @@ static void lgclgf()
 
 // Identification check: the six bytes must repeat the data file's, as
 // 7-bit characters (a byte of 0x80 or above never matches).
-static bool lgidok(const uint8_t *hdr)
+bool lg_ident_ok(const uint8_t *hdr)
 {
-    for (int i = 0; i < HDR_IDENT_N; ++i) {
-        uint8_t b = hdr[HDR_IDENT + i];
+    for (int i = 0; i < GF_IDENT_LEN; ++i) {
+        uint8_t b = hdr[GF_HDR_IDENT + i];
         if (b >= 0x80 || b != (uint8_t)zolhdr.gfile_ident[i])
             return false;
     }
@@ -114,7 +108,7 @@ static bool lgidok(const uint8_t *hdr)
 // Reads the yes/no answer. The plain reader leaves what does not fit in the
 // short buffer in the input; the rest of that line is dropped so that it is
 // not taken for the next command.
-static void lgansw(char *answer, int n)
+void lg_read_answer(char *answer, int n)
 {
     char t = 0;
     if (lggraf.ansi_input) {
@@ -122,21 +116,23 @@ static void lgansw(char *answer, int n)
         return;
     }
     int len = noansi_lgrdst(answer, n, &t);
-    if (t == 26 && len == n - 1 && lgbcio.in) {
+    if ((unsigned char)t == TERM_CTL_Z && len == n - 1 && lgbcio.in) {
         int c;
         while ((c = fgetc(lgbcio.in)) != EOF && c != '\n' && c != '\r') {}
     }
 }
 
+} // namespace
+
 int lgapre()
 {
     char t1[12], t2[12], t3[12], t4[12], t5[12], t6[12];
 
-    lgclgf();
+    lg_close_gfile();
     lgbcio.gfile = fopen(lgbcfi.file_name, "rb");
     if (!lgbcio.gfile) {
-        lgerr(ERR_NO_FILE, lgbcfi.file_name);
-        return 1;
+        lgerr(ERR_OPEN, lgbcfi.file_name);
+        return OPEN_FAILED;
     }
     lgfile.next_block = 1;
     lgfile.block_pos = 1;
@@ -145,56 +141,56 @@ int lgapre()
 
     lglegf();
     const uint8_t *hdr = lgfile.block;
-    if (!lgidok(hdr)) {
-        lgerr(ERR_IDENT, lgbcfi.file_name);
-        lgclgf();
-        return 2;
+    if (!lg_ident_ok(hdr)) {
+        lgerr(ERR_OPEN_FOREIGN, lgbcfi.file_name);
+        lg_close_gfile();
+        return OPEN_FOREIGN;
     }
 
-    snprintf(t1, sizeof t1, "%d", hdr[HDR_INFO]);
-    snprintf(t2, sizeof t2, "%d", hdr[HDR_INFO + 1]);
+    snprintf(t1, sizeof t1, "%d", hdr[GF_HDR_INFO]);
+    snprintf(t2, sizeof t2, "%d", hdr[GF_HDR_INFO + 1]);
     lgwmsg(MSG_INFO, t1, t2);
 
-    int yy = hdr[HDR_STAMP_YY];
+    int yy = hdr[GF_HDR_STAMP_YY];
     if (yy > 99)
         yy -= 100;
-    snprintf(t1, sizeof t1, "%d", hdr[HDR_STAMP]);
-    snprintf(t2, sizeof t2, "%d", hdr[HDR_STAMP + 1]);
+    snprintf(t1, sizeof t1, "%d", hdr[GF_HDR_STAMP]);
+    snprintf(t2, sizeof t2, "%d", hdr[GF_HDR_STAMP + 1]);
     snprintf(t3, sizeof t3, "%02d", yy);
-    snprintf(t4, sizeof t4, "%02d", hdr[HDR_STAMP + 3]);
-    snprintf(t5, sizeof t5, "%02d", hdr[HDR_STAMP + 4]);
-    snprintf(t6, sizeof t6, "%02d", hdr[HDR_STAMP + 5]);
+    snprintf(t4, sizeof t4, "%02d", hdr[GF_HDR_STAMP + 3]);
+    snprintf(t5, sizeof t5, "%02d", hdr[GF_HDR_STAMP + 4]);
+    snprintf(t6, sizeof t6, "%02d", hdr[GF_HDR_STAMP + 5]);
     lgwmsg(MSG_STAMP, t1, t2, t3, t4, t5, t6);
 
-    int64_t count = lg4ctl(hdr + HDR_COUNT);
-    lgbcfi.page_count = lg4ctl(hdr + HDR_PAGES);   // also when not accepted: page commands need it
+    int64_t count = lg4ctl(hdr + GF_HDR_COUNT);
+    lgbcfi.page_count = lg4ctl(hdr + GF_HDR_PAGES);   // also when not accepted: page commands need it
     if (count == 0) {
         lgwmsg(MSG_NO_COUNT);
-        return 4;                                   // stays open, not accepted
+        return OPEN_NO_COUNT;                       // stays open, not accepted
     }
 
     lgwmsg(MSG_ASK);
     char answer[4] = {0};
-    lgansw(answer, (int)sizeof answer);
+    lg_read_answer(answer, (int)sizeof answer);
     uint8_t yes = 0;
     if (lgvrfs(answer, 0, &yes) < 0 || !yes) {
-        lgclgf();
-        return 3;
+        lg_close_gfile();
+        return OPEN_DECLINED;
     }
 
     snprintf(t1, sizeof t1, "%lld", (long long)lgbcfi.page_count);
     snprintf(t2, sizeof t2, "%lld", (long long)count);
     lgwmsg(MSG_PAGES, t1, t2);
 
-    int e = lg2cti(hdr + HDR_ERROR);
+    int e = lg2cti(hdr + GF_HDR_ERROR);
     if (e >= 1 && e <= LG_NERR) {
         lgwmsg(MSG_HAD_ERR);
-        lgwmsg(lgbcer.entries[e - 1].control & 0x7FF);
+        lgwmsg(lgbcer.entries[e - 1].control & ERRW_MSG);
     } else if (e > LG_NERR) {
         snprintf(t1, sizeof t1, "%d", e);
         lgwmsg(MSG_ERR_UNKNOWN, t1);       // no table entry: say so, with the number
     }
 
     lgbcfi.file_open = 1;
-    return 0;
+    return OPEN_OK;
 }

@@ -14,29 +14,21 @@
 // ends every list, so strings, point lists and the dispatcher all stop;
 // lgdcom and lgtpag look at the flag. A full block read clears it.
 // Records: lgbcio.gfile, lgfile, lgbcbc.run_end.
-#include "core/genrle.h"
-#include "core/zolcmn.h"
 #include "viewer/zolint.h"
 
 #include <cstdio>
 
-namespace {
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "viewer/gfile.h"
 
-constexpr int GF_BLOCK     = 256;   // bytes per block
-constexpr int GF_LAST_BYTE = 255;   // index of the last stream byte of a block
-constexpr int GF_LIST_END  = 64;    // descriptors from here up end a list
-
-constexpr int ERR_SHORT_READ = 51;
-constexpr int ERR_TOO_MANY   = 55;
-
-} // namespace
 
 //-----------------------------------------------------------------------------
 // [SECTION] Blocks and bytes
 //-----------------------------------------------------------------------------
-// - lglegf()  read the next block; a short read ends the stream
-// - lgcar()   the next command-stream byte; 0 once the stream has ended
-// - lgfinf()  0 while the stream goes on, else how it ended
+// - lglegf()         read the next block; a short read ends the stream
+// - lgcar()          the next command-stream byte; 0 once the stream has ended
+// - lg_stream_end()  0 while the stream goes on, else how it ended
 
 void lglegf()
 {
@@ -45,7 +37,7 @@ void lglegf()
         n = fread(lgfile.block, 1, GF_BLOCK, lgbcio.gfile);
     if (n == (size_t)GF_BLOCK) {
         lgfile.next_block += 1;
-        lgfile.block_pos = 1;               // byte 0, the block flag, is skipped
+        lgfile.block_pos = GF_FIRST_BYTE;   // byte 0, the block flag, is skipped
         lgfile.ended = 0;
         return;
     }
@@ -57,7 +49,7 @@ void lglegf()
     lgfile.ended = 2;
     char text[24];
     snprintf(text, sizeof text, "%ld", (long)lgfile.next_block);
-    lgerr(ERR_SHORT_READ, text);
+    lgerr(ERR_GFILE_DAMAGED, text);
 }
 
 int lgcar()
@@ -72,7 +64,7 @@ int lgcar()
                 lgfile.ended = 2;
                 char text[24];
                 snprintf(text, sizeof text, "%ld", (long)lgfile.next_block);
-                lgerr(ERR_SHORT_READ, text);
+                lgerr(ERR_GFILE_DAMAGED, text);
             }
             return 0;
         }
@@ -82,7 +74,7 @@ int lgcar()
     return lgfile.block[p];
 }
 
-int lgfinf()
+int lg_stream_end()
 {
     return lgfile.ended;
 }
@@ -90,19 +82,23 @@ int lgfinf()
 //-----------------------------------------------------------------------------
 // [SECTION] Compact values
 //-----------------------------------------------------------------------------
-// - lgdcmp()  one descriptor group of up to three values
+// - lgdcmp()          one descriptor group of up to three values
+// - lg_read_points()  the groups of a point list, a chunk at a time
+
+namespace {
 
 // Group read through lgcar: across a block boundary, at the end of the
 // stream, or for more than three values.
-[[gnu::noinline]] static void lgdcmp_slow(double *values, int count);
+[[gnu::noinline]] void lg_group_slow(double *values, int count);
+
+} // namespace
 
 void lgdcmp(double *values, int count)
 {
     int p = lgfile.block_pos;
-    if (count <= 3 && p >= 1 && p <= GF_LAST_BYTE - 10 && !lgfile.ended) {
-        // The longest group (descriptor and nine bytes) lies in this block,
-        // and so does a four-byte load at any value: read the buffer itself.
-        static const uint32_t mask[4] = {0, 0xFF, 0xFFFF, 0xFFFFFF};
+    if (count <= GF_GROUP_VALUES && p >= GF_FIRST_BYTE && p <= GF_GROUP_LAST && !lgfile.ended) {
+        // The longest group lies in this block, and so does a four-byte load
+        // at any value: read the buffer itself.
         const uint8_t *b = lgfile.block + p;
         unsigned d = *b++;
         if (d >= GF_LIST_END) {
@@ -111,23 +107,19 @@ void lgdcmp(double *values, int count)
             return;
         }
         lgbcbc.run_end = 0;
-        for (int i = 0; i < count; ++i) {
-            unsigned n = d & 3;
-            uint32_t v = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
-            values[i] = (double)(v & mask[n]);
-            b += n;
-            d >>= 2;
-        }
+        b = gf_values(b, d, count, values);
         lgfile.block_pos = (int32_t)(b - lgfile.block);
         return;
     }
-    lgdcmp_slow(values, count);
+    lg_group_slow(values, count);
 }
 
-static void lgdcmp_slow(double *values, int count)
+namespace {
+
+void lg_group_slow(double *values, int count)
 {
-    if (count > 3)
-        lgerr(ERR_TOO_MANY);
+    if (count > GF_GROUP_VALUES)
+        lgerr(ERR_GFILE_GROUP);
     int d = lgcar();
     if (lgfile.ended) {                     // no stream left: the list ends here
         lgbcbc.run_end = 1;
@@ -139,8 +131,7 @@ static void lgdcmp_slow(double *values, int count)
     if (lgbcbc.run_end)
         return;
     for (int i = 0; i < count; ++i) {
-        int n = d & 3;
-        d >>= 2;
+        int n = gf_width((unsigned)d, i);
         long v = 0;
         for (int j = 0; j < n; ++j)
             v |= (long)lgcar() << (8 * j);
@@ -148,4 +139,47 @@ static void lgdcmp_slow(double *values, int count)
     }
     if (lgfile.ended)                       // cut inside the group
         lgbcbc.run_end = 1;
+}
+
+} // namespace
+
+int lg_read_points(double *xs, double *ys, int max, double rx, double ry)
+{
+    int n = 0;
+    while (n < max) {
+        int p = lgfile.block_pos;
+        if (p >= GF_FIRST_BYTE && p <= GF_GROUP_LAST && !lgfile.ended) {
+            // The groups that lie wholly in this block, read from it as lgdcmp
+            // reads one, without writing the position back for each.
+            const uint8_t *blk = lgfile.block;
+            bool end = false;
+            while (n < max && p <= GF_GROUP_LAST) {
+                unsigned d = blk[p];
+                if (d >= GF_LIST_END) {
+                    end = true;
+                    ++p;
+                    break;
+                }
+                uint32_t xy[2];
+                const uint8_t *b = gf_values(blk + p + 1, d, 2, xy);
+                xs[n] = (double)xy[0] / rx;
+                ys[n] = (double)xy[1] / ry;
+                ++n;
+                p = (int)(b - blk);
+            }
+            lgfile.block_pos = p;
+            lgbcbc.run_end = end;
+            if (end)
+                break;
+            continue;
+        }
+        double v[2];
+        lgdcmp(v, 2);                       // across the block's end, or at the end of the stream
+        if (lgbcbc.run_end)
+            break;
+        xs[n] = v[0] / rx;
+        ys[n] = v[1] / ry;
+        ++n;
+    }
+    return n;
 }

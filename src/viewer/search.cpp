@@ -6,43 +6,54 @@
 // flags and page headers, block after block, and leaves the reader at the
 // first block of the page found, or back where the search began. A file that
 // ends without a last page ends the search as not found.
+// The page headers are read here for the search and for the viewer loop.
 // Records: lgfile, lgbcfi (page_count, back_block), lgbcge.page, lggraf
 // (prompt_mode, auto_advance).
-#include "core/genrle.h"
-#include "core/zolcmn.h"
-#include "input/stpiot.h"
 #include "viewer/zolint.h"
 
 #include <cstdint>
 #include <cstdio>
 
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "input/stpiot.h"
+#include "viewer/gfile.h"
+
 namespace {
 
-constexpr int ACT_QUIT    = -1;    // next-action codes of the viewer loop
-constexpr int ACT_OPTIONS = -2;
-constexpr int ACT_FOUND   = -3;
-constexpr int ACT_REFUSED = -4;
-constexpr int ACT_NEXT    = -5;
-
-constexpr int FLAG_START = 2;      // block flags
-constexpr int FLAG_END   = 3;
-constexpr int FLAG_LAST  = 7;
-constexpr int FLAG_FINAL = 63;
-constexpr int CMD_START  = 2;      // page-start command of a page header
-
 constexpr int MSG_LEAVING    = 76;
-constexpr int ERR_BAD_NUMBER = 52;
-constexpr int ERR_NO_PAGE    = 53;
-constexpr int ERR_START_FLAG = 28;
-constexpr int ERR_NO_HEADER  = 30;
 
-void lgseek()
+void lg_seek_block()
 {
     if (lgbcio.gfile)
-        fseek(lgbcio.gfile, (long)((lgfile.next_block - 1) * 256), SEEK_SET);
+        fseek(lgbcio.gfile, (long)((lgfile.next_block - 1) * GF_BLOCK), SEEK_SET);
 }
 
 } // namespace
+
+//-----------------------------------------------------------------------------
+// [SECTION] Page headers
+//-----------------------------------------------------------------------------
+// - lg_page_number()  the page header at the reader's position
+// - lg_page_header()  the header of the page that begins at the next block
+
+int lg_page_number()
+{
+    if (lgcar() != GF_CMD_START)
+        lgerr(ERR_GFILE_NO_START);
+    int lo = lgcar();
+    return lo + 256 * lgcar();
+}
+
+int lg_page_header()
+{
+    lgfile.page_block = lgfile.next_block;
+    lglegf();
+    if (lg_stream_end())
+        return -1;                  // the file has ended (a short block raised its 51)
+    lgbcge.page = lg_page_number();
+    return lgbcge.page;
+}
 
 //-----------------------------------------------------------------------------
 // [SECTION] Page commands
@@ -53,7 +64,7 @@ int lgppag()
 {
     int k = lgspag() & 0xFF;        // special keys whose low byte is ESC act as ESC
     switch (k) {
-    case 4: case 26: case 27:
+    case KEY_CTL_D: case KEY_CTL_Z: case KEY_ESC:
     case 'E': case 'F': case 'Q': case 'e': case 'f': case 'q':
         if (lggraf.prompt_mode)
             lgwmsg(MSG_LEAVING);
@@ -77,17 +88,17 @@ int lgppag()
                                  : lgrdne(line, (int)sizeof line, &term);
     int32_t m = lgbcge.page;
     if (len > 0 && lgdint(line, 0, len - 1, &m) < 0) {
-        lgerr(ERR_BAD_NUMBER);
+        lgerr(ERR_PAGE_COMMAND);
         return ACT_REFUSED;
     }
     int64_t n = k == '-' ? (int64_t)lgbcge.page - m : k == '+' ? (int64_t)lgbcge.page + m : (int64_t)m;
     if (n > lgbcfi.page_count || n < 1 || n > INT32_MAX || lgtpag((int)n) == ACT_REFUSED) {
         char text[24];
         snprintf(text, sizeof text, "%lld", (long long)n);
-        lgerr(ERR_NO_PAGE, text);
+        lgerr(ERR_PAGE_NOT_FOUND, text);
         return ACT_REFUSED;
     }
-    return ACT_FOUND;
+    return ACT_PAGE;
 }
 
 //-----------------------------------------------------------------------------
@@ -101,45 +112,42 @@ int lgtpag(int n)
         return ACT_REFUSED;
     if (n == lgbcge.page) {
         lgfile.next_block = lgfile.page_block;
-        lgseek();
-        return ACT_FOUND;
+        lg_seek_block();
+        return ACT_PAGE;
     }
     lgbcfi.back_block = lgfile.next_block;
     if (n < lgbcge.page)
-        lgfile.next_block = 2;          // backwards: from the first page
-    lgseek();
+        lgfile.next_block = GF_FIRST_PAGE;   // backwards: from the first page
+    lg_seek_block();
     bool inside = false;
     for (;;) {
         lglegf();
-        if (lgfinf())                   // end of the file (or a short read)
+        if (lg_stream_end())            // end of the file (or a short read)
             break;
-        lgfile.block_pos = 0;
+        lgfile.block_pos = 0;           // the flag
         int f = lgcar();
         if (inside) {
-            if (f == FLAG_END)
+            if (f == GF_FLAG_END)
                 inside = false;         // the page ends here; a page begins next
-            else if (f == FLAG_START)
-                lgerr(ERR_START_FLAG);
-            else if (f == FLAG_LAST || f == FLAG_FINAL)
+            else if (f == GF_FLAG_START)
+                lgerr(ERR_GFILE_START);
+            else if (f == GF_FLAG_LAST || f == GF_FLAG_FINAL)
                 break;
             continue;
         }
-        if (f != FLAG_START && f != FLAG_END && f != FLAG_LAST && f != FLAG_FINAL)
+        if (f != GF_FLAG_START && f != GF_FLAG_END && f != GF_FLAG_LAST && f != GF_FLAG_FINAL)
             continue;                   // a block inside a page
-        if (lgcar() != CMD_START)
-            lgerr(ERR_NO_HEADER);
-        int lo = lgcar();
-        int p = lo + 256 * lgcar();
+        int p = lg_page_number();
         if (p == n) {
             lgfile.next_block -= 1;     // back to this block
-            lgseek();
-            return ACT_FOUND;
+            lg_seek_block();
+            return ACT_PAGE;
         }
-        if (f == FLAG_LAST || f == FLAG_FINAL)
+        if (f == GF_FLAG_LAST || f == GF_FLAG_FINAL)
             break;
-        inside = f == FLAG_START;
+        inside = f == GF_FLAG_START;
     }
     lgfile.next_block = lgbcfi.back_block;
-    lgseek();
+    lg_seek_block();
     return ACT_REFUSED;
 }

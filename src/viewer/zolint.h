@@ -1,44 +1,74 @@
 // zolint.h -- the viewer and the graphics-file reader and interpreter.
+// The file format itself is viewer/gfile.h.
 #pragma once
 
 #include <cstdint>
 
+// Next-action codes of the viewer loop: the results of the page commands
+// (lgppag, lgtpag) and of the page display (lgcflg between tiles).
+constexpr int ACT_QUIT    = -1;    // end the viewer
+constexpr int ACT_OPTIONS = -2;    // the options dialogue (and the opening step)
+constexpr int ACT_PAGE    = -3;    // a page has been located: read and show it
+constexpr int ACT_REFUSED = -4;    // the request was refused: ask for a page command again
+constexpr int ACT_NEXT    = -5;    // the next page (or the next tile)
+
+// Results of the opening step lgapre.
+constexpr int OPEN_OK       = 0;   // the file is accepted and in use
+constexpr int OPEN_FAILED   = 1;   // the file cannot be opened (error 31)
+constexpr int OPEN_FOREIGN  = 2;   // not a graphics file of this system (error 50)
+constexpr int OPEN_DECLINED = 3;   // the user declined to show it
+constexpr int OPEN_NO_COUNT = 4;   // its count is 0: left open, not accepted
+
 // Viewer driver, options dialogue, opening files.
 int     zolfa_main(int argc, char **argv);   // the viewer's main; never returns
-int     lgcpst(const char *src, char *dst, int n);
-void    lgopz();
-int     lgvrfs(const char *text, int pos, uint8_t *flag);
-int     lgdtbr(const char *text, int start, int end, double *values, int count);
-int     lgdpnu(const char *text, int start, int end);
-int     lgdpun(const char *text, int start, int end);
-int     lgapre();
-int     lg2cti(const uint8_t *p);
-int64_t lg4ctl(const uint8_t *p);
-void    lgit2c(int n, uint8_t *p);
-void    lgli4c(int64_t n, uint8_t *p);
+int     lgcpst(const char *src, char *dst, int n);   // bounded copy; the length copied
+void    lgopz();                           // the options dialogue, to FIN or Ctrl-Z
+int     lgvrfs(const char *text, int pos, uint8_t *flag);   // yes/no character; 1 or -1
+// Dialogue values at text[start..end]: >= 0 the characters used, -k a fault
+// at offset k.
+int     lgdtbr(const char *text, int start, int end, double *values, int count);  // reals
+int     lgdpnu(const char *text, int start, int end);   // pen map items
+int     lgdpun(const char *text, int start, int end);   // the point symbol
+int     lgapre();                          // open the named graphics file: an OPEN_ result
+int     lg2cti(const uint8_t *p);          // u16 little-endian
+int64_t lg4ctl(const uint8_t *p);          // u32 little-endian, never negative
+void    lgit2c(int n, uint8_t *p);         // two bytes of n, truncating division
+void    lgli4c(int64_t n, uint8_t *p);     // four bytes of n, the same way
 
 // Block reader, page search, interpreter and record decoders.
-void lglegf();
-int  lgcar();
+void lglegf();                             // read the next block
+int  lgcar();                              // the next stream byte; 0 once it has ended
 // 0 while the command stream goes on; 1 the file has ended at a block
 // boundary (where the next page would begin: no more pages, no error); 2 a
 // short read or a page cut by the end of the file (error 51 raised). Once it
 // is not 0, lgcar returns 0 and every reading loop ends; a full block read
 // (after a seek) clears it. Same as lgfile.ended.
-int  lgfinf();
-void lgdcmp(double *values, int count);
-int  lgppag();
-int  lgtpag(int n);
-int  lgdcom();
-int  lgcflg();
-void lglepg();
-void lgmes();
-void lgcnpn(int mode);
-void lglmtr();
-void lgdfs();
-void lglpen();
-void lgldrs();
-void lgsalf();
-void lgswan();
-void lgtab(int code);
-void lgspm(int code);
+int  lg_stream_end();
+void lgdcmp(double *values, int count);    // one group of count values; lgbcbc.run_end
+// Reads the groups of a point list on to its end, at most max points: x and y
+// over rx and ry into xs and ys. The number read; lgbcbc.run_end is 1 when the
+// list (or the stream) ended behind them.
+int  lg_read_points(double *xs, double *ys, int max, double rx, double ry);
+int  lgppag();                             // the page command after a pause: an ACT_ code
+int  lgtpag(int n);                        // locate page n: ACT_PAGE or ACT_REFUSED
+// The page header at the reader's position: the page-start code (error 30
+// when it is another) and the page number, which it returns.
+int  lg_page_number();
+// The viewer's page-header step: the page that begins at the next block
+// (lgfile.page_block), its number into lgbcge.page and returned; -1 when the
+// file holds no block there.
+int  lg_page_header();
+int  lgdcom();                             // run the page's commands; the end code
+int  lgcflg();                             // show the page (or its tiles); the end code or ACT_
+// Record decoders, each called with its command code read.
+void lglepg();                             // 1 page size
+void lgmes();                              // 6 message
+void lgcnpn(int mode);                     // 8..12 point list, mode the lgploi action
+void lglmtr();                             // 13 line type
+void lgdfs();                              // 14 marker
+void lglpen();                             // 15 pen
+void lgldrs();                             // 16 text size and direction
+void lgsalf();                             // 17 alphabet set
+void lgswan();                             // 18 text
+void lgtab(int code);                      // 19, 20 tab stops
+void lgspm(int code);                      // 21..25 pitches, margins, slant, shape

@@ -1,18 +1,19 @@
 // pty.cpp -- pseudo-terminal harness: forkpty child, keys in, echo out,
 // a report pipe beside the terminal, time-outs on every wait.
-#include "pty.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 
-#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <signal.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
+
+#include "pty.h"
 
 namespace {
 

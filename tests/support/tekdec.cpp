@@ -3,11 +3,10 @@
 // after a Lo-Y is Hi-X, otherwise Hi-Y; Lo-X completes an address. The first
 // address after GS is a dark move, the following ones are vectors. US leaves
 // graph mode; ESC FF clears the screen; ESC SUB asks for the cross-hair.
-#include "tekdec.h"
-
 #include <cstdio>
 
 #include "tek/tek.h"
+#include "tekdec.h"
 
 TekPic tek_decode(const std::string &bytes)
 {

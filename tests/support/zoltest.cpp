@@ -1,10 +1,14 @@
 // zoltest.cpp -- test support: records, data file, captured streams.
-#include "zoltest.h"
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
+
+#include "zoltest.h"
 
 namespace {
 
@@ -39,7 +43,7 @@ Cap g_out, g_err, g_tek;
 FILE *g_in = nullptr;
 std::string g_in_bytes;
 
-}  // namespace
+} // namespace
 
 void zol_reset()
 {
@@ -54,22 +58,17 @@ void zol_reset()
     g_out.close();
     g_err.close();
     g_tek.close();
-    zol_image_reset();
+    lg_reset_records();
 }
 
 void zol_start(const std::string &dir)
 {
     zol_reset();
     setenv("ZOLFA", dir.c_str(), 1);
-    lgapdt(1);
+    lg_open_data(1);
     lginit();
-    g_out.open();
-    g_err.open();
-    g_tek.open();
-    lgbcio.out = g_out.f;
-    lgbcio.err = g_err.f;
-    lgbcio.tek = g_tek.f;
-    lggraf.tek_pen = 256;
+    zol_clear();
+    lggraf.tek_pen = TEK_PEN_UNKNOWN;
 }
 
 std::string zol_out() { return g_out.get(); }
@@ -114,4 +113,41 @@ std::string zol_read_file(const std::string &path)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+void zol_identity(double w, double h, double k)
+{
+    double s[4] = {0, w, 0, h};
+    for (int i = 0; i < 4; ++i)
+        lgbccf.scr_win[i] = s[i];
+    lgbccf.fwd[0] = lgbccf.fwd[3] = k;
+    lgbccf.fwd[1] = lgbccf.fwd[2] = 0;
+    lgbccf.inv[0] = lgbccf.inv[3] = 1 / k;
+    lgbccf.inv[1] = lgbccf.inv[2] = 0;
+    lgbccf.dev_cx = lgbccf.dev_cy = lgbccf.ctr_x = lgbccf.ctr_y = 0;
+    lgbccf.xform_ok = 1;
+    lgbccf.prev_code = 0;
+    lgbccf.prev_mode = PL_MOVE;
+    lgbcpn.pen_hidden = 0;
+}
+
+std::string zol_gf_asm(const std::string &source)
+{
+    static int n = 0;
+    std::string base = testing::TempDir() + "zolfa_asm_" + std::to_string(getpid()) + "_" + std::to_string(n++);
+    std::ofstream(base + ".gfs") << source;
+    std::string cmd = std::string(ZOL_BINARY_DIR) + "/zolfa-gf asm " + base + ".gfs -o " + base + ".gf";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << source;
+    return base + ".gf";
+}
+
+void zol_gf_open(const std::string &path)
+{
+    if (lgbcio.gfile)
+        std::fclose(lgbcio.gfile);
+    lgbcio.gfile = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(lgbcio.gfile, nullptr) << path;
+    lgfile.next_block = 1;
+    lglegf();
+    lgbcfi.page_count = lg4ctl(lgfile.block + GF_HDR_PAGES);
 }

@@ -11,6 +11,14 @@
 //   zol_variant(name)   directory of a data-file variant built from tests/data/NAME.ovr
 //   zol_gf(name)        path of a graphics-file fixture built from tests/gf/NAME.gfs
 //   zol_read_file(path) the bytes of a file
+//   zol_identity(w, h, k)  the device transform fixed to device = k x graphic
+//                       units on a screen window 0..w by 0..h, the clip, dash
+//                       and pen state at rest (after zol_start)
+//   zol_gf_asm(source)  a graphics file assembled from source text by the
+//                       build's zolfa-gf; its path
+//   zol_gf_open(path)   a graphics file opened as the opening step leaves it:
+//                       block 1 read, its page count taken, the reader at
+//                       block 2; lg_page_header() then reads a page's header
 #pragma once
 
 #include <string>
@@ -21,6 +29,7 @@
 #include "plot/genplt.h"
 #include "tek/tek.h"
 #include "text/string.h"
+#include "viewer/gfile.h"
 #include "viewer/zolint.h"
 #include "zolfa.h"
 
@@ -35,3 +44,6 @@ void zol_input(const std::string &bytes);
 std::string zol_variant(const std::string &name);
 std::string zol_gf(const std::string &name);
 std::string zol_read_file(const std::string &path);
+void zol_identity(double w, double h, double k = 1);
+std::string zol_gf_asm(const std::string &source);
+void zol_gf_open(const std::string &path);

@@ -1,0 +1,101 @@
+// bench_render.cpp -- zolfa-render on generated graphics files: time and
+// peak memory of the whole command (the child's maximum resident set).
+//   BM_RenderMillion/svg|png|pdf  the interpreter benchmark's file: one page of
+//                                 1000 polylines of 1000 points
+//   BM_RenderPages/N              N pages of 10 polylines of 1000 points each
+//                                 to PNG and SVG: the peak must not grow with N
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+extern char **environ;
+
+namespace {
+
+const std::string kBin = ZOL_BINARY_DIR;
+
+std::string make_file(int pages, int lines, int points)
+{
+    std::string base = "/tmp/zolfa_bench_render_" + std::to_string(getpid()) + "_" + std::to_string(pages);
+    {
+        std::ofstream src(base + ".gfs");
+        src << "ident \"ZOLGF1\"\ncount 1\n";
+        for (int p = 1; p <= pages; ++p) {
+            src << "page " << p << "\n";
+            for (int i = 0; i < lines; ++i) {
+                int y = 50 + (i % 90) * 10;
+                src << "move 100 " << y << "\nline @" << points << " 100 " << y << " 2 1\n";
+            }
+            src << (p == pages ? "end 7\n" : "end\n");
+        }
+    }
+    std::string cmd = kBin + "/zolfa-gf asm " + base + ".gfs -o " + base + ".gf";
+    if (std::system(cmd.c_str()) != 0)
+        std::abort();
+    std::remove((base + ".gfs").c_str());
+    return base + ".gf";
+}
+
+// Runs zolfa-render FILE -o OUT; the child's peak resident set in KiB.
+long render(const std::string &file, const std::string &out)
+{
+    std::string data = "ZOLFA=" + std::string(ZOL_DATA_DIR);
+    std::string prog = kBin + "/zolfa-render";
+    char *argv[] = {(char *)prog.c_str(), (char *)file.c_str(), (char *)"-o", (char *)out.c_str(), nullptr};
+    char *envp[] = {(char *)data.c_str(), nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, prog.c_str(), nullptr, nullptr, argv, envp) != 0)
+        std::abort();
+    int st = 0;
+    struct rusage ru;
+    if (wait4(pid, &st, 0, &ru) != pid || !WIFEXITED(st) || WEXITSTATUS(st) != 0)
+        std::abort();
+    return ru.ru_maxrss;
+}
+
+void run(benchmark::State &state, const std::string &file, const std::string &ext, double points)
+{
+    std::string out = "/tmp/zolfa_bench_render_out_" + std::to_string(getpid()) + ext;
+    long peak = 0;
+    for (auto _ : state)
+        peak = std::max(peak, render(file, out));
+    state.counters["peak_MiB"] = (double)peak / 1024;
+    state.counters["ns_per_point"] =
+        benchmark::Counter(points * (double)state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    std::string rm = "rm -f /tmp/zolfa_bench_render_out_" + std::to_string(getpid()) + "*";
+    if (std::system(rm.c_str()) != 0)
+        std::abort();
+}
+
+void BM_RenderMillion(benchmark::State &state, const char *ext)
+{
+    static std::string file = make_file(1, 1000, 1000);
+    run(state, file, ext, 1e6);
+}
+BENCHMARK_CAPTURE(BM_RenderMillion, svg, ".svg")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderMillion, png, ".png")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderMillion, pdf, ".pdf")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderPages(benchmark::State &state, const char *ext)
+{
+    int pages = (int)state.range(0);
+    std::string file = make_file(pages, 10, 1000);
+    run(state, file, ext, 1e4 * pages);
+    std::remove(file.c_str());
+}
+BENCHMARK_CAPTURE(BM_RenderPages, png, ".png")->Arg(1)->Arg(10)->Arg(100)->Arg(1000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RenderPages, svg, ".svg")->Arg(1)->Arg(10)->Arg(100)->Arg(1000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# compare-output.sh -- build two trees and compare what their programs write.
+#
+#   scripts/compare-output.sh [--bench] [BASE]
+#
+# BASE is a git revision; by default where the current branch left main
+# (git merge-base main HEAD), so that work merged into main since does not count.
+# BASE is exported with `git archive` into build-compare/base-src and built in
+# build-compare/base; the working tree is built in build-compare/head. Both
+# builds then run the same corpus, and every output is compared byte for byte:
+#   - zolfa.dat and the test data-file variants compiled by each zoldat;
+#   - every fixture (tests/gf/*.gfs, examples/*.gfs) assembled by each zolfa-gf,
+#     and each zolfa-gf's dump of it;
+#   - the viewer in batch mode (standard output, standard error, exit status)
+#     on every fixture under several dialogues (plain, tiled, parked or not,
+#     rotated and mirrored in a screen window, point symbols, the plain line
+#     reader), on cut and damaged copies of every fixture, and through page
+#     commands typed on standard input;
+#   - the example programs (standard output, standard error, exit status).
+# The inputs are the same files for both builds (fixtures assembled once, by
+# BASE's zolfa-gf). Exit status 0 when everything is identical, 1 otherwise.
+# With --bench, bench_pipeline of both builds runs in turn (same run, four
+# alternating rounds of five repetitions) and the least time of each
+# benchmark is printed side by side.
+set -euo pipefail
+bench=0
+if [[ "${1:-}" == "--bench" ]]; then
+  bench=1
+  shift
+fi
+root="$(cd "$(dirname "$0")/.." && pwd)"
+base_rev="${1:-$(git -C "$root" merge-base main HEAD)}"
+work="$root/build-compare"
+jobs=${ZOLFA_JOBS:-8}
+
+build_tree() {   # SOURCE-DIR BUILD-DIR
+  cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLFA_TESTS=OFF \
+        -DZOLFA_BENCH=$([[ $bench == 1 ]] && echo ON || echo OFF) >"$2.log" 2>&1 \
+    || { cat "$2.log"; exit 1; }
+  cmake --build "$2" -j"$jobs" >>"$2.log" 2>&1 || { tail -40 "$2.log"; exit 1; }
+}
+
+mkdir -p "$work/base" "$work/head"
+base_id=$(git -C "$root" rev-parse "$base_rev^{commit}")
+if [[ "$(cat "$work/base-src.id" 2>/dev/null)" != "$base_id" ]]; then
+  rm -rf "$work/base-src" "$work/base"                  # a new base: a fresh build
+  mkdir -p "$work/base-src" "$work/base"
+  git -C "$root" archive "$base_id" | tar -x -C "$work/base-src"
+  echo "$base_id" > "$work/base-src.id"
+fi
+echo "compare-output: building $base_rev and the working tree"
+build_tree "$work/base-src" "$work/base"
+build_tree "$root" "$work/head"
+
+#-----------------------------------------------------------------------------
+# Inputs, the same for both builds
+#-----------------------------------------------------------------------------
+in="$work/inputs"
+rm -rf "$in"
+mkdir -p "$in/gf" "$in/cut" "$in/keys"
+for src in "$root"/tests/gf/*.gfs "$root"/examples/*.gfs; do
+  name="$(basename "$src" .gfs)"
+  "$work/base/zolfa-gf" asm "$src" -o "$in/gf/$name.gf"
+done
+# Cut copies (at and around block boundaries, and every 97 bytes) and copies
+# with four bytes damaged by a fixed generator.
+for f in "$in"/gf/*.gf; do
+  name="$(basename "$f" .gf)"
+  size=$(stat -c %s "$f")
+  for n in 0 1 8 255 256 257 260 511 512 513 516 $(seq 97 97 "$size"); do
+    (( n < size )) && head -c "$n" "$f" > "$in/cut/$name.c$n.gf"
+  done
+  python3 - "$f" "$in/cut/$name" <<'EOF'
+import sys
+data = open(sys.argv[1], 'rb').read()
+seed = 12345
+for i in range(8):
+    bad = bytearray(data)
+    for k in range(4):
+        seed = (seed * 1103515245 + 12345) & 0xFFFFFFFF
+        if len(bad) > 256:
+            bad[256 + (seed >> 8) % (len(bad) - 256)] = (seed >> 20) & 0xFF
+    open('%s.d%d.gf' % (sys.argv[2], i), 'wb').write(bytes(bad))
+EOF
+done
+# Dialogues and page commands (standard input of the viewer).
+printf 'BAT Y\nFIN\ny\n'                                         > "$in/keys/plain"
+printf 'BAT Y\nSTR Y\nFIN\ny\n'                                  > "$in/keys/tiled"
+printf 'BAT Y\nFIN N\ny\n'                                       > "$in/keys/unparked"
+printf 'BAT Y\nSTR Y\nSVR 30\nFAT 2.5\nFIN N\ny\n'               > "$in/keys/tiled2"
+printf 'BAT Y\nSCH 100,900,50,700\nROT 30\nSMX Y\nFIN\ny\n'      > "$in/keys/window"
+printf 'BAT Y\nPUN Y,5,2,45\nPEN 1-3:2\nFTX 0.5\nFIN\ny\n'       > "$in/keys/symbols"
+printf 'FIN\ny\n\n=2\n+1\n-1\n=9\nx\nA\n\nO\nSTR Y\nFIN\n\n\nq'  > "$in/keys/commands"
+printf 'STR Y\nFAT 4\nFIN\ny\n\n\n\n=1\n\n\n\n\nq'               > "$in/keys/tilecmds"
+
+#-----------------------------------------------------------------------------
+# Running the corpus
+#-----------------------------------------------------------------------------
+viewer_run() {   # BUILD OUT-PREFIX DATA-DIR FILE KEYS
+  local rc=0
+  ZOLFA="$3" timeout 20 "$1/zolfa" "$4" <"$5" >"$2.out" 2>"$2.err" || rc=$?
+  echo "$rc" >"$2.rc"
+}
+
+run_corpus() {   # BUILD OUT
+  local b="$1" out="$2"
+  rm -rf "$out"
+  mkdir -p "$out/data" "$out/gf" "$out/dump" "$out/view" "$out/cut" "$out/examples"
+  for v in default view_plain batch damaged pens3; do
+    mkdir -p "$out/data/$v"
+    if [[ $v == default ]]; then
+      "$b/zoldat" -d "$root/data" -o "$out/data/$v/zolfa.dat" 2>"$out/data/$v.err"
+    else
+      "$b/zoldat" -d "$root/data" --override "$root/tests/data/$v.ovr" \
+                  -o "$out/data/$v/zolfa.dat" >/dev/null 2>&1
+    fi
+  done
+  for src in "$root"/tests/gf/*.gfs "$root"/examples/*.gfs; do
+    name="$(basename "$src" .gfs)"
+    "$b/zolfa-gf" asm "$src" -o "$out/gf/$name.gf"
+    "$b/zolfa-gf" dump "$in/gf/$name.gf" >"$out/dump/$name.txt"
+  done
+  for f in "$in"/gf/*.gf; do
+    name="$(basename "$f" .gf)"
+    for k in "$in"/keys/*; do
+      viewer_run "$b" "$out/view/$name.$(basename "$k")" "$out/data/default" "$f" "$k"
+    done
+    viewer_run "$b" "$out/view/$name.plainreader" "$out/data/view_plain" "$f" "$in/keys/plain"
+    viewer_run "$b" "$out/view/$name.pens3" "$out/data/pens3" "$f" "$in/keys/plain"
+  done
+  for f in "$in"/cut/*.gf; do
+    name="$(basename "$f" .gf)"
+    viewer_run "$b" "$out/cut/$name.plain" "$out/data/default" "$f" "$in/keys/plain"
+    viewer_run "$b" "$out/cut/$name.tiled" "$out/data/default" "$f" "$in/keys/tiled"
+  done
+  viewer_run "$b" "$out/view/demo.damageddata" "$out/data/damaged" "$in/gf/demo.gf" "$in/keys/plain"
+  for prog in "$b"/examples/*; do
+    [[ -x "$prog" && -f "$prog" ]] || continue
+    name="$(basename "$prog")"
+    for v in default batch; do
+      local rc=0
+      ZOLFA="$out/data/$v" timeout 20 "$prog" </dev/null >"$out/examples/$name.$v.out" \
+        2>"$out/examples/$name.$v.err" || rc=$?
+      echo "$rc" >"$out/examples/$name.$v.rc"
+    done
+  done
+}
+
+echo "compare-output: running the corpus"
+run_corpus "$work/base" "$work/base-out"
+run_corpus "$work/head" "$work/head-out"
+count=$(find "$work/head-out" -type f | wc -l)
+status=0
+if diff -r -q "$work/base-out" "$work/head-out"; then
+  echo "compare-output: $count outputs identical to $base_rev"
+else
+  echo "compare-output: outputs differ from $base_rev (see diff -r $work/base-out $work/head-out)"
+  status=1
+fi
+
+#-----------------------------------------------------------------------------
+# Benchmarks, same run
+#-----------------------------------------------------------------------------
+if [[ $bench == 1 ]]; then
+  # Rounds alternate between the builds so that both see the same load; the
+  # least time of each benchmark over all repetitions is the figure (a busy
+  # machine only ever adds time).
+  for round in 1 2 3 4; do
+    for side in base head; do
+      "$work/$side/bench/bench_pipeline" --benchmark_repetitions=5 --benchmark_format=csv \
+        2>/dev/null | awk -F, -v side=$side 'NR > 1 && $1 !~ /_(mean|median|stddev|cv)"?$/ {
+          gsub(/"/, "", $1); print side, $1, $4 }'
+    done
+  done | awk '{ k = $2; t = $3 + 0
+               if (!(k in seen)) { seen[k] = 1; order[++n] = k }
+               if (!((k, $1) in best) || t < best[k, $1]) best[k, $1] = t }
+         END { printf "%-28s %10s %10s\n", "bench_pipeline (ns)", "base", "head"
+               for (i = 1; i <= n; ++i) { k = order[i]
+                 printf "%-28s %10.2f %10.2f\n", k, best[k, "base"], best[k, "head"] } }'
+fi
+exit $status

@@ -1,0 +1,413 @@
+// test_render.cpp -- the renderer and zolfa-render.
+// The pictures are checked along two paths that share no code: the built
+// zolfa-render writes PNG and SVG files, and the Tek stream that the viewer
+// (or an example program) writes is decoded by the test decoder and drawn by
+// the test rasteriser; the two must agree pixel for pixel within one pixel,
+// every character of the alpha text must show ink in its cell, and each SVG
+// must hold the line elements that the decoded vectors make.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "raster.h"
+#include "render/render.h"
+#include "tekdec.h"
+#include "zoltest.h"
+
+namespace {
+
+const std::string kBin = ZOL_BINARY_DIR;
+const std::string kRender = kBin + "/zolfa-render";
+const std::string kDemo = kBin + "/examples/demo.gf";
+constexpr double kWidth = 3;                    // wide enough that a stroke's edge is no coin toss
+
+struct ShRun {
+    int status;                                 // exit status, or 128 + signal
+    std::string err;
+};
+
+// Runs a shell command with the bundled data file (in a sanitizer build also
+// with leak detection); standard error kept.
+ShRun sh(const std::string &cmd)
+{
+    static int calls = 0;                       // the tests run side by side: a file of its own
+    std::string errf = testing::TempDir() + "zolrender_err_" + std::to_string(getpid()) + "_" +
+                       std::to_string(++calls) + ".txt";
+    std::string env = "export ZOLFA='" + std::string(ZOL_DATA_DIR) + "'; ";
+#ifdef ZOL_LSAN_SUPP
+    env += "export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions='" + std::string(ZOL_LSAN_SUPP) +
+           "':print_suppressions=0; ";
+#endif
+    std::string full = env + cmd + " 2>'" + errf + "'";
+    int st = std::system(full.c_str());
+    ShRun r;
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    r.err = zol_read_file(errf);
+    std::remove(errf.c_str());
+    return r;
+}
+
+// A directory of its own for each case, removed with everything in it.
+struct TmpDir {
+    std::string path;
+    TmpDir()
+    {
+        std::string t = testing::TempDir() + "zolrenderXXXXXX";
+        if (mkdtemp(t.data()))
+            path = t + "/";
+    }
+    ~TmpDir()
+    {
+        if (!path.empty())
+            std::filesystem::remove_all(path);
+    }
+};
+
+// The viewer's own stream for a graphics file, in batch mode.
+TekPic viewer_stream(const std::string &gf, const std::string &options, const std::string &dir)
+{
+    std::string out = dir + "viewer.tek";
+    ShRun r = sh("printf '" + options + "BAT Y\\nFIN\\ny\\n' | " + kBin + "/zolfa '" + gf + "' >'" + out + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    return tek_decode(zol_read_file(out));
+}
+
+// A PNG as ink: dark on light, a pixel darker than middle grey is inked.
+Raster png_raster(const std::string &path)
+{
+    Raster r;
+    cairo_surface_t *s = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        ADD_FAILURE() << "cannot read " << path;
+        cairo_surface_destroy(s);
+        return r;
+    }
+    cairo_surface_flush(s);
+    r.w = cairo_image_surface_get_width(s);
+    r.h = cairo_image_surface_get_height(s);
+    int stride = cairo_image_surface_get_stride(s);
+    const unsigned char *d = cairo_image_surface_get_data(s);
+    r.ink.assign((size_t)r.w * r.h, 0);
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            uint32_t p = *(const uint32_t *)(d + y * stride + 4 * x);
+            int grey = (int)(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)) / 3;
+            r.ink[(size_t)y * r.w + x] = grey < 128;
+        }
+    cairo_surface_destroy(s);
+    return r;
+}
+
+// The path data of the stroked paths of an SVG, one string each (found by
+// hand: a regular expression over a large file runs out of stack).
+std::vector<std::string> svg_strokes(const std::string &svg)
+{
+    std::vector<std::string> d;
+    const std::string head = "<path style=\"fill:none;", data = " d=\"";
+    for (size_t p = svg.find(head); p != std::string::npos; p = svg.find(head, p + 1)) {
+        size_t a = svg.find(data, p), end = svg.find('>', p);
+        if (a == std::string::npos || a > end)
+            continue;
+        a += data.size();
+        d.push_back(svg.substr(a, svg.find('"', a) - a));
+    }
+    return d;
+}
+
+// Line elements of the stroked paths of an SVG.
+int svg_lines(const std::string &svg)
+{
+    int n = 0;
+    for (const std::string &d : svg_strokes(svg))
+        n += (int)std::count(d.begin(), d.end(), 'L');
+    return n;
+}
+
+std::string page_file(const std::string &base, int k, int n, const char *ext)
+{
+    return n == 1 ? base + ext : base + "-" + std::to_string(k) + ext;
+}
+
+// Page k of the render against the rasterised page: the same ink within a
+// pixel, apart from a few pixels where an antialiased edge falls either way;
+// the alpha text's characters show in their cells.
+void expect_same(const Raster &png, const TekPage &page, const std::string &what)
+{
+    SCOPED_TRACE(what);
+    Raster ref = tek_raster(page, kWidth);
+    ASSERT_EQ(png.w, ref.w);
+    ASSERT_EQ(png.h, ref.h);
+    RasterDiff d = tek_compare(png, ref);
+    if (getenv("ZOL_SHOW_DIFF"))
+        std::fprintf(stderr, "%s: %s\n", what.c_str(), tek_show(d).c_str());
+    EXPECT_GT(d.ink_b, 0);
+    EXPECT_LE(d.only_a, 2 + d.ink_a / 1000) << tek_show(d);
+    EXPECT_LE(d.only_b, 2 + d.ink_b / 1000) << tek_show(d);
+    EXPECT_LE(d.differ, 10 + d.ink_b / 50) << tek_show(d);   // a pixel's shift would be most of it
+    for (const Raster::Chr &c : ref.chars) {
+        int ink = 0;
+        for (int y = c.y; y < c.y + RND_CELL_H; ++y)
+            for (int x = c.x; x < c.x + RND_CELL_W; ++x)
+                ink += png.at(x, png.h - 1 - y);
+        EXPECT_GT(ink, 4) << "character '" << c.c << "' at " << c.x << "," << c.y;
+    }
+}
+
+// Renders FILE (or a stream with --tek) to PNG and SVG and compares every
+// page with the decoded pages; the number of pages first.
+void expect_pages(const std::string &input, const std::string &options, const std::vector<TekPage> &pages,
+                  size_t want, const std::string &dir)
+{
+    ASSERT_EQ(pages.size(), want);
+    std::string base = dir + "r";
+    std::string cmd = kRender + " --width 3 " + options + " '" + input + "' -o '" + base;
+    ShRun r = sh(cmd + ".png'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = sh(cmd + ".svg'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    int n = (int)want;
+    EXPECT_EQ(access(page_file(base, n + 1, n + 1, ".png").c_str(), F_OK), -1) << "one page too many";
+    for (int k = 1; k <= n; ++k) {
+        std::string what = input + " " + options + " page " + std::to_string(k);
+        expect_same(png_raster(page_file(base, k, n, ".png")), pages[k - 1], what);
+        EXPECT_EQ(svg_lines(zol_read_file(page_file(base, k, n, ".svg"))), tek_lines(pages[k - 1])) << what;
+    }
+}
+
+// The pages of the viewer's stream that the renderer writes: every page shown,
+// not the end's empty clear.
+std::vector<TekPage> shown(const TekPic &pic)
+{
+    std::vector<TekPage> p = tek_pages(pic);
+    while (!p.empty()) {
+        bool draws = false;
+        for (const TekEvent &e : p.back())
+            draws |= e.kind == TekEvent::DRAW || e.kind == TekEvent::TEXT;
+        if (draws)
+            break;
+        p.pop_back();
+    }
+    return p;
+}
+
+//-----------------------------------------------------------------------------
+// Pictures: the demo as the viewer shows it, its tiles, the examples
+//-----------------------------------------------------------------------------
+
+// Page 1 has dashes, page 2 dots and markers, page 3 the file's message as
+// alpha text over stroke text, page 4 is larger than the screen.
+TEST(RenderTest, DemoPagesAsTheViewerDrawsThem)
+{
+    TmpDir tmp;
+    const std::string dir = tmp.path;
+    expect_pages(kDemo, "", shown(viewer_stream(kDemo, "", dir)), 4, dir);
+}
+
+TEST(RenderTest, DemoTilesAsTheViewerDrawsThem)
+{
+    TmpDir tmp;
+    const std::string dir = tmp.path;
+    std::vector<TekPage> pages = shown(viewer_stream(kDemo, "STR Y\\n", dir));
+    expect_pages(kDemo, "--tiles", pages, 7, dir);     // pages 1..3, then page 4 in 2 x 2 tiles
+
+    // The whole page: the lower left tile stands in the lower left corner.
+    ShRun r = sh(kRender + " --whole --page 4 --width 3 " + kDemo + " -o " + dir + "whole.png");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Raster whole = png_raster(dir + "whole.png");
+    EXPECT_GT(whole.w, RND_SCREEN_W);
+    EXPECT_GT(whole.h, RND_SCREEN_H);
+    Raster corner;
+    corner.w = RND_SCREEN_W;
+    corner.h = RND_SCREEN_H;
+    for (int y = whole.h - RND_SCREEN_H; y < whole.h; ++y)
+        for (int x = 0; x < RND_SCREEN_W; ++x)
+            corner.ink.push_back(whole.at(x, y));
+    expect_same(corner, pages[3], "the whole page's lower left");
+}
+
+TEST(RenderTest, ExamplesFromTheirRecordedStreams)
+{
+    for (const char *prog : {"fontsheet", "testpic"}) {
+        TmpDir tmp;
+        const std::string dir = tmp.path;
+        std::string tek = dir + prog + ".tek";
+        ShRun r = sh(kBin + "/examples/" + prog + " -b </dev/null >'" + tek + "'");
+        ASSERT_EQ(r.status, 0) << prog << r.err;
+        TekPic pic = tek_decode(zol_read_file(tek));
+        std::vector<TekPage> pages;                 // the pieces that draw: the prompt goes
+        for (const TekPage &p : tek_pages(pic))
+            for (const TekEvent &e : p)
+                if (e.kind == TekEvent::DRAW) {
+                    pages.push_back(p);
+                    break;
+                }
+        expect_pages(tek, "--tek", pages, 1, dir);
+    }
+}
+
+TEST(RenderTest, PdfIsOneDocumentOfEveryPage)
+{
+    TmpDir tmp;
+    const std::string dir = tmp.path;
+    ShRun r = sh(kRender + " " + kDemo + " -o " + dir + "demo.pdf");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string pdf = zol_read_file(dir + "demo.pdf");
+    ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
+    int pages = 0;
+    for (size_t p = pdf.find("/Type /Page"); p != std::string::npos; p = pdf.find("/Type /Page", p + 1))
+        pages += pdf.compare(p, 12, "/Type /Pages") != 0;
+    EXPECT_EQ(pages, 4);
+}
+
+//-----------------------------------------------------------------------------
+// The terminal model and the pages of a stream (in this process)
+//-----------------------------------------------------------------------------
+
+// Renders bytes to SVG files in dir (name r.svg); the pages written.
+int render_bytes(const std::string &bytes, const std::string &dir, bool every = false, int page = 0)
+{
+    std::memset(&rndset, 0, sizeof rndset);
+    std::snprintf(rndset.out, sizeof rndset.out, "%sr.svg", dir.c_str());
+    rndset.width = 1;
+    rndset.every = every;
+    rndset.page = page;
+    EXPECT_EQ(rndopn(), 0);
+    rndtek((const uint8_t *)bytes.data(), bytes.size());
+    rndcls();
+    return rndcnt();
+}
+
+std::string svg_path(const std::string &file)
+{
+    std::vector<std::string> d = svg_strokes(zol_read_file(file));
+    return d.empty() ? "" : d[0];
+}
+
+// The system's encoder writes the addresses; the model must land on them.
+TEST(RenderTest, ModelFollowsTheEncoder)
+{
+    TmpDir tmp;
+    const std::string dir = tmp.path;
+    zol_start();
+    lgpen(-1);
+    lgmov(1023, 779);                               // every byte changes
+    lgpen(1);
+    lgmov(1023, 760);                               // Lo-Y alone
+    lgmov(33, 760);                                 // Hi-X brings Lo-Y along
+    lgmov(33, 0);                                   // Hi-Y and Lo-Y
+    lgmov(33, 0);                                   // the same point: a dot under the line
+    lgpen(-1);
+    lgmov(500, 400);
+    lgpen(1);
+    lgmov(500, 400);                                // a dot on its own
+    std::string bytes = zol_tek_flush();
+    zol_reset();
+    ASSERT_EQ(render_bytes(bytes, dir), 1);
+    EXPECT_EQ(svg_path(dir + "r.svg"), "M 1023 779 L 1023 760 L 33 760 L 33 0 ");
+    EXPECT_NE(zol_read_file(dir + "r.svg").find("stroke:none;fill-rule:nonzero"), std::string::npos)
+        << "the dot is filled";
+}
+
+TEST(RenderTest, PagesOfAStream)
+{
+    const std::string GS = "\x1d", US = "\x1f", CLR = "\x1b\x0c";
+    const std::string line = GS + " `!@" + " `\"@" + US;   // (32,0) to (64,0)
+    struct Case { std::string bytes; bool every; int page; int written; const char *files; const char *why; };
+    const Case kCases[] = {
+        {"Page command: " + CLR + line + CLR, false, 0, 1, "r.svg", "a prompt alone and the closing clear: no pages"},
+        {line + CLR + line + CLR + line, false, 0, 3, "r-1.svg r-2.svg r-3.svg", "cleared at once: still a page"},
+        {line + "\x1b\x1a" + line, false, 0, 1, "r.svg", "the graphic input request is passed over"},
+        {CLR + CLR + line, true, 0, 2, "r-1.svg r-2.svg", "a graphics file's blank page counts"},
+        {CLR + "text only", false, 0, 0, "", "text alone is no page"},
+        {line + CLR + line + CLR + line, false, 2, 1, "r.svg", "the second page alone, under OUT's name"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.why);
+        TmpDir tmp;
+        const std::string dir = tmp.path;
+        EXPECT_EQ(render_bytes(c.bytes, dir, c.every, c.page), c.written);
+        std::string files;
+        for (const char *f : {"r.svg", "r-1.svg", "r-2.svg", "r-3.svg", "r-4.svg"})
+            if (access((dir + f).c_str(), F_OK) == 0)
+                files += files.empty() ? f : std::string(" ") + f;
+        EXPECT_EQ(files, c.files);
+    }
+}
+
+//-----------------------------------------------------------------------------
+// Faults: a status and a message, never a crash
+//-----------------------------------------------------------------------------
+
+TEST(RenderTest, FaultsEndWithAStatus)
+{
+    TmpDir tmp;
+    const std::string dir = tmp.path;
+    std::string tek = dir + "empty.tek", notgf = dir + "text.gf";
+    std::FILE *f = std::fopen(tek.c_str(), "w");
+    std::fclose(f);
+    f = std::fopen(notgf.c_str(), "w");
+    std::fputs("not a graphics file\n", f);
+    std::fclose(f);
+    struct Case { std::string args; int status; const char *err; };
+    const Case kCases[] = {
+        {"", 1, "an input and -o OUT"},
+        {kDemo + " -o " + dir + "x.jpg", 1, "must end in .svg, .pdf or .png"},
+        {kDemo + " -o " + dir + "x.png --size 0x5", 1, "--size"},
+        {kDemo + " -o " + dir + "x.png --bogus", 1, "unknown option"},
+        {kDemo + " -o " + dir + "no/such/dir/x.png", 1, "cannot write"},
+        {dir + "missing.gf -o " + dir + "x.png", 2, "cannot be opened"},
+        {notgf + " -o " + dir + "x.png", 2, "is not a graphics file"},
+        {kDemo + " --page 9 -o " + dir + "x.png", 2, "ZoLfA - E"},
+        {"--tek " + tek + " -o " + dir + "x.png", 1, "nothing drawn"},
+        {"--tek " + dir + "missing.tek -o " + dir + "x.png", 1, "cannot read"},
+        {"--tek " + tek + " --page 2 -o " + dir + "x.png", 1, "no such page"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.args);
+        ShRun r = sh(kRender + " " + c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+}
+
+// Cut and damaged graphics files and streams of random bytes: the system's
+// errors and a status, never a crash or a hang.
+TEST(RenderTest, DamagedInputEndsCleanly)
+{
+    TmpDir tmp;
+    const std::string dir = tmp.path;
+    std::string good = zol_read_file(zol_gf("view_many"));
+    ASSERT_GT(good.size(), 1024u);
+    unsigned seed = 4711;
+    for (int i = 0; i < 24; ++i) {
+        std::string bad = good.substr(0, i < 12 ? 256 + 97 * i : good.size());
+        for (int k = 0; i >= 12 && k < 4; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            bad[256 + (seed >> 8) % (good.size() - 256)] = (char)(seed >> 20);
+        }
+        std::string gf = dir + "bad.gf", tek = dir + "bad.tek";
+        std::FILE *f = std::fopen(gf.c_str(), "wb");
+        std::fwrite(bad.data(), 1, bad.size(), f);
+        std::fclose(f);
+        f = std::fopen(tek.c_str(), "wb");
+        std::fwrite(bad.data() + 256, 1, bad.size() - 256, f);   // any bytes as a stream
+        std::fclose(f);
+        SCOPED_TRACE("case " + std::to_string(i));
+        ShRun r = sh("timeout 20 " + kRender + " " + gf + " -o " + dir + "x.svg");
+        EXPECT_TRUE(r.status == 0 || r.status == 1 || r.status == 2) << r.status << r.err;
+        r = sh("timeout 20 " + kRender + " --tek " + tek + " -o " + dir + "x.png");
+        EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << r.err;
+    }
+}
+
+} // namespace
