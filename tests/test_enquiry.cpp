@@ -33,7 +33,7 @@ TEST(Enquiry, CurrentPointInEitherMode)
     EXPECT_DOUBLE_EQ(x, 20);
     EXPECT_DOUBLE_EQ(y, 30);
     EXPECT_EQ(st, 0);
-    EXPECT_EQ(lgbc2d.mode, 2) << "the enquiry leaves the mode alone";
+    EXPECT_EQ(lgbc2d.mode, MODE_USER) << "the enquiry leaves the mode alone";
 
     grseg(120, 30);                                  // past the right edge of the page
     grcoor(&x, &y, &st);
@@ -43,7 +43,7 @@ TEST(Enquiry, CurrentPointInEitherMode)
     EXPECT_DOUBLE_EQ(x, 12);
     EXPECT_DOUBLE_EQ(y, 3);
     EXPECT_EQ(st, 2);
-    EXPECT_EQ(lgbc2d.mode, 0);
+    EXPECT_EQ(lgbc2d.mode, MODE_GRAPHIC);
 
     grmov(50, 5);
     utmov(1, -1);                                    // below the user window

@@ -55,7 +55,7 @@ TEST(Figures, CirclesInGraphicUnits)
         EXPECT_EQ(v.back().x1, c.x0) << "closed";
         EXPECT_EQ(v.back().y1, c.y0);
         expect_pen_at(50, 50);
-        EXPECT_EQ(lgbc2d.mode, 0);
+        EXPECT_EQ(lgbc2d.mode, MODE_GRAPHIC);
     }
     // The mirror image through the centre: the vertex of -r is that of r turned
     // half round.
@@ -79,7 +79,7 @@ TEST(Figures, CirclesInUserUnits)
         utcer(1, 0, nullptr);
     });
     EXPECT_EQ(got, want);
-    EXPECT_EQ(lgbc2d.mode, 2);
+    EXPECT_EQ(lgbc2d.mode, MODE_USER);
     double u, v;
     int st;
     utcoor(&u, &v, &st);

@@ -242,7 +242,7 @@ TEST(Graphs, FunctionPlots)
             EXPECT_EQ(g_calls.back(), c.calls.back()) << "exactly hi";
         }
         EXPECT_EQ(ulterr(), c.err);
-        EXPECT_EQ(lgbc2d.mode, 2);
+        EXPECT_EQ(lgbc2d.mode, MODE_USER);
     }
     // The picture: a polyline from (lo, f(lo)) to (hi, f(hi)).
     page();

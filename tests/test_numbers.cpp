@@ -14,7 +14,8 @@
 
 namespace {
 
-const std::string E = "x10\x02";   // the multiplication sign and the raise code
+const std::string SUP(1, (char)TXT_SUP);   // the raise code before an exponent
+const std::string E = "x10" + SUP;         // the multiplication sign, then the exponent
 
 // A conversion's result: the text when the length is positive, else "#" and
 // the length.
@@ -114,8 +115,8 @@ TEST(Numbers, TextsDrawn)
         {[](int *l) { return numint(1, -7, l, 20, 50, 1, 0); }, "-7", "integer"},
         {[](int *l) { return numint(1, LLONG_MIN, l, 20, 50, 1, 0); }, "-9223372036854775808",
          "the most negative integer"},
-        {[](int *l) { return numesp(1, 10, 3, l, 20, 50, 1, 0); }, "10\x02" "3", "a power"},
-        {[](int *l) { return numesp(1, 10, -3, l, 20, 50, 1, 0); }, "10\x02" "-3", "a negative power"},
+        {[](int *l) { return numesp(1, 10, 3, l, 20, 50, 1, 0); }, "10" + SUP + "3", "a power"},
+        {[](int *l) { return numesp(1, 10, -3, l, 20, 50, 1, 0); }, "10" + SUP + "-3", "a negative power"},
     };
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.why);
@@ -150,7 +151,7 @@ TEST(Numbers, Justification)
     // four characters back.
     int len = 0;
     std::vector<TekVec> got = drawn([&] { numesp(-1, 10, 3, &len, 100, 80, 1.5, 0); });
-    EXPECT_EQ(got, text_at("10\x02" "3", 100 - 4 * w, 80, 1.5, 0));
+    EXPECT_EQ(got, text_at("10" + SUP + "3", 100 - 4 * w, 80, 1.5, 0));
 }
 
 TEST(Numbers, ResultsOfTheDrawing)

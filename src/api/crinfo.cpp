@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int LG_MODE_GRAPHIC = 0;
-constexpr int LG_MODE_USER    = 2;
-
 // cur[m] and pos_code[m], brought up to the pen position first when the last
 // drawing call used another mode.
 void lg_coor(int m, double *x, double *y, int *status)
@@ -35,12 +32,12 @@ void lg_coor(int m, double *x, double *y, int *status)
 
 extern "C" void grcoor(double *x, double *y, int *status)
 {
-    lg_coor(LG_MODE_GRAPHIC, x, y, status);
+    lg_coor(MODE_GRAPHIC, x, y, status);
 }
 
 extern "C" void utcoor(double *x, double *y, int *status)
 {
-    lg_coor(LG_MODE_USER, x, y, status);
+    lg_coor(MODE_USER, x, y, status);
 }
 
 //-----------------------------------------------------------------------------

@@ -19,15 +19,6 @@
 
 namespace {
 
-constexpr int LG_OP_MOVE = 0;         // lgploi actions
-constexpr int LG_OP_LINE = 1;
-constexpr int LG_OP_DASH = 4;
-constexpr int LG_CT_LINEAR = 1;       // coordinate types
-constexpr int LG_CT_LOGX   = 2;
-constexpr int LG_CT_LOGY   = 3;
-constexpr int LG_CT_LOGXY  = 4;
-constexpr int LG_CT_POLAR  = 5;
-
 // Vertices of a circle or ellipse at most: trunc(2 pi S + 2) reaches it only
 // for a size S above 15,915 graphic units (16 m with the millimetre unit, more
 // than the largest page); a larger figure keeps this many, so it cannot stall.
@@ -40,10 +31,10 @@ constexpr double LG_LOG_GUARD   = 1e-38;   // stands for a value <= 0 on a log a
 int lg_line_op(int style, const int *pattern)
 {
     if (style >= 0)
-        return LG_OP_LINE;
+        return PL_LINE;
     if (pattern)
         deftrt(pattern);
-    return LG_OP_DASH;
+    return PL_DASH;
 }
 
 // trunc(2 pi size + 2), bounded.
@@ -69,12 +60,12 @@ void lg_user_scales()
 void lg_figure(bool user, bool ellipse, double a, double e, double phi, int style,
                const int *pattern)
 {
-    if (user && lgbc2d.coord_type != LG_CT_LINEAR) {
-        lgerr(24);
+    if (user && lgbc2d.coord_type != COORD_LIN) {
+        lgerr(ERR_COORDINATES);
         return;
     }
     if (ellipse && !(e >= 0 && e < 1)) {         // !(...) also refuses NaN
-        lgerr(81);
+        lgerr(ERR_ELLIPSE);
         return;
     }
     if (!std::isfinite(a) || !std::isfinite(phi))
@@ -234,8 +225,8 @@ extern "C" void ut_graf_scala(const double *x, const double *y, int n, int scale
     if (n <= 1)
         return;
     int t = lgbc2d.coord_type;
-    bool logx = t == LG_CT_LOGX || t == LG_CT_LOGXY;
-    bool logy = t == LG_CT_LOGY || t == LG_CT_LOGXY;
+    bool logx = t == COORD_LOG_X || t == COORD_LOG_LOG;
+    bool logy = t == COORD_LOG_Y || t == COORD_LOG_LOG;
     double xmin, xmax, ymin, ymax;
     if (scale > 0) {
         (logx ? lgfmm_log : lgfmm)(x, n, &xmin, &xmax);
@@ -244,14 +235,14 @@ extern "C" void ut_graf_scala(const double *x, const double *y, int n, int scale
             (logx ? lgarrestr_log : lgarrestr)(xmin, xmax, &xmin, &xmax);
             (logy ? lgarrestr_log : lgarrestr)(ymin, ymax, &ymin, &ymax);
         }
-        utarea(xmin, xmax, ymin, ymax);          // an empty range: error 5, the window stays
+        utarea(xmin, xmax, ymin, ymax);          // an empty range: ERR_USER_WINDOW, the window stays
     } else {
         xmin = lgbc2d.win[2][0];
         xmax = lgbc2d.win[2][1];
         ymin = lgbc2d.win[2][2];
         ymax = lgbc2d.win[2][3];
     }
-    if (t < LG_CT_LINEAR || t > LG_CT_POLAR)
+    if (t < COORD_LIN || t > COORD_POLAR)
         return;
 
     // The guarded point i: values a log axis or a radius cannot take replaced.
@@ -262,11 +253,11 @@ extern "C" void ut_graf_scala(const double *x, const double *y, int n, int scale
             *gx = LG_LOG_GUARD;
         if (logy && !(*gy > 0))
             *gy = LG_LOG_GUARD;
-        if (t == LG_CT_POLAR && !(*gx >= 0))
+        if (t == COORD_POLAR && !(*gx >= 0))
             *gx = 0;
     };
     double px, py;                               // the point drawn last
-    if (t == LG_CT_LINEAR) {
+    if (t == COORD_LIN) {
         px = x[0];                               // the graph rises from the lower edge
         py = ymin;
     } else {
@@ -284,7 +275,7 @@ extern "C" void ut_graf_scala(const double *x, const double *y, int n, int scale
 extern "C" void utlin(const double *x, const double *y, long n, int style)
 {
     if ((unsigned)style > 4)
-        lgerr(22);
+        lgerr(ERR_LINE_STYLE);
     if (n <= 1)
         return;
     utmov(x[0], y[0]);
@@ -303,15 +294,15 @@ extern "C" void utlin(const double *x, const double *y, long n, int style)
 extern "C" void funrea(double (*f)(double), double xa, double xb, int density, int style,
                        const int *pattern)
 {
-    if (lgbc2d.coord_type != LG_CT_LINEAR)
-        lgerr(21);                               // the plot is drawn all the same
-    lgbc2d.mode = 2;
+    if (lgbc2d.coord_type != COORD_LIN)
+        lgerr(ERR_FUNCTION_PLOT);                // the plot is drawn all the same
+    lgbc2d.mode = MODE_USER;
     int op = lg_line_op(style, pattern);
     double lo = xa < xb ? xa : xb, hi = xa < xb ? xb : xa;
-    lgplot(LG_OP_MOVE, lo, f(lo));               // also prepares the user scales
+    lgplot(PL_MOVE, lo, f(lo));               // also prepares the user scales
     int k = density < 1 ? 1 : density > LG_FUN_NSTEP ? LG_FUN_NSTEP : density;
     if (k != density)
-        lgerr(25);
+        lgerr(ERR_DENSITY);
     double step = lgbccs.fstep[k - 1] * lgbc2d.inv_scale_x;
     // Twice the whole steps: the loop reaches hi with room to spare.
     double whole = std::trunc((hi - lo) / step);
@@ -365,7 +356,7 @@ extern "C" void lgfmax(const double *a, long n, double *max)
 // sump[k] (k >= 1) holds the sum of a completed block of 2^(k-1) elements;
 // the levels present after i elements are the 1 bits of i. A count that fits
 // a long has at most 63 bits, so the 64 levels never run out (the error for
-// that, 49, cannot arise).
+// that, ERR_SUM, cannot arise).
 static_assert(sizeof(long) * 8 <= 64, "one accumulator level per bit of the count");
 
 extern "C" void lgfsum(const double *a, long n, double *sum)

@@ -2,7 +2,8 @@
 // powers with a raised exponent, drawn as stroke text with a justification.
 // No library formatting: digits are generated here, from the right end of the
 // caller's buffer, and the text is then moved to its start. Exponents follow
-// text control code 2 (smaller and raised); the end of the string lowers them.
+// the text control code TXT_SUP (smaller and raised); the end of the string
+// lowers them.
 // A value that is not finite writes nothing (its conversion does not fit).
 // Records: lgbcsa (pitch, size, angle), lgbc2d.mode.
 #include "text/numeri.h"
@@ -13,13 +14,13 @@
 #include "core/zolcmn.h"
 #include "input/stpiot.h"
 #include "plot/genplt.h"
+#include "text/string.h"
 
 namespace {
 
-constexpr char LG_TXT_RAISE = 2;      // text control code: smaller and raised
 constexpr int  LG_NUM_BUF   = 40;     // numrea's text buffer
 constexpr int  LG_INT_BUF   = 20;     // numint's: the most negative 64-bit integer fits
-constexpr int  LG_ESP_BUF   = 28;     // numesp's: base, code 2, exponent
+constexpr int  LG_ESP_BUF   = 28;     // numesp's: base, TXT_SUP, exponent
 constexpr int  LG_MAX_DEC   = 15;     // decimals of numrea's exponent form at most
 constexpr int  LG_BIG_DEC   = 14;     // decimals of a value too large for fixed point
 
@@ -138,7 +139,7 @@ int lgcrex(int decimals, char *buf, int size, double value)
     int t = lgcrea(decimals, buf, size, m);
     if (t < 0)
         return 0;
-    const char times_ten[4] = {'x', '1', '0', LG_TXT_RAISE};
+    const char times_ten[4] = {'x', '1', '0', (char)TXT_SUP};
     if (size - t < (int)sizeof times_ten)
         return -t;
     std::memcpy(buf + t, times_ten, sizeof times_ten);
@@ -162,8 +163,8 @@ int lgwnum(const char *text, int len, int just, double x, double y, double size,
     double w = lgbcsa.char_pitch * lgbcsa.text_size;
     double c = std::cos(lgbcsa.text_angle), s = std::sin(lgbcsa.text_angle);
     double k = just < 0 ? 1.0 : just == 0 ? 0.5 : 0.0;
-    lgbc2d.mode = 0;
-    lgplot(0, x - k * len * w * c, y - k * len * w * s);
+    lgbc2d.mode = MODE_GRAPHIC;
+    lgplot(PL_MOVE, x - k * len * w * c, y - k * len * w * s);
     return stralf(text, len, size, angle);
 }
 
@@ -202,7 +203,7 @@ extern "C" int numesp(int just, int base, int exponent, int *len, double x, doub
 {
     char buf[LG_ESP_BUF];
     int k = lgcint(base, buf, LG_ESP_BUF);      // an int has at most 11 characters
-    buf[k] = LG_TXT_RAISE;
+    buf[k] = (char)TXT_SUP;
     int m = lgcint(exponent, buf + k + 1, LG_ESP_BUF - 1 - k);
     *len = k + 1 + m;
     return lgwnum(buf, *len, just, x, y, size, angle);
