@@ -8,6 +8,7 @@
 // function-plot step that is not positive) draw no more than the first move.
 // Records: lgbc2d (mode, windows, scales, coordinate type), lgbccs (pi, angle
 // constants, function-plot steps), lgbcge.radians, sump.
+#include <cassert>
 #include <climits>
 #include <cmath>
 
@@ -376,6 +377,7 @@ extern "C" void lgfsum(const double *a, long n, double *sum)
         int k = 2;
         for (; ((i >> (k - 1)) & 1) == 0; ++k)
             sump[k] = sump[k] + sump[k - 1];     // two equal blocks merge, the carry moves up
+        assert(k <= 64);                         // i has at most 63 bits
         sump[k] = sump[k - 1];                   // the merged block parks at its level
         if (k > top)
             top = k;

@@ -8,6 +8,7 @@
 // Records: lgbcsa (pitch, size, angle), lgbc2d.mode.
 #include "text/numeri.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -195,6 +196,7 @@ extern "C" int numint(int just, long long value, int *len, double x, double y, d
 {
     char buf[LG_INT_BUF];
     *len = lgcint(value, buf, LG_INT_BUF);
+    assert(*len > 0);                            // 20 bytes hold every 64-bit integer
     return lgwnum(buf, *len, just, x, y, size, angle);
 }
 
@@ -205,6 +207,7 @@ extern "C" int numesp(int just, int base, int exponent, int *len, double x, doub
     int k = lgcint(base, buf, LG_ESP_BUF);      // an int has at most 11 characters
     buf[k] = (char)TXT_SUP;
     int m = lgcint(exponent, buf + k + 1, LG_ESP_BUF - 1 - k);
+    assert(k > 0 && m > 0);                      // two ints and the code fit the buffer
     *len = k + 1 + m;
     return lgwnum(buf, *len, just, x, y, size, angle);
 }
