@@ -7,12 +7,12 @@
 // their own (loop_*), so that callgrind counting only inside one of them
 // (--toggle-collect='*loop_utseg*') gives the instructions per call without
 // the set-up.
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "bench_start.h"
 #include "text/numeri.h"
@@ -150,6 +150,6 @@ void BM_NumreaText(benchmark::State &state)
 }
 BENCHMARK(BM_NumreaText)->Iterations(NCALL);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -21,7 +21,7 @@ void page()
     grmov(0, 0);
 }
 
-}  // namespace
+} // namespace
 
 TEST(Enquiry, CurrentPointInEitherMode)
 {

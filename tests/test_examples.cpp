@@ -2,14 +2,14 @@
 // end, and its picture holds what the example is about.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tekdec.h"
 #include "zoltest.h"
@@ -109,7 +109,7 @@ TekPic one_page(const std::string &name, const std::string &input = "")
     return p;
 }
 
-}  // namespace
+} // namespace
 
 void PrintTo(const TekVec &v, std::ostream *os) { *os << tek_show(v); }
 

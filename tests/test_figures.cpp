@@ -33,7 +33,7 @@ void expect_pen_at(double x, double y)
     EXPECT_DOUBLE_EQ(cy, y);
 }
 
-}  // namespace
+} // namespace
 
 void PrintTo(const TekVec &v, std::ostream *os) { *os << tek_show(v); }
 

@@ -43,7 +43,7 @@ double square(double x)
     return x * x / 10;
 }
 
-}  // namespace
+} // namespace
 
 void PrintTo(const TekVec &v, std::ostream *os) { *os << tek_show(v); }
 

@@ -44,7 +44,7 @@ std::vector<TekVec> text_at(const std::string &s, double x, double y, double siz
     }, ratio);
 }
 
-}  // namespace
+} // namespace
 
 void PrintTo(const TekVec &v, std::ostream *os) { *os << tek_show(v); }
 

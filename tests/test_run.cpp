@@ -3,10 +3,10 @@
 // advance, and the data file read again by a refused inizio.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <dirent.h>
 #include <termios.h>
-
-#include <string>
 
 #include "pty.h"
 #include "tekdec.h"
@@ -44,7 +44,7 @@ int open_fds()
     return n;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Run, NothingBeforeTheStartNorAfterTheEnd)
 {

@@ -42,7 +42,7 @@ double sum(const std::vector<double> &a)
     return s;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Utils, MinMaxMean)
 {

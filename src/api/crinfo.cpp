@@ -22,7 +22,7 @@ void lg_coor(int m, double *x, double *y, int *status)
     *status = lgbc2d.pos_code[m];
 }
 
-}  // namespace
+} // namespace
 
 //-----------------------------------------------------------------------------
 // [SECTION] Current point

@@ -95,7 +95,7 @@ void lg_figure(bool user, bool ellipse, double a, double e, double phi, int styl
     (user ? utmov : grmov)(cx, cy);
 }
 
-}  // namespace
+} // namespace
 
 //-----------------------------------------------------------------------------
 // [SECTION] Circles and ellipses
@@ -188,7 +188,7 @@ double lg_round_to(double v, int k, bool up)
 // floor(log10 v) of a positive finite v.
 inline int lg_decade(double v) { return (int)std::floor(std::log10(v)); }
 
-}  // namespace
+} // namespace
 
 extern "C" int lgarrestr(double lo, double hi, double *rlo, double *rhi)
 {
@@ -427,7 +427,7 @@ int lg_trunc_int(double v)
     return (int)v;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" void gragms(double degrees, int *deg, int *min, int *sec, int *csec)
 {

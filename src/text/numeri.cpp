@@ -35,7 +35,7 @@ inline int lg_to_front(char *buf, int size, int n)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 //-----------------------------------------------------------------------------
 // [SECTION] Conversions
