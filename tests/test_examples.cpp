@@ -90,10 +90,11 @@ bool has(const std::vector<TekVec> &v, const TekVec &want)
     return false;
 }
 
+// The terminal's cross-hair report: the key, then Hi-X, Lo-X, Hi-Y, Lo-Y.
 std::string gin_report(char key, int x, int y)
 {
-    return {key, (char)(0x20 | (x >> 5)), (char)(0x40 | (x & 31)), (char)(0x20 | (y >> 5)),
-            (char)(0x60 | (y & 31))};
+    return {key, (char)(TEK_HI | (x >> 5)), (char)(TEK_LOX | (x & 31)), (char)(TEK_HI | (y >> 5)),
+            (char)(TEK_LOY | (y & 31))};
 }
 
 // One page drawn, then the end's clear: status 0, no stray bytes, no message.

@@ -135,7 +135,7 @@ TEST(Run, PausesOfARun)
     EXPECT_EQ(t.wait_exit(), 0);
     const std::string &out = t.output();
     EXPECT_EQ(count_of(out, kPrompt), 4);
-    EXPECT_LT(out.find(kPrompt), out.find('\x1d')) << "the first pause before any Tek byte";
+    EXPECT_LT(out.find(kPrompt), out.find((char)TEK_GS)) << "the first pause before any Tek byte";
 
     TekPic p = tek_decode(out);
     EXPECT_EQ(p.clears, 4) << "page 1, 2, 3 and the end";
