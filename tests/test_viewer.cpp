@@ -26,6 +26,9 @@ namespace {
 
 const std::string kViewer = std::string(ZOL_BINARY_DIR) + "/zolfa";
 
+// The dialogue line that opens fixture NAME from the viewer's directory.
+std::string fil(const std::string &name) { return "FIL " + name + ".gf"; }
+
 size_t count_of(const std::string &s, const std::string &what)
 {
     size_t n = 0;
@@ -68,13 +71,16 @@ const tcflag_t kCooked = [] {
     return t.c_lflag;
 }();
 
+// The viewer runs in the fixtures' directory, so that a FIL line names a
+// fixture by its file name (fil): an absolute path, which grows with the
+// checkout's, would not fit the dialogue's line.
 class Viewer {
 public:
     Pty t;
     bool editor = true;       // dialogue lines through the line editor
     bool start(const std::string &file, const std::string &data = zol_variant("view_editor"))
     {
-        return t.spawn({kViewer, file}, {"ZOLFA=" + data});
+        return t.spawn({kViewer, file}, {"ZOLFA=" + data}, nullptr, ZOL_TEST_GF);
     }
     // One dialogue line, once the reader waits for it. The editor discards
     // what was typed before it started ("\e[K" says it has); the plain
@@ -218,7 +224,7 @@ TEST(ViewerTest, OptionsFromThePagePromptOpenAnotherFile)
     ASSERT_TRUE(v.open());
     ASSERT_TRUE(v.page("\r"));
     ASSERT_TRUE(v.page("o"));
-    ASSERT_TRUE(v.open({"FIL " + zol_gf("view_many")}));
+    ASSERT_TRUE(v.open({fil("view_many")}));
     ASSERT_TRUE(v.t.expect("12 page(s)"));
     ASSERT_TRUE(v.page("=", "12"));
     ASSERT_TRUE(v.page("o"));                          // options again, same file: no question
@@ -236,10 +242,10 @@ TEST(ViewerTest, EveryOpeningResult)
     ASSERT_TRUE(v.start("/nonexistent/file.gf"));
     ASSERT_TRUE(v.option("FIN"));                      // 1: cannot be opened
     ASSERT_TRUE(v.t.expect("/nonexistent/file.gf cannot be opened"));
-    ASSERT_TRUE(v.option("FIL " + zol_gf("view_alien")));
+    ASSERT_TRUE(v.option(fil("view_alien")));
     ASSERT_TRUE(v.option("FIN"));                      // 2: not ours
     ASSERT_TRUE(v.t.expect("is not a graphics file of this system"));
-    ASSERT_TRUE(v.option("FIL " + zol_gf("view_three")));
+    ASSERT_TRUE(v.option(fil("view_three")));
     ASSERT_TRUE(v.option("FIN"));
     ASSERT_TRUE(v.answer("n"));                        // 3: declined
     ASSERT_TRUE(v.option("FIN"));                      // the same name again
@@ -486,12 +492,12 @@ TEST(ViewerTest, DefaultFileNameAndExtraArguments)
     fwrite(bytes.data(), 1, bytes.size(), f);
     fclose(f);
 
-    for (const char *args : {"", " " "/nonexistent/x.gf"}) {
+    for (bool extra : {false, true}) {
         Viewer v;
-        std::string cmd = std::string("cd ") + dir + " && exec " + kViewer;
-        if (*args)
-            cmd += std::string(" grafic.dat") + args;   // only the first argument counts
-        ASSERT_TRUE(v.t.spawn({"/bin/sh", "-c", cmd}, {"ZOLFA=" + zol_variant("view_editor")}));
+        std::vector<std::string> argv{kViewer};
+        if (extra)                                     // only the first argument counts
+            argv.insert(argv.end(), {"grafic.dat", "/nonexistent/x.gf"});
+        ASSERT_TRUE(v.t.spawn(argv, {"ZOLFA=" + zol_variant("view_editor")}, nullptr, dir));
         ASSERT_TRUE(v.open());
         EXPECT_NE(v.t.output().find("Graphics file grafic.dat"), std::string::npos);
         ASSERT_TRUE(v.page("q"));
