@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
@@ -23,16 +24,7 @@ double g_x[NPTS], g_y[NPTS];
 // path of points that wanders over the page (so the address bytes vary).
 void start()
 {
-    static FILE *null_out = std::fopen("/dev/null", "wb");
-    lg_reset_records();
-    setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lg_open_data(1);
-    lginit();
-    lgbcio.tek = null_out;
-    lgbcio.err = null_out;
-    lgbcio.out = null_out;
-    lggraf.tek_pen = TEK_PEN_UNKNOWN;
-    defpag(256, 195);
+    zol_bench_start();
     for (int i = 0; i < NPTS; ++i) {
         g_x[i] = 128 + 110 * std::sin(i * 0.37) * std::cos(i * 0.011);
         g_y[i] = 97 + 85 * std::cos(i * 0.23);

@@ -1,7 +1,11 @@
 /* zolfa.h -- plotting library for Tektronix 4010 terminals.
 ** Draws in page (graphic) units or user units; text in a stroke font.
 ** Every int result is 0 or the number of the error raised, unless a routine
-** says otherwise. Defaults and texts come from zolfa.dat in $ZOLFA. */
+** says otherwise. Defaults and texts come from zolfa.dat in $ZOLFA. Angles
+** are in the unit chosen by angoli (degrees unless the data file says
+** otherwise). A dash pattern is an int array ended by 0: > 0 drawn, < 0 gap,
+** in graphic units; a drawing routine given a NULL pattern (or one starting
+** with 0) keeps the current one. Plain C: compiles as C99 and as C++. */
 #ifndef ZOLFA_H
 #define ZOLFA_H
 
@@ -9,28 +13,102 @@
 extern "C" {
 #endif
 
-/* Errors (enquiries). */
-void errsta(int reset);                     /* print the error total; reset != 0 zeroes counters */
-int  numerr(int n);                         /* occurrences of error n, -1 outside 1..81 */
-int  ulterr(void);                          /* number of the last error raised */
+/* Drawing run and pages. */
+int  inizio(void);                          /* open the drawing and page 1; 9: already open */
+void pagina(void);                          /* end the page (pause), begin the next */
+void canpag(void);                          /* the same as pagina */
+void fine(void);                            /* end the drawing: last pause (a key), clear */
+void svuota(void);                          /* send the buffered output now */
+void retpag(void);                          /* outline of the page */
+void paglim(double *width, double *height); /* page size, graphic units */
 
 /* Page, window and device settings. */
 int  defpag(double width, double height);   /* page size, graphic units; 2 refused */
-void defgrl(double xmin, double xmax, double ymin, double ymax); /* graphic window */
+void defgrl(double xmin, double xmax, double ymin, double ymax); /* graphic window shown */
 void defcen(double x, double y);            /* picture centre, graphic units */
 void defsch(double x0, double x1, double y0, double y1); /* screen window, device units */
 void deffat(double f);                      /* scale factor, both axes */
 void defftx(double f);                      /* scale factor along x */
 void deffty(double f);                      /* scale factor along y */
-void defrot(double angle);                  /* picture rotation, current angle unit */
+void defrot(double angle);                  /* picture rotation */
 void defris(int r);                         /* fitting mode -2..2 */
 void defdim(int n);                         /* screen size 1..10 */
 void defqlt(int q);                         /* output quality */
 void defbat(int on);                        /* batch mode: no page pauses */
-void deferr(int n, int action, int show, int count); /* handling of error n */
+void deferr(int n, int action, int show, int count); /* handling of error n: 'E' 'F' 'C' */
 void angoli(int unit);                      /* 0 radians, else degrees */
 void coord(int type);                       /* 1 lin, 2 log x, 3 log y, 4 log-log, 5 polar */
 void schlim(double *x0, double *x1, double *y0, double *y1); /* current screen window */
+
+/* Drawing primitives: gr* in graphic units, ut* in user units; *r relative.
+** Each returns 0 or the error raised (window, conversion). */
+int  grmov(double x, double y);             /* move to (x, y) */
+int  grseg(double x, double y);             /* line to (x, y) */
+int  grpun(double x, double y);             /* point at (x, y) */
+int  grsim(double x, double y);             /* marker at (x, y) */
+int  grtrt(double x, double y);             /* dashed line to (x, y) */
+int  grtra(double x, double y, const int *pattern);    /* dashed line, pattern first */
+int  grmovr(double dx, double dy);          /* move by (dx, dy) */
+int  grsegr(double dx, double dy);          /* line by (dx, dy) */
+int  grpunr(double dx, double dy);          /* point at the current point + (dx, dy) */
+int  grsimr(double dx, double dy);          /* marker there */
+int  grtrtr(double dx, double dy);          /* dashed line by (dx, dy) */
+int  grtrar(double dx, double dy, const int *pattern); /* dashed line by (dx, dy), pattern */
+int  utmov(double x, double y);             /* move to (x, y) */
+int  utseg(double x, double y);             /* line to (x, y) */
+int  utpun(double x, double y);             /* point at (x, y) */
+int  utsim(double x, double y);             /* marker at (x, y) */
+int  uttrt(double x, double y);             /* dashed line to (x, y) */
+int  uttra(double x, double y, const int *pattern);    /* dashed line, pattern first */
+int  utmovr(double dx, double dy);          /* move by (dx, dy) from the last user point */
+int  utsegr(double dx, double dy);          /* line by (dx, dy) */
+int  utpunr(double dx, double dy);          /* point at the last user point + (dx, dy) */
+int  utsimr(double dx, double dy);          /* marker there */
+int  uttrtr(double dx, double dy);          /* dashed line by (dx, dy) */
+int  uttrar(double dx, double dy, const int *pattern); /* dashed line by (dx, dy), pattern */
+int  grarea(double xmin, double xmax, double ymin, double ymax); /* graphic area; 4, 3 */
+int  utarea(double xmin, double xmax, double ymin, double ymax); /* user window; 5 */
+
+/* Current point, cursor and zoom (status: 0 inside the window, else 1 left,
+** 2 right, 4 below, 8 above, summed). */
+void grcoor(double *x, double *y, int *status);  /* current point, graphic units */
+void utcoor(double *x, double *y, int *status);  /* current point, user units */
+void grcur(double *x, double *y, char *key);     /* wait for the cross-hair: key, position */
+void utcur(double *x, double *y, char *key);     /* the same in user units */
+void grzoom(double *x1, double *x2, double *y1, double *y2, char *key); /* device corners */
+void utzoom(double *x1, double *x2, double *y1, double *y2, char *key); /* in user units */
+
+/* Circles and ellipses around the current point; style < 0 dashed with pattern. */
+void grcer(double r, int style, const int *pattern);      /* circle, graphic units */
+void utcer(double r, int style, const int *pattern);      /* circle, user units; 24 not linear */
+void grellisse(double a, double e, double phi, int style, const int *pattern); /* centre x - e */
+void utellisse(double a, double e, double phi, int style, const int *pattern); /* user units */
+
+/* Data graphs, scaling and function plots (user coordinates). */
+void ut_graf_scala(const double *x, const double *y, int n, int scale); /* 1 fit, 2 rounded */
+void utlin(const double *x, const double *y, long n, int style);  /* 1 line 2 pts 3 marks 4 dash */
+void funrea(double (*f)(double), double xa, double xb, int density, int style, /* f on [xa, xb], */
+            const int *pattern);                                                /* density 1..21 */
+void lgfmm(const double *a, long n, double *min, double *max);     /* range; 0, 0 when n <= 0 */
+void lgfmm_log(const double *a, long n, double *min, double *max); /* range of a > 0; else 1, 1 */
+int  lgarrestr(double lo, double hi, double *rlo, double *rhi);    /* round out; -1 empty */
+int  lgarrestr_log(double lo, double hi, double *rlo, double *rhi); /* round out to 1 digit */
+
+/* Numeric utilities. */
+void   lgfmin(const double *a, long n, double *min);  /* smallest; 0 when n <= 0 */
+void   lgfmax(const double *a, long n, double *max);  /* largest; 0 when n <= 0 */
+void   lgfsum(const double *a, long n, double *sum);  /* pairwise sum; not reentrant */
+void   lgfmed(const double *a, long n, double *mean); /* mean (n = 0: 0 / 0) */
+double gmsgra(int deg, int min, int sec, int csec);   /* deg, min, sec, 1/100 s to degrees */
+double gmsrad(int deg, int min, int sec, int csec);   /* the same to radians */
+void   gragms(double degrees, int *deg, int *min, int *sec, int *csec); /* and back */
+void   radgms(double radians, int *deg, int *min, int *sec, int *csec); /* from radians */
+double gradi(double radians);                         /* radians to degrees */
+double radian(double degrees);                        /* degrees to radians */
+double angrid(double angle);                          /* into [0, one turn) */
+int    lgsetb(unsigned char *flags, long k);          /* set flag k; its old state, -1 k < 0 */
+int    lgclrb(unsigned char *flags, long k);          /* clear flag k; its old state */
+int    lgstab(const unsigned char *flags, long k);    /* state of flag k (bit 0 of byte k) */
 
 /* Pen, line, marker and text settings. */
 void penna(int pen);                        /* select logical pen 1..255 */
@@ -44,48 +122,26 @@ void defmar(double xmin, double xmax, double ymin, double ymax);    /* text marg
 void deftbo(const double *stops, int n);    /* horizontal tab stops */
 void deftbv(const double *stops, int n);    /* vertical tab stops */
 
-/* Drawing run and pages. */
-int  inizio(void);                          /* open the drawing; 9: already open */
-void pagina(void);                          /* end the page (pause), begin the next */
-void canpag(void);                          /* the same as pagina */
-void fine(void);                            /* end the drawing: last pause, clear */
-void svuota(void);                          /* send the buffered output now */
-void retpag(void);                          /* outline of the page */
-void paglim(double *width, double *height); /* page size, graphic units */
-
-/* Drawing primitives: gr* in graphic units, ut* in user units; *r relative.
-** Each returns 0 or the error raised (window, conversion). */
-int  grmov(double x, double y);
-int  grseg(double x, double y);
-int  grpun(double x, double y);
-int  grsim(double x, double y);
-int  grtrt(double x, double y);
-int  grtra(double x, double y, const int *pattern);
-int  grmovr(double dx, double dy);
-int  grsegr(double dx, double dy);
-int  grpunr(double dx, double dy);
-int  grsimr(double dx, double dy);
-int  grtrtr(double dx, double dy);
-int  grtrar(double dx, double dy, const int *pattern);
-int  utmov(double x, double y);
-int  utseg(double x, double y);
-int  utpun(double x, double y);
-int  utsim(double x, double y);
-int  uttrt(double x, double y);
-int  uttra(double x, double y, const int *pattern);
-int  utmovr(double dx, double dy);
-int  utsegr(double dx, double dy);
-int  utpunr(double dx, double dy);
-int  utsimr(double dx, double dy);
-int  uttrtr(double dx, double dy);
-int  uttrar(double dx, double dy, const int *pattern);
-int  grarea(double xmin, double xmax, double ymin, double ymax); /* graphic area; 4, 3 */
-int  utarea(double xmin, double xmax, double ymin, double ymax); /* user window; 5 */
-
-/* Stroke text. */
+/* Stroke text at the current point (control codes 1..31 inside the text). */
 int  stralf(const char *text, int len, double size, double angle); /* 0, 14 or 16 */
 int  defdrs(double size, double angle);     /* text size and direction; 16 refused */
 void alfbet(int n);                         /* default alphabet 1..7 */
+
+/* Numbers at (x, y), graphic units; just < 0 ends there, 0 centres, > 0 starts
+** there; *len receives the text length (<= 0: did not fit, nothing drawn).
+** numrea: n >= 0 decimals (exponent form beyond 15 digits); n < 0 the exponent
+** form with -n - 1 decimals. numint: a 64-bit integer. numesp: base^exponent. */
+int  numrea(int just, int n, int *len, double x, double y, double value,      /* a real */
+            double size, double angle);
+int  numint(int just, long long value, int *len, double x, double y,          /* an integer */
+            double size, double angle);
+int  numesp(int just, int base, int exponent, int *len, double x, double y,   /* base^exponent */
+            double size, double angle);
+
+/* Errors (enquiries). */
+void errsta(int reset);                     /* print the error total; reset != 0 zeroes counters */
+int  numerr(int n);                         /* occurrences of error n, -1 outside 1..81 */
+int  ulterr(void);                          /* number of the last error raised */
 
 #ifdef __cplusplus
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# deps.sh -- install what building and testing ZoLfA needs on a fresh Debian
-# machine: a C++20 compiler, CMake, GoogleTest, Google Benchmark, cairo
-# and a monospaced font for the renderer; with
-# --fuzz also clang and its sanitizer run-time. Installs with apt-get when
-# run as root (or through sudo); otherwise says what is missing.
+# deps.sh -- install what building, testing and running ZoLfA needs on a
+# fresh Debian machine: a C++20 compiler, CMake, GoogleTest, Google
+# Benchmark, cairo and a monospaced font for the renderer, and xterm, whose
+# Tek window (xterm -t) shows the viewer (it installs without an X display;
+# it needs one only to run); with --fuzz also clang and its sanitizer
+# run-time. Installs with apt-get when run as root (or through sudo);
+# otherwise says what is missing.
 set -euo pipefail
-pkgs=(g++ cmake make libgtest-dev libbenchmark-dev pkg-config libcairo2-dev fonts-dejavu-core)
+pkgs=(g++ cmake make libgtest-dev libbenchmark-dev pkg-config libcairo2-dev fonts-dejavu-core xterm)
 if [[ "${1:-}" == "--fuzz" ]]; then
   pkgs+=(clang libclang-rt-14-dev)
 fi

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "pty.h"
 #include "zoltest.h"
 
 TEST(Keys, BytesAndSequencesDecode)
@@ -33,6 +34,45 @@ TEST(Keys, BytesAndSequencesDecode)
         zol_input(std::string(c.in, c.len));
         for (int k : c.keys)
             EXPECT_EQ(linux_getch(), k);
+    }
+}
+
+// Keys typed on a terminal in raw mode: a lone ESC is the key once nothing
+// follows it for a moment, without waiting for another key; bytes sent at
+// once still decode as one key, and a key typed just after a lone ESC is
+// the next key, not the rest of a sequence.
+TEST(Keys, LoneEscOnATerminal)
+{
+    struct Case { std::string first, then; int k1, k2; const char *why; };
+    const Case kCases[] = {
+        {"\x1b", "x", KEY_ESC, 'x', "ESC alone, then a key"},
+        {"\x1b", "\x1b[A", KEY_ESC, KEY_UP, "ESC alone, then a cursor key"},
+        {"\x1b[A", "x", KEY_UP, 'x', "a sequence sent at once"},
+        {"\x1bOP", "\x1b[17;2~", KEY_F1, KEY_SF6, "function keys sent at once"},
+        {"\x1bx", "", KEY_ESC, 'x', "ESC and a key at once: the key is pushed back"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.why);
+        Pty t;
+        ASSERT_TRUE(t.start([] {
+            zol_start();
+            lgbcio.in = stdin;
+            lg_raw_mode m;
+            lg_raw_enter(&m, 0);
+            for (int i = 0; i < 2; ++i) {
+                printf("[%d]", linux_getch());
+                fflush(stdout);
+            }
+            lg_raw_leave(&m);
+            return 0;
+        }));
+        ASSERT_TRUE(t.wait_lflag(0));
+        t.send(c.first);
+        // The first key is decoded before anything else is sent.
+        ASSERT_TRUE(t.expect("[" + std::to_string(c.k1) + "]", 3000)) << t.output();
+        t.send(c.then);
+        EXPECT_TRUE(t.expect("[" + std::to_string(c.k2) + "]", 3000)) << t.output();
+        EXPECT_EQ(t.wait_exit(), 0);
     }
 }
 

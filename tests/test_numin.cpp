@@ -14,9 +14,15 @@ namespace {
 
 constexpr int kEmpty = INT_MIN;   // field end = start - 1
 
+// The prompted entries read with the line editor (the keys are typed as on
+// a raw keyboard, CR ends a line) unless a test switches to the plain input.
 class NumberTest : public ::testing::Test {
 protected:
-    void SetUp() override { zol_start(); }
+    void SetUp() override
+    {
+        zol_start();
+        lggraf.ansi_input = 1;
+    }
 };
 
 int count_of(const std::string& s, const std::string& part)
@@ -191,6 +197,35 @@ TEST_F(NumberTest, IntegerEntry)
         EXPECT_EQ(v, c.value);
         EXPECT_EQ(count_of(cap.text(), "count (5) : "), c.prompts);
         EXPECT_EQ(lgbcer.entries[53].count, c.errors);
+    }
+}
+
+// With the terminal's own line input the answers come line by line; an
+// answer longer than the entry's buffer is cut there and the rest of its
+// line dropped, so that it is not taken for the next answer.
+TEST_F(NumberTest, EntryThroughThePlainInput)
+{
+    struct Case { std::string keys; int r; int64_t value; int prompts; const char *why; };
+    const Case kCases[] = {
+        {"\n", 0, 5, 1, "empty answer keeps the default"},
+        {"12\n", 2, 12, 1, "a number"},
+        {"abc\n-3\n", 2, -3, 2, "bad answer, asked again"},
+        {"1234567890123\n", 9, 123456789, 1, "cut to nine characters"},
+        {"", 0, 5, 1, "end of input"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.why);
+        lggraf.ansi_input = 0;
+        zol_input(c.keys.empty() ? "" : c.keys + "7\n");
+        int64_t v = 5;
+        StdoutCapture cap;
+        EXPECT_EQ(lgldln("count", &v), c.r);
+        EXPECT_EQ(v, c.value);
+        EXPECT_EQ(count_of(cap.text(), "count (5) : "), c.prompts);
+        EXPECT_EQ(cap.text().find("\x1b"), std::string::npos) << "no cursor sequence";
+        if (!c.keys.empty()) {
+            EXPECT_EQ(lgldln("next", &v), 1) << "the next answer is the next line";
+        }
     }
 }
 

@@ -26,6 +26,9 @@ namespace {
 
 const std::string kViewer = std::string(ZOL_BINARY_DIR) + "/zolfa";
 
+// The dialogue line that opens fixture NAME from the viewer's directory.
+std::string fil(const std::string &name) { return "FIL " + name + ".gf"; }
+
 size_t count_of(const std::string &s, const std::string &what)
 {
     size_t n = 0;
@@ -57,13 +60,27 @@ std::vector<int> screens(const std::string &out)
     return seen;
 }
 
+// The local modes of a fresh pseudo-terminal: canonical input with echo.
+const tcflag_t kCooked = [] {
+    termios t{};
+    int m = -1, sl = -1;
+    if (openpty(&m, &sl, nullptr, nullptr, nullptr) == 0)
+        tcgetattr(sl, &t);
+    close(m);
+    close(sl);
+    return t.c_lflag;
+}();
+
+// The viewer runs in the fixtures' directory, so that a FIL line names a
+// fixture by its file name (fil): an absolute path, which grows with the
+// checkout's, would not fit the dialogue's line.
 class Viewer {
 public:
     Pty t;
     bool editor = true;       // dialogue lines through the line editor
     bool start(const std::string &file, const std::string &data = zol_variant("view_editor"))
     {
-        return t.spawn({kViewer, file}, {"ZOLFA=" + data});
+        return t.spawn({kViewer, file}, {"ZOLFA=" + data}, nullptr, ZOL_TEST_GF);
     }
     // One dialogue line, once the reader waits for it. The editor discards
     // what was typed before it started ("\e[K" says it has); the plain
@@ -82,14 +99,16 @@ public:
         t.send(a + "\r");
         return true;
     }
-    // A page command: the key, and for = + - the number typed after it.
+    // A page command: the key, and for = + - the number typed after it,
+    // once the number reader waits: the editor has switched to raw mode
+    // ("\e[K"), the plain reader has the terminal's line input back.
     bool page(const std::string &key, const std::string &number = "")
     {
         if (!t.expect("Page command: ") || !t.wait_lflag(ECHO))
             return false;
         t.send(key);
         if (key == "=" || key == "+" || key == "-") {
-            if (!t.expect("\x1b[K"))
+            if (editor ? !t.expect("\x1b[K") : !t.wait_lflag(kCooked))
                 return false;
             t.send(number + "\r");
         }
@@ -130,7 +149,52 @@ TEST(ViewerTest, PlainReaderDialogue)
     ASSERT_TRUE(v.page("q"));
     EXPECT_EQ(v.t.wait_exit(), 0);
     EXPECT_EQ(screens(v.t.output()), (std::vector<int>{3}));
-    EXPECT_EQ(count_of(v.t.output(), "Option: \x1b"), 0u);    // no cursor sequences
+    EXPECT_EQ(count_of(v.t.output(), "\x1b["), 0u);    // no cursor sequences
+}
+
+// With the bundled data file a line is read by the terminal's own line input:
+// while a dialogue line, the opening answer and a page number are typed and
+// edited, the terminal receives only its own echo of the keys (erase echoes
+// as BS, blank, BS), and the viewer sends no cursor sequence at all. ESC
+// alone at the page prompt ends the viewer.
+TEST(ViewerTest, BundledDataFileEchoesOnlyTheTypedCharacters)
+{
+    Viewer v;
+    v.editor = false;
+    ASSERT_TRUE(v.start(zol_gf("view_three"), ZOL_DATA_DIR));
+    const char erase = (char)0x7f;
+    // What the terminal showed while keys were typed after `before`, up to `after`.
+    auto typed = [&](const std::string &before, const std::string &keys,
+                     const std::string &after) {
+        if (!v.t.expect(before))
+            return std::string("(no ") + before + ")";
+        size_t from = v.t.mark();
+        v.t.send(keys);
+        if (!v.t.expect(after))
+            return std::string("(no ") + after + ")";
+        return v.t.output().substr(from, v.t.mark() - after.size() - from);
+    };
+    EXPECT_EQ(typed("Option: ", std::string("SEX") + erase + "C 3\r", "Option: "),
+              "SEX\b \bC 3\r\n");
+    EXPECT_EQ(typed("", "FIN\r", "Graphics file"), "FIN\r\n");
+    ASSERT_TRUE(v.t.expect("(Y/N)? "));
+    EXPECT_EQ(typed("", std::string("n") + erase + "y\r", "3 page(s)"), "n\b \by\r\n");
+    ASSERT_TRUE(v.t.expect("Page command: "));
+    size_t from = v.t.mark();
+    ASSERT_TRUE(v.t.wait_lflag(ECHO));
+    v.t.send("=");
+    ASSERT_TRUE(v.t.wait_lflag(kCooked));
+    v.t.send(std::string("3") + erase + "2\r");
+    ASSERT_TRUE(v.t.expect("\x1b\x0c"));                // the page: the screen is cleared
+    EXPECT_EQ(v.t.output().substr(from, v.t.mark() - 2 - from), "=3\b \b2\r\n");
+    ASSERT_TRUE(v.t.expect("Page command: "));
+    ASSERT_TRUE(v.t.wait_lflag(ECHO));
+    const std::string out = v.t.output();
+    for (size_t at = out.find('\x1b'); at != std::string::npos; at = out.find('\x1b', at + 1))
+        EXPECT_EQ(out.substr(at, 2), "\x1b\x0c") << "only the Tek screen clear: " << at;
+    v.t.send("\x1b");                                    // ESC alone ends the viewer
+    EXPECT_EQ(v.t.wait_exit(), 0);
+    EXPECT_EQ(screens(v.t.output()), (std::vector<int>{2}));
 }
 
 TEST(ViewerTest, PageCommands)
@@ -160,7 +224,7 @@ TEST(ViewerTest, OptionsFromThePagePromptOpenAnotherFile)
     ASSERT_TRUE(v.open());
     ASSERT_TRUE(v.page("\r"));
     ASSERT_TRUE(v.page("o"));
-    ASSERT_TRUE(v.open({"FIL " + zol_gf("view_many")}));
+    ASSERT_TRUE(v.open({fil("view_many")}));
     ASSERT_TRUE(v.t.expect("12 page(s)"));
     ASSERT_TRUE(v.page("=", "12"));
     ASSERT_TRUE(v.page("o"));                          // options again, same file: no question
@@ -178,10 +242,10 @@ TEST(ViewerTest, EveryOpeningResult)
     ASSERT_TRUE(v.start("/nonexistent/file.gf"));
     ASSERT_TRUE(v.option("FIN"));                      // 1: cannot be opened
     ASSERT_TRUE(v.t.expect("/nonexistent/file.gf cannot be opened"));
-    ASSERT_TRUE(v.option("FIL " + zol_gf("view_alien")));
+    ASSERT_TRUE(v.option(fil("view_alien")));
     ASSERT_TRUE(v.option("FIN"));                      // 2: not ours
     ASSERT_TRUE(v.t.expect("is not a graphics file of this system"));
-    ASSERT_TRUE(v.option("FIL " + zol_gf("view_three")));
+    ASSERT_TRUE(v.option(fil("view_three")));
     ASSERT_TRUE(v.option("FIN"));
     ASSERT_TRUE(v.answer("n"));                        // 3: declined
     ASSERT_TRUE(v.option("FIN"));                      // the same name again
@@ -341,6 +405,7 @@ TEST(ViewerTest, AbortKeysAndTheEndOfInputEndWithStatus0)
     const Case kCases[] = {
         {"\x04", "at the user's request"},
         {"\x1bx", "at the user's request"},          // ESC, then a key that ends the sequence
+        {"\x1b", "at the user's request"},           // ESC alone: nothing follows it
         {"ABO\r", "at the user's request"},
         {"\x1b[B", "End of input"},                    // cursor down
     };
@@ -391,6 +456,32 @@ TEST(ViewerTest, WithoutZolfaTheBuiltInDataIsUsed)
     EXPECT_EQ(v.t.wait_exit(), 0);
 }
 
+// --help and --version answer without the data file and end with status 0;
+// a file of that name is reached as ./--help.
+TEST(ViewerTest, HelpAndVersion)
+{
+    struct Case { const char *arg; int status; std::vector<std::string> said; };
+    const Case kCases[] = {
+        {"--help", 0, {"Usage: zolfa [graphics-file]", "ZOLFA", "zolfa(1)", "./--help"}},
+        {"--version", 0, {std::string("zolfa (ZoLfA) ") + ZOL_VERSION + "\r\n"}},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.arg);
+        Viewer v;
+        ASSERT_TRUE(v.t.spawn({kViewer, c.arg}, {"ZOLFA=/nonexistent/data"}));
+        EXPECT_EQ(v.t.wait_exit(), c.status);
+        for (const std::string &s : c.said)
+            EXPECT_NE(v.t.output().find(s), std::string::npos) << v.t.output();
+        EXPECT_EQ(v.t.output().find("ZOLFA.DAT"), std::string::npos) << "no data file needed";
+    }
+    Viewer v;
+    ASSERT_TRUE(v.start("./--help"));
+    ASSERT_TRUE(v.option("FIN"));
+    ASSERT_TRUE(v.t.expect("./--help cannot be opened"));
+    ASSERT_TRUE(v.option("ABO"));
+    EXPECT_EQ(v.t.wait_exit(), 1);
+}
+
 TEST(ViewerTest, DefaultFileNameAndExtraArguments)
 {
     char dir[] = "/tmp/zolviewXXXXXX";
@@ -401,12 +492,12 @@ TEST(ViewerTest, DefaultFileNameAndExtraArguments)
     fwrite(bytes.data(), 1, bytes.size(), f);
     fclose(f);
 
-    for (const char *args : {"", " " "/nonexistent/x.gf"}) {
+    for (bool extra : {false, true}) {
         Viewer v;
-        std::string cmd = std::string("cd ") + dir + " && exec " + kViewer;
-        if (*args)
-            cmd += std::string(" grafic.dat") + args;   // only the first argument counts
-        ASSERT_TRUE(v.t.spawn({"/bin/sh", "-c", cmd}, {"ZOLFA=" + zol_variant("view_editor")}));
+        std::vector<std::string> argv{kViewer};
+        if (extra)                                     // only the first argument counts
+            argv.insert(argv.end(), {"grafic.dat", "/nonexistent/x.gf"});
+        ASSERT_TRUE(v.t.spawn(argv, {"ZOLFA=" + zol_variant("view_editor")}, nullptr, dir));
         ASSERT_TRUE(v.open());
         EXPECT_NE(v.t.output().find("Graphics file grafic.dat"), std::string::npos);
         ASSERT_TRUE(v.page("q"));
@@ -416,15 +507,11 @@ TEST(ViewerTest, DefaultFileNameAndExtraArguments)
     rmdir(dir);
 }
 
-// Runs the viewer in batch mode over the bytes of a graphics file, keys on a
-// pipe, output dropped. The exit status, 128 + signal, or -1 for a hang.
-int batch_exit(const std::string &bytes)
+// Runs the viewer on a graphics file with the keys on a pipe (then the end
+// of input), output dropped. The exit status, 128 + signal, or -1 for a hang.
+int piped_exit(const std::string &file, const std::string &keys,
+               const std::string &data = zol_variant("view_editor"))
 {
-    char path[] = "/tmp/zolcutXXXXXX";
-    int fd = mkstemp(path);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != (ssize_t)bytes.size())
-        return -2;
-    close(fd);
     int in[2];
     if (pipe(in) != 0)
         return -2;
@@ -434,8 +521,8 @@ int batch_exit(const std::string &bytes)
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&fa, in[1]);
-    std::string env = "ZOLFA=" + zol_variant("view_editor");
-    char *argv[] = {(char *)kViewer.c_str(), path, nullptr};
+    std::string env = "ZOLFA=" + data;
+    char *argv[] = {(char *)kViewer.c_str(), (char *)file.c_str(), nullptr};
     char *envp[] = {(char *)env.c_str(), nullptr};
     pid_t pid;
     int rc = posix_spawn(&pid, kViewer.c_str(), &fa, nullptr, argv, envp);
@@ -443,8 +530,7 @@ int batch_exit(const std::string &bytes)
     close(in[0]);
     if (rc != 0)
         return -2;
-    const char keys[] = "BAT Y\nFIN\ny\n";
-    ssize_t w = write(in[1], keys, sizeof keys - 1);
+    ssize_t w = write(in[1], keys.data(), keys.size());
     (void)w;
     close(in[1]);                                   // then the end of input
     int st = 0, result = -1;
@@ -459,8 +545,47 @@ int batch_exit(const std::string &bytes)
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
+    return result;
+}
+
+// The viewer in batch mode over the bytes of a graphics file.
+int batch_exit(const std::string &bytes)
+{
+    char path[] = "/tmp/zolcutXXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != (ssize_t)bytes.size())
+        return -2;
+    close(fd);
+    int result = piped_exit(path, "BAT Y\nFIN\ny\n");
     unlink(path);
     return result;
+}
+
+// Status 1 tells a script that nothing was shown because the last file tried
+// could not be opened or was not a graphics file of this system; a declined
+// file, input that ends before a file was tried, and every run that showed a
+// page end with 0.
+TEST(ViewerTest, ExitStatusSaysWhetherAFileFailed)
+{
+    const std::string missing = "/nonexistent/file.gf", three = zol_gf("view_three");
+    struct Case { std::string file, keys; int status; const char *why; };
+    const Case kCases[] = {
+        {missing, "FIN\n", 1, "the file cannot be opened, then the end of input"},
+        {zol_gf("view_alien"), "FIN\n", 1, "not a graphics file of this system"},
+        {missing, "FIN\nABO\n", 1, "ABO after the failure"},
+        {missing, "FIN\nFIL " + three + "\nFIN\nn\n", 0, "then a file declined"},
+        {missing, "FIN\nFIL " + three + "\nFIN\ny\nq", 0, "then a file accepted, no page shown"},
+        {three, "FIN\nn\n", 0, "declined"},
+        {three, "", 0, "the input ends before a file was tried"},
+        {three, "FIN\ny\n\n", 0, "pages shown, then the end of input"},
+        {three, "FIN\ny\n\noFIL " + missing + "\nFIN\n", 0, "a page shown, then a failure"},
+        {zol_gf("view_count0"), "FIN\n\noFIL " + missing + "\nFIN\n", 0,
+         "a page of a file of count 0 read, then a failure"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(piped_exit(c.file, c.keys, zol_variant("view_plain")), c.status);
+    }
 }
 
 // Every cut and a spread of damaged bytes: the viewer reports and ends, it
@@ -480,7 +605,7 @@ TEST(ViewerTest, DamagedFilesEndCleanly)
     for (size_t n : cuts) {
         SCOPED_TRACE("cut at " + std::to_string(n));
         int st = batch_exit(good.substr(0, std::min(n, good.size())));
-        EXPECT_TRUE(st == 0 || st == 2) << st;
+        EXPECT_TRUE(st == 0 || st == 1 || st == 2) << st;   // 1: a header cut short
     }
     unsigned seed = 12345;
     for (int i = 0; i < 60; ++i) {

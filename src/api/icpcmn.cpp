@@ -1,7 +1,10 @@
 // icpcmn.cpp -- the drawing run: open the drawing, change pages, end it.
 // inizio loads the data file and opens page 1; every later page change lifts
 // the pen, parks the beam if asked, flushes, pauses and clears the screen.
+// Before inizio, and after fine, the page routines, svuota and retpag do
+// nothing and send nothing (fine itself may end the drawing again).
 // Records: lgbcge.page (page counter, < 0 no drawing open), lggraf, lgbc2d.
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/genrle.h"
@@ -21,6 +24,14 @@
 
 namespace {
 
+// 1 from inizio to fine. The program image's page counter (-1) also reads as
+// closed, so a run whose records are put back to their image starts closed.
+uint8_t lg_run_open;
+// 1 once a drawing was opened: fine may run again after fine.
+uint8_t lg_run_begun;
+
+bool lg_drawing_open() { return lg_run_open && lgbcge.page >= 0; }
+
 void lgnwpg()
 {
     lgbcge.page += 1;
@@ -36,6 +47,9 @@ void lgnwpg()
 
 extern "C" int inizio(void)
 {
+    if (lgbcio.data && lgbcio.data != stdin)
+        std::fclose(lgbcio.data);                // read afresh below: not left open twice
+    lgbcio.data = nullptr;
     lg_open_data(1);
     if (lgbcge.page >= 0) {
         lgerr(ERR_START);
@@ -48,21 +62,28 @@ extern "C" int inizio(void)
     lgpen(-1);
     lgnwpg();
     defpag(lggraf.dev_w / lggraf.dev_xres, lggraf.dev_h / lggraf.dev_yres);
+    lg_run_open = 1;
+    lg_run_begun = 1;
     return 0;
 }
 
 extern "C" void pagina(void)
 {
-    lgnwpg();
+    if (lg_drawing_open())
+        lgnwpg();
 }
 
 extern "C" void canpag(void)
 {
-    lgnwpg();
+    if (lg_drawing_open())
+        lgnwpg();
 }
 
 extern "C" void fine(void)
 {
+    if (!lg_run_begun || lgbcge.page < 0)
+        return;
+    lg_run_open = 0;
     lg_lift_park();
     lgpag(PAG_FLUSH);
     lggraf.last_page = 1;
@@ -72,7 +93,8 @@ extern "C" void fine(void)
 
 extern "C" void svuota(void)
 {
-    lgpag(PAG_FLUSH);
+    if (lg_drawing_open())
+        lgpag(PAG_FLUSH);
 }
 
 //-----------------------------------------------------------------------------
@@ -83,6 +105,8 @@ extern "C" void svuota(void)
 
 extern "C" void retpag(void)
 {
+    if (!lg_drawing_open())
+        return;
     double w = lgbc2d.win[0][1], h = lgbc2d.win[0][3];
     grmov(0, 0);
     grseg(w, 0);

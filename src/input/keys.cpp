@@ -2,8 +2,10 @@
 // lg_raw_enter and lg_raw_leave switch descriptor 0 to raw mode and back for
 // every raw reader (line editor, page pause, graphic cursor). linux_getch
 // turns the escape sequences of function, editing and cursor keys into single
-// key codes (low byte ESC, high byte the key); it reads raw bytes and never
-// changes the terminal mode. lgspag holds the picture until a key, a timer
+// key codes (low byte ESC, high byte the key); it reads raw bytes and leaves
+// the terminal mode as it found it. A terminal sends the bytes of a key's
+// sequence at once, so an ESC after which nothing follows within ESC_WAIT_DS
+// is the ESC key itself. lgspag holds the picture until a key, a timer
 // or, in batch mode, not at all; it restores the terminal attributes before
 // it returns. Records: lgbcio.in, lggraf (batch, timed advance, prompts).
 #include "input/stpiot.h"
@@ -63,6 +65,8 @@ void lg_raw_leave(const lg_raw_mode *m, bool drop)
 
 namespace {
 
+constexpr int ESC_WAIT_DS = 1;            // tenths of a second a sequence may take after ESC
+
 constexpr int MSG_PAGE_PROMPT = 53;       // "Page command: "
 constexpr int MSG_PAGE_HELP   = 54;       // the page commands
 
@@ -85,6 +89,29 @@ const KeySeq kKeys[] = {
     {"[Z", KEY_BACKTAB},
 };
 
+// The byte after an ESC, or EOF when none comes within ESC_WAIT_DS. On a
+// terminal in raw mode the wait is the terminal's own read timer (VMIN 0,
+// VTIME), set for this one read and put back at once: a byte already in the
+// stream buffer is taken without a read, and no input is dropped (TCSANOW).
+// Other streams (files, pipes, a terminal in canonical mode) are read as
+// they are.
+int lg_byte_after_esc(FILE *in)
+{
+    int fd = fileno(in);
+    termios now;
+    if (fd < 0 || tcgetattr(fd, &now) != 0 || (now.c_lflag & ICANON))
+        return std::fgetc(in);
+    termios timed = now;
+    timed.c_cc[VMIN] = 0;
+    timed.c_cc[VTIME] = ESC_WAIT_DS;
+    tcsetattr(fd, TCSANOW, &timed);
+    int c = std::fgetc(in);
+    tcsetattr(fd, TCSANOW, &now);
+    if (c == EOF && std::feof(in))
+        std::clearerr(in);                      // the timer ran out: the input goes on
+    return c;
+}
+
 } // namespace
 
 int linux_getch()
@@ -95,7 +122,7 @@ int linux_getch()
         return -1;
     if (c != KEY_ESC)
         return (int)(signed char)c;
-    int c2 = std::fgetc(in);
+    int c2 = lg_byte_after_esc(in);
     if (c2 != '[' && c2 != 'O') {
         if (c2 != EOF)
             std::ungetc(c2, in);

@@ -1,14 +1,17 @@
 // lined.cpp -- line input: the ANSI line editor with its history, plain line
-// input, input without echo, and the text-screen clear.
+// input, input without echo, the short entries' reader, and the text-screen
+// clear.
 // Keys come from lgbcio.in through linux_getch (stdin when lgbcio.in is null);
 // echo, cursor sequences and the bell go to stdout. The raw readers switch
 // descriptor 0 to c_lflag = 0 and back with lg_raw_enter and lg_raw_leave.
-// Records: lginbf (history), lgbcio.in.
+// Records: lginbf (history), lgbcio.in, lggraf.ansi_input.
 #include "input/stpiot.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 #include "core/zolcmn.h"
 
@@ -230,6 +233,7 @@ finish:
 //-----------------------------------------------------------------------------
 // - noansi_lgrdst()  one line through the terminal's own line discipline
 // - lgrdne()         one line without echo (the graphics screen stays clean)
+// - lg_read_entry()  a short answer, through the editor or the plain input
 // - lgclrs()         clear the text screen
 
 int noansi_lgrdst(char *line, int n, char *term)
@@ -313,6 +317,23 @@ int lgrdne(char *line, int n, char *term)
             break;
         }
     }
+}
+
+int lg_read_entry(char *line, int n, char *term)
+{
+    if (lggraf.ansi_input)
+        return lgrdst(line, n, term);
+    if (n < 2)
+        return 0;
+    int len = noansi_lgrdst(line, n, term);
+    FILE *in = lgbcio.in;
+    if ((unsigned char)*term == TERM_CTL_Z && len == n - 1) {
+        int c;                                       // cut by the buffer: drop the rest
+        while ((c = fgetc(in)) != EOF && c != '\n' && c != '\r') {}
+    }
+    if (feof(in) && isatty(fileno(in)))
+        clearerr(in);                                // Ctrl-D on a terminal ends this line only
+    return len;
 }
 
 void lgclrs()

@@ -3,8 +3,9 @@
 // Reader result for text[start..end]: > 0 the number filled the field (its
 // length); <= 0 reading stopped at text[start - r]; an empty field gives
 // end - start. No reader looks outside the field. The prompted entries print
-// on stdout, read with lgrdst and raise error 54 for a bad answer.
-// Records: none (lgerr for error 54).
+// on stdout, read with lg_read_entry (the line editor or the terminal's own
+// line input) and raise error 54 for a bad answer.
+// Records: lggraf.ansi_input (through lg_read_entry; lgerr for error 54).
 #include "input/stpiot.h"
 
 #include <cinttypes>
@@ -241,7 +242,7 @@ int lg_prompted(const char *label, T *value)
         lg_show_default(num, sizeof num, *value);
         printf("%s (%s) : ", lab, num);
         char line[LINE], term;
-        int len = lgrdst(line, LINE, &term);
+        int len = lg_read_entry(line, LINE, &term);
         if (len <= 0)
             return 0;                                // empty: the default stands
         T v;

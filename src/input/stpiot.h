@@ -61,6 +61,11 @@ int  linux_getch();                        // the next key code; KEY_NONE at the
 int  lgrdst(char *line, int n, char *term);         // the line editor, with history
 int  noansi_lgrdst(char *line, int n, char *term);  // the terminal's own line discipline
 int  lgrdne(char *line, int n, char *term);         // raw, without echo
+// A short answer (the opening question, a page number, a prompted number):
+// lgrdst when lggraf.ansi_input is set, else noansi_lgrdst, whose line is cut
+// to the buffer with the rest of it dropped; a Ctrl-D on a terminal ends the
+// answer, not the input.
+int  lg_read_entry(char *line, int n, char *term);
 void lgclrs();                             // clear the text screen
 
 int  lgspag();                             // the page pause: the key, 0 when none ended it

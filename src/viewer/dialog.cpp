@@ -309,10 +309,12 @@ void lg_opz_refuse(char *line, int pos)
     lgwmsg(MSG_MARKER, mark);
 }
 
+// The dialogue's own end of the viewer: status 0, or 1 when nothing was
+// shown and the last file tried failed.
 [[noreturn]] void lg_opz_end(int msg)
 {
     lgwmsg(msg);
-    exit(0);
+    exit(lg_exit_status());
 }
 
 // Ends the process for the abort terminators; true for Ctrl-Z.

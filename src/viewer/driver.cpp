@@ -2,12 +2,17 @@
 // zolfa_main brings the records up from zolfa.dat, names the graphics file
 // and then passes control by one next-action code between the options
 // dialogue, the opening step, the page interpreter and the page commands.
-// The loop draws nothing and reads no keys itself.
+// The loop draws nothing and reads no keys itself. "--help" and "--version"
+// as the argument print the usage or the version and end at once, before the
+// data file is looked for; "./--help" names a file of that name.
 // A file that ends where a page would begin ends the viewer as the request
 // for a page after the last one does: silently when the file stops at a
 // block boundary, after the reader's one error 51 when the last block is
-// incomplete. Records: lgbcfi, lgfile, lgbcge.page, lggraf (timed advance,
-// tek_pen), lgbcbc.
+// incomplete. The viewer ends with status 1 (EXIT_NOTHING) when it has shown
+// no page and the last file it tried could not be opened or was not a
+// graphics file of this system; a declined file is no failure.
+// Records: lgbcfi, lgfile, lgbcge.page, lggraf (timed advance, tek_pen),
+// lgbcbc.
 #include "viewer/zolint.h"
 
 #include <cstdio>
@@ -21,6 +26,22 @@
 #include "zolfa.h"
 
 constexpr int MSG_START = 64;
+
+// The usage and the version are the program's own texts, not catalogue
+// messages: they must be there when the data file is not.
+constexpr char USAGE[] =                  // lines of at most 72: a Tek line holds 74
+    "Usage: zolfa [graphics-file]\n"
+    "       zolfa --help | --version\n"
+    "\n"
+    "Shows a ZoLfA graphics file (default: grafic.dat) page by page on a\n"
+    "terminal that speaks the Tektronix 4010 protocol, such as xterm -t.\n"
+    "The options dialogue comes first, then the question whether to show\n"
+    "the file, then a page command after every page.\n"
+    "\n"
+    "Environment: ZOLFA names the directory of the data file zolfa.dat.\n"
+    "The dialogue keywords (FIN, FAT, ROT, STR, FIL, ABO ...) and the page\n"
+    "commands (Enter, =n, +n, -n, A, O, Q) are described in zolfa(1):\n"
+    "man zolfa. A graphics file named --help is given as ./--help.\n";
 
 //-----------------------------------------------------------------------------
 // [SECTION] Helpers
@@ -41,9 +62,15 @@ int lgcpst(const char *src, char *dst, int n)
 //-----------------------------------------------------------------------------
 // [SECTION] The loop
 //-----------------------------------------------------------------------------
-// - zolfa_main()  start-up, the loop over the next-action codes, the end
+// - zolfa_main()      start-up, the loop over the next-action codes, the end
+// - lg_exit_status()  0, or 1 when nothing was shown and the last file failed
 
 namespace {
+
+// What the exit status is made of: these are the viewer's own, not records
+// of the system, and live only in the process that runs the loop.
+bool lg_shown = false;            // a page of a graphics file has been read and shown
+bool lg_open_failed = false;      // the last opening attempt failed (OPEN_FAILED, OPEN_FOREIGN)
 
 // Options: the dialogue, the opening step until a file is in use, then the
 // first page command.
@@ -57,6 +84,7 @@ int lg_do_options(bool *last)
             break;
         int r = lgapre();
         *last = false;
+        lg_open_failed = r == OPEN_FAILED || r == OPEN_FOREIGN;
         if (r != OPEN_FAILED && r != OPEN_FOREIGN && r != OPEN_DECLINED)
             break;                  // in use, or left open with a count of 0
     }
@@ -78,6 +106,7 @@ int lg_do_page(bool *last, bool *stop)
         *stop = true;                // incomplete block has raised its one 51)
         return ACT_QUIT;
     }
+    lg_shown = true;
 
     int r = lgcflg();
     *last = r == GF_CMD_LAST;
@@ -92,8 +121,21 @@ int lg_do_page(bool *last, bool *stop)
 
 } // namespace
 
+int lg_exit_status()
+{
+    return !lg_shown && lg_open_failed ? EXIT_NOTHING : EXIT_NORMAL;
+}
+
 int zolfa_main(int argc, char **argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(USAGE, stdout);
+        exit(EXIT_NORMAL);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("zolfa (ZoLfA) %s\n", ZOLFA_VERSION);
+        exit(EXIT_NORMAL);
+    }
     lg_open_data(0);
     lginit();
     lgbcbc.run_end = 0;
@@ -123,5 +165,5 @@ int zolfa_main(int argc, char **argv)
             break;
     }
     lgpag(PAG_CLEAR);
-    exit(0);
+    exit(lg_exit_status());
 }

@@ -105,23 +105,6 @@ bool lg_ident_ok(const uint8_t *hdr)
     return true;
 }
 
-// Reads the yes/no answer. The plain reader leaves what does not fit in the
-// short buffer in the input; the rest of that line is dropped so that it is
-// not taken for the next command.
-void lg_read_answer(char *answer, int n)
-{
-    char t = 0;
-    if (lggraf.ansi_input) {
-        lgrdst(answer, n, &t);
-        return;
-    }
-    int len = noansi_lgrdst(answer, n, &t);
-    if ((unsigned char)t == TERM_CTL_Z && len == n - 1 && lgbcio.in) {
-        int c;
-        while ((c = fgetc(lgbcio.in)) != EOF && c != '\n' && c != '\r') {}
-    }
-}
-
 } // namespace
 
 int lgapre()
@@ -171,7 +154,8 @@ int lgapre()
 
     lgwmsg(MSG_ASK);
     char answer[4] = {0};
-    lg_read_answer(answer, (int)sizeof answer);
+    char term = 0;
+    lg_read_entry(answer, (int)sizeof answer, &term);
     uint8_t yes = 0;
     if (lgvrfs(answer, 0, &yes) < 0 || !yes) {
         lg_close_gfile();

@@ -84,7 +84,7 @@ int lgppag()
 
     char line[12];
     char term = 0;
-    int len = lggraf.prompt_mode ? lgrdst(line, (int)sizeof line, &term)
+    int len = lggraf.prompt_mode ? lg_read_entry(line, (int)sizeof line, &term)
                                  : lgrdne(line, (int)sizeof line, &term);
     int32_t m = lgbcge.page;
     if (len > 0 && lgdint(line, 0, len - 1, &m) < 0) {

@@ -19,8 +19,15 @@ constexpr int OPEN_FOREIGN  = 2;   // not a graphics file of this system (error 
 constexpr int OPEN_DECLINED = 3;   // the user declined to show it
 constexpr int OPEN_NO_COUNT = 4;   // its count is 0: left open, not accepted
 
+// The viewer's exit statuses of its own (2 and 3 are the fatal errors' and
+// the data file's).
+constexpr int EXIT_NORMAL  = 0;    // a normal end
+constexpr int EXIT_NOTHING = 1;    // nothing was shown, and the last file tried
+                                   //   could not be opened or was not ours
+
 // Viewer driver, options dialogue, opening files.
 int     zolfa_main(int argc, char **argv);   // the viewer's main; never returns
+int     lg_exit_status();                  // the status the viewer ends with now
 int     lgcpst(const char *src, char *dst, int n);   // bounded copy; the length copied
 void    lgopz();                           // the options dialogue, to FIN or Ctrl-Z
 int     lgvrfs(const char *text, int pos, uint8_t *flag);   // yes/no character; 1 or -1

@@ -94,11 +94,14 @@ bool Pty::start(const std::function<int()>& fn, const termios *attrs)
 }
 
 bool Pty::spawn(const std::vector<std::string>& argv,
-                const std::vector<std::string>& env, const termios *attrs)
+                const std::vector<std::string>& env, const termios *attrs,
+                const std::string& dir)
 {
     if (argv.empty() || !fork_child(attrs))
         return false;
     if (pid_ == 0) {
+        if (!dir.empty() && chdir(dir.c_str()) != 0)
+            _exit(127);
         for (const std::string& e : env)
             putenv(strdup(e.c_str()));
         std::vector<char *> args;

@@ -46,10 +46,10 @@ public:
     bool start(const std::function<int()>& fn, const termios *attrs = nullptr);
 
     // Runs a program (argv[0] searched in PATH) with extra "NAME=VALUE"
-    // environment settings.
+    // environment settings, in directory dir when one is given.
     bool spawn(const std::vector<std::string>& argv,
                const std::vector<std::string>& env = {},
-               const termios *attrs = nullptr);
+               const termios *attrs = nullptr, const std::string& dir = "");
 
     // Writes bytes to the master, as typed keys.
     void send(const std::string& keys);

@@ -1,0 +1,27 @@
+// bench_start.h -- the common start of the library benchmarks: the records
+// back to their image, the built data file loaded, every stream (Tek output,
+// messages) to /dev/null, no pen state sent yet, the whole screen's page
+// (256 x 195 mm).
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "tek/tek.h"
+#include "zolfa.h"
+
+inline void zol_bench_start()
+{
+    static FILE *null_out = std::fopen("/dev/null", "wb");
+    lg_reset_records();
+    setenv("ZOLFA", ZOL_DATA_DIR, 1);
+    lg_open_data(1);
+    lginit();
+    lgbcio.tek = null_out;
+    lgbcio.err = null_out;
+    lgbcio.out = null_out;
+    lggraf.tek_pen = TEK_PEN_UNKNOWN;
+    defpag(256, 195);
+}

@@ -1,0 +1,79 @@
+// crinfo.cpp -- enquiries of the current point and the graphic cursor.
+// grcoor and utcoor report the pen position in graphic or user coordinates
+// with its position code, without changing the coordinate mode; grcur and
+// utcur read the cross-hair through lgcur; grzoom and utzoom report the
+// rectangle of lgzoom (the whole device) and talk to no terminal.
+// Records: lgbc2d (mode, windows, current points, position codes).
+#include "core/zolcmn.h"
+#include "plot/genplt.h"
+#include "tek/tek.h"
+#include "zolfa.h"
+
+namespace {
+
+// cur[m] and pos_code[m], brought up to the pen position first when the last
+// drawing call used another mode.
+void lg_coor(int m, double *x, double *y, int *status)
+{
+    if (lgbc2d.mode != m)
+        lgagrn(m);
+    *x = lgbc2d.cur[m][0];
+    *y = lgbc2d.cur[m][1];
+    *status = lgbc2d.pos_code[m];
+}
+
+} // namespace
+
+//-----------------------------------------------------------------------------
+// [SECTION] Current point
+//-----------------------------------------------------------------------------
+// - grcoor()  pen position, graphic units, and its code against the page
+// - utcoor()  pen position, user units, and its code against the user window
+
+extern "C" void grcoor(double *x, double *y, int *status)
+{
+    lg_coor(MODE_GRAPHIC, x, y, status);
+}
+
+extern "C" void utcoor(double *x, double *y, int *status)
+{
+    lg_coor(MODE_USER, x, y, status);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Cursor and zoom
+//-----------------------------------------------------------------------------
+// - grcur()   cross-hair position, graphic units, and the key
+// - utcur()   the same in user units
+// - grzoom()  rectangle corners, graphic units, and the key
+// - utzoom()  the same in user units
+
+extern "C" void grcur(double *x, double *y, char *key)
+{
+    double X, Y;
+    *key = (char)lgcur(&X, &Y);
+    lgcvfg(X, Y, x, y);
+}
+
+extern "C" void utcur(double *x, double *y, char *key)
+{
+    double gx, gy;
+    grcur(&gx, &gy, key);
+    lgcvgu(gx, gy, x, y);
+}
+
+extern "C" void grzoom(double *x1, double *x2, double *y1, double *y2, char *key)
+{
+    double X0, X1, Y0, Y1;
+    *key = (char)lgzoom(&X0, &X1, &Y0, &Y1);
+    lgcvfg(X0, Y0, x1, y1);
+    lgcvfg(X1, Y1, x2, y2);
+}
+
+extern "C" void utzoom(double *x1, double *x2, double *y1, double *y2, char *key)
+{
+    double gx1, gx2, gy1, gy2;
+    grzoom(&gx1, &gx2, &gy1, &gy2, key);
+    lgcvgu(gx1, gy1, x1, y1);
+    lgcvgu(gx2, gy2, x2, y2);
+}

@@ -1,0 +1,191 @@
+// test_run.cpp -- the drawing run: routines before inizio and after fine,
+// the pauses of a run and where the beam waits during them, fine in timed
+// advance, and the data file read again by a refused inizio.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <dirent.h>
+#include <termios.h>
+
+#include "pty.h"
+#include "tekdec.h"
+#include "zoltest.h"
+
+namespace {
+
+const std::string kPrompt = "Page command: ";   // message 53: one per pause
+
+int count_of(const std::string &s, const std::string &what)
+{
+    int n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// In a pseudo-terminal's child: a drawing opened with the data file as built
+// (its pauses wait for keys), not with a variant an earlier test chose.
+bool open_drawing()
+{
+    zol_reset();
+    setenv("ZOLFA", ZOL_DATA_DIR, 1);
+    return inizio() == 0;
+}
+
+int open_fds()
+{
+    int n = 0;
+    if (DIR *d = opendir("/proc/self/fd")) {
+        while (readdir(d))
+            ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(Run, NothingBeforeTheStartNorAfterTheEnd)
+{
+    zol_reset();                                     // no drawing open
+    zol_input("abc");
+    {
+        StdoutCapture cap;
+        pagina();
+        canpag();
+        svuota();
+        retpag();
+        fine();
+        EXPECT_EQ(cap.text(), "") << "nothing sent";
+    }
+    EXPECT_EQ(lgbcge.page, -1);
+    EXPECT_EQ(lggraf.last_page, 0);
+    EXPECT_EQ(std::fgetc(lgbcio.in), 'a') << "no pause read a key";
+
+    setenv("ZOLFA", zol_variant("batch").c_str(), 1);
+    ASSERT_EQ(inizio(), 0);
+    zol_clear();
+    grmov(10, 10);
+    fine();
+    EXPECT_EQ(tek_decode(zol_tek()).clears, 1);
+    zol_clear();
+    pagina();
+    canpag();
+    retpag();
+    svuota();
+    EXPECT_EQ(zol_tek(), "") << "after fine: nothing sent";
+    EXPECT_EQ(lgbcge.page, 1);
+    EXPECT_DOUBLE_EQ(lgbc2d.cur[0][0], 0) << "parked at the end, not moved by retpag since";
+    fine();                                          // fine itself ends the drawing again
+    EXPECT_EQ(tek_decode(zol_tek()).clears, 1);
+    EXPECT_EQ(inizio(), 9) << "the run cannot be opened again";
+}
+
+TEST(Run, RefusedStartReadsTheDataFileAgainWithoutLeaking)
+{
+    zol_reset();
+    setenv("ZOLFA", zol_variant("batch").c_str(), 1);
+    ASSERT_EQ(inizio(), 0);
+    zol_clear();
+    int fds = open_fds();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(inizio(), 9);
+    EXPECT_EQ(open_fds(), fds);
+    EXPECT_EQ(numerr(9), 20);
+    EXPECT_EQ(lgbcge.page, 1);
+    char msg[8];                                     // the catalogue still reads
+    EXPECT_EQ(std::fseek(lgbcio.data, 0, SEEK_SET), 0);
+    EXPECT_EQ(std::fread(msg, 1, 8, lgbcio.data), 8u);
+}
+
+// One pause at the start (before anything is sent), none at the first page,
+// one per later page and one at the end; the beam waits at the parking point
+// (the page origin in the data file) with the pen lifted.
+TEST(Run, PausesOfARun)
+{
+    Pty t;
+    ASSERT_TRUE(t.start([] {
+        if (!open_drawing())
+            return 3;
+        std::printf("<open>");
+        std::fflush(stdout);
+        grmov(50, 50);
+        grseg(100, 100);
+        pagina();
+        std::printf("<page 2>");
+        std::fflush(stdout);
+        grmov(50, 50);
+        grseg(60, 100);
+        canpag();
+        std::printf("<page 3>");
+        std::fflush(stdout);
+        fine();
+        std::printf("<end>");
+        std::fflush(stdout);
+        return lgbcge.page == 3 ? 0 : 4;
+    }));
+    for (const char *mark : {"<open>", "<page 2>", "<page 3>", "<end>"}) {
+        SCOPED_TRACE(mark);
+        ASSERT_TRUE(t.expect(kPrompt)) << t.output();
+        ASSERT_TRUE(t.wait_lflag(ECHO));             // the pause reads keys now
+        t.send("k");
+        ASSERT_TRUE(t.expect(mark)) << "one pause, then the mark";
+    }
+    EXPECT_EQ(t.wait_exit(), 0);
+    const std::string &out = t.output();
+    EXPECT_EQ(count_of(out, kPrompt), 4);
+    EXPECT_LT(out.find(kPrompt), out.find((char)TEK_GS)) << "the first pause before any Tek byte";
+
+    TekPic p = tek_decode(out);
+    EXPECT_EQ(p.clears, 4) << "page 1, 2, 3 and the end";
+    int pauses = 0;
+    std::pair<int, int> last_move{-1, -1};
+    bool drawn_since = false;
+    for (const TekEvent &e : p.events) {
+        if (e.kind == TekEvent::MOVE) {
+            last_move = {e.x, e.y};
+            drawn_since = false;
+        } else if (e.kind == TekEvent::DRAW) {
+            drawn_since = true;
+        } else if (e.kind == TekEvent::TEXT && e.text.find("Page command") != std::string::npos) {
+            if (++pauses == 1)
+                continue;                            // the start: nothing drawn yet
+            EXPECT_EQ(last_move, std::make_pair(0, 0)) << "pause " << pauses;
+            EXPECT_FALSE(drawn_since) << "the pen was lifted";
+        }
+    }
+    EXPECT_EQ(pauses, 4);
+}
+
+// In timed advance the pages go on without a key; the end waits for one all
+// the same and leaves timed advance on.
+TEST(Run, EndWaitsInTimedAdvance)
+{
+    Pty t;
+    ASSERT_TRUE(t.start([] {
+        if (!open_drawing())
+            return 3;
+        lggraf.auto_advance = 1;
+        lggraf.wait_sec = 0;
+        lggraf.wait_nsec = 0;
+        pagina();
+        pagina();
+        std::printf("<pages>");
+        std::fflush(stdout);
+        fine();
+        pty_report(std::to_string(lggraf.auto_advance));
+        return 0;
+    }));
+    ASSERT_TRUE(t.expect(kPrompt));                  // the pause of inizio
+    ASSERT_TRUE(t.wait_lflag(ECHO));
+    t.send("k");
+    ASSERT_TRUE(t.expect("<pages>"));
+    EXPECT_EQ(count_of(t.output().substr(0, t.output().find("<pages>")), kPrompt), 1)
+        << "the timed pages did not ask";
+    ASSERT_TRUE(t.expect(kPrompt)) << "fine waits";
+    ASSERT_TRUE(t.wait_lflag(ECHO));
+    t.send("k");
+    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_EQ(t.report(), "1");
+}
