@@ -12,13 +12,14 @@
 
 #include <unistd.h>
 
+#include "core/verdat.h"
 #include "input/stpiot.h"
 #include "plot/genplt.h"
 #include "tek/tek.h"
 
 constexpr int MSG_NO_DATA      = -1;     // zolfa.dat cannot be opened
 constexpr int MSG_BAD_HEADER   = -2;     // its header cannot be read
-constexpr int MSG_BAD_IMAGE    = -3;     // a record image cannot be read
+constexpr int MSG_BAD_IMAGE    = -3;     // a record image cannot be read, or is damaged
 constexpr int MSG_FATAL        = 45;     // the end after a fatal error
 constexpr int MSG_ERRORS_OFF   = 48;     // errsta with reporting switched off
 constexpr int MSG_ERRORS_TOTAL = 50;     // errsta's total
@@ -39,7 +40,7 @@ constexpr int MSG_ERRORS_LINE  = 102;    // errsta's line per counted error
 //-----------------------------------------------------------------------------
 // - lg_data_dir()   directory of zolfa.dat when ZOLFA is unset
 // - lg_open_data()  open $ZOLFA/zolfa.dat, read the header
-// - lginit()        copy the ten images, rebuild the pen map, bind the streams
+// - lginit()        copy the ten images, rebuild the pen map, check, bind the streams
 
 const char *lg_data_dir()
 {
@@ -75,9 +76,9 @@ namespace {
 
 void lg_load_image(int64_t pos, void *rec, size_t size)
 {
-    std::fseek(lgbcio.data, (long)pos, SEEK_SET);   // results are not tested:
-    size_t got = std::fread(rec, 1, size, lgbcio.data);   // a short image keeps the rest
-    (void)got;
+    std::fseek(lgbcio.data, (long)pos, SEEK_SET);   // results are not tested here:
+    size_t got = std::fread(rec, 1, size, lgbcio.data);   // lginit checks the file's
+    (void)got;                                      // extent after the last image
 }
 
 } // namespace
@@ -110,7 +111,10 @@ void lginit()
     lggraf.start_text[sizeof lggraf.start_text - 1] = 0;
     lggraf.out_name[sizeof lggraf.out_name - 1] = 0;
 
-    if (std::ferror(lgbcio.data))
+    // A read error, a file shorter than its header says, or a value that
+    // would take drawing outside its ranges: refused before anything is drawn.
+    const lg_data_images loaded = {&lgbccs, &lgbcge, &lgbc2d, &lgbcsa, &lgbcsg, &lgbccf, &lgbcpn, &lggraf};
+    if (std::ferror(lgbcio.data) || lg_check_extent(lgbcio.data, &zolhdr) != 0 || lg_check_values(&loaded) != 0)
         lgwmsg(MSG_BAD_IMAGE);
     lgbcio.in = stdin;
     lgbcio.err = stderr;
