@@ -4,15 +4,15 @@
 // window and hands moves and draws to lgpen/lgmov; lgploi, the polyline run
 // and the glyphs feed it, and the plot driver lgplot brings the points of the
 // library's modes to lgploi. The hot path (lgploi, lgplof, the conversion)
-// stays in this file so that it inlines. A segment from inside the screen
-// window to inside, the pen down, takes a short way through it that calls
-// nothing and repeats no test: the conversion, the rounding with the
-// window's test, and the address encoder of tek.h (lg_plof_pen, the
-// polyline run's own loop); a move to a point inside nearly as short a
-// one; every other case the general way, which it meets wherever the short
-// way is left. The cold parts are elsewhere in the
-// module: the device transform (xform.cpp), dashes (dash.cpp) and user
-// coordinates (user.cpp).
+// stays in this file so that it inlines. A segment from inside the windows
+// to inside, the pen down, takes a short way through it that calls nothing
+// and repeats no test: lgplot's window test once, the conversion, the
+// rounding with the screen window's test, and the address encoder of tek.h
+// (lgplot's first lines, lg_plof_pen, the polyline run's own loop); a move
+// to a point inside nearly as short a one; every other case the general
+// way, which it meets wherever the short way is left. The cold parts are
+// elsewhere in the module: the device transform (xform.cpp), dashes
+// (dash.cpp) and user coordinates (user.cpp).
 // Records: lgbccf (transform, clip state), lgbc2d (modes, windows, current
 // points), lgbcpn (pen state), lgbccr (glyphs), lgbcsa/lgbcsg (text).
 #include "plot/genplt.h"
@@ -409,6 +409,20 @@ namespace {
     lg_ploi_other(action, t);
 }
 
+// lgploi(PL_LINE) with cur[0] at (x, y), inline for the plot driver: the
+// pen state |lggraf.tek_pen| is down already when lggraf.tek_pen is above 0.
+[[gnu::always_inline]] inline void lg_ploi_line(double x, double y)
+{
+    if (lgbcpn.pen_hidden)
+        return;
+    int tp = lggraf.tek_pen;
+    lgbcpn.pen_state = std::abs(tp);
+    lgbccf.dash_from[0] = x;
+    lgbccf.dash_from[1] = y;
+    lgbccf.prev_mode = PL_LINE;
+    lg_plof_pen(x, y, tp > 0);
+}
+
 } // namespace
 
 void lgploi(int action)
@@ -597,7 +611,28 @@ void lgsim(int k)
 // - lgagrn()                   bring a mode's current point up to the pen position
 // - lg_lift(), lg_lift_park()  the pen lifted at the end of a picture, the beam parked
 
-int lgplo1(int action)
+namespace {
+
+// Whether lgcvug only scales: the user transform valid, and a coordinate
+// type without logarithms or angles.
+inline bool lg_user_plain()
+{
+    const lgbc2d_rec &d = lgbc2d;
+    return d.xform_ok && (d.coord_type < COORD_LOG_X || d.coord_type > COORD_POLAR);
+}
+
+// lgcvug, with the plain case inline.
+inline int lg_cvug(double u, double v, double *gx, double *gy)
+{
+    if (lg_user_plain()) {
+        lg_user_scale(u, v, gx, gy);
+        return 0;
+    }
+    return lgcvug(u, v, gx, gy);
+}
+
+// lgplo1, inline for the driver.
+[[gnu::always_inline]] inline int lg_plo1(int action)
 {
     lgbc2d_rec &d = lgbc2d;
     int s = 0;
@@ -605,13 +640,14 @@ int lgplo1(int action)
         d.cur[0][0] = d.cur[1][0];
         d.cur[0][1] = d.cur[1][1];
     } else if (d.mode == MODE_USER) {
-        s = lgcvug(d.cur[2][0], d.cur[2][1], &d.cur[0][0], &d.cur[0][1]);
+        s = lg_cvug(d.cur[2][0], d.cur[2][1], &d.cur[0][0], &d.cur[0][1]);
     }
-    lgploi(action);
+    lg_ploi(action);
     return s;
 }
 
-int lgplot(int action, double x, double y)
+// lgplot for every case but a segment from inside the mode's window to inside.
+[[gnu::noinline]] int lg_plot_any(int action, double x, double y)
 {
     lgbc2d_rec &d = lgbc2d;
     int m = d.mode;
@@ -660,6 +696,51 @@ int lgplot(int action, double x, double y)
             return s;
     }
     return err;
+}
+
+// The rest of lgplot's segment from inside the user window to inside when
+// lgcvug does more than scale: lgplo1 as it acts on a segment.
+[[gnu::noinline]] int lg_plot_user_line(double u, double v)
+{
+    lgbc2d_rec &d = lgbc2d;
+    int s = lgcvug(u, v, &d.cur[0][0], &d.cur[0][1]);   // on failure cur[0] stays
+    lg_ploi_line(d.cur[0][0], d.cur[0][1]);
+    return s;
+}
+
+} // namespace
+
+int lgplo1(int action)
+{
+    return lg_plo1(action);
+}
+
+int lgplot(int action, double x, double y)
+{
+    lgbc2d_rec &d = lgbc2d;
+    int m = d.mode;
+    if (!(action == PL_LINE && m < LG_NMODE && d.pos_code[m] == 0))
+        return lg_plot_any(action, x, y);
+    const double *W = d.win[m];
+    if (!(x >= W[0] && x <= W[1] && y >= W[2] && y <= W[3]))
+        return lg_plot_any(action, x, y);
+    // From inside the window to inside: nothing to clip, no error, the
+    // position code stays 0. lgplo1 and lgploi as they act on a segment.
+    double gx = x, gy = y;                      // cur[0]
+    if (m == MODE_USER) {
+        d.cur[2][0] = x;
+        d.cur[2][1] = y;
+        if (!lg_user_plain())
+            return lg_plot_user_line(x, y);     // logarithms, angles, or a stale transform
+        lg_user_scale(x, y, &gx, &gy);
+    } else if (m == MODE_AREA) {
+        d.cur[1][0] = x;
+        d.cur[1][1] = y;
+    }
+    d.cur[0][0] = gx;
+    d.cur[0][1] = gy;
+    lg_ploi_line(gx, gy);
+    return 0;
 }
 
 void lgagrn(int mode)
