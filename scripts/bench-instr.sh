@@ -35,7 +35,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 base_rev="${1:-$(git -C "$root" merge-base main HEAD)}"
 work="$root/build-bench"
 jobs=${ZOLFA_JOBS:-8}
-command -v valgrind >/dev/null || { echo "bench-instr: valgrind is needed (apt-get install valgrind)"; exit 1; }
+bash "$root/scripts/deps.sh" --bench
 
 build_tree() {   # SOURCE-DIR BUILD-DIR
   cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLFA_TESTS=OFF -DZOLFA_BENCH=ON \
@@ -46,11 +46,16 @@ build_tree() {   # SOURCE-DIR BUILD-DIR
 
 mkdir -p "$work"
 base_id=$(git -C "$root" rev-parse "$base_rev^{commit}")
-rm -rf "$work/base-src"
-mkdir -p "$work/base-src"
-git -C "$root" archive "$base_id" | tar -x -C "$work/base-src"
-rm -rf "$work/base-src/bench"
-cp -r "$root/bench" "$work/base-src/bench"
+if [[ "$(cat "$work/base-src.id" 2>/dev/null)" != "$base_id" ]]; then
+  rm -rf "$work/base-src" "$work/base"                  # a new base: a fresh build
+  mkdir -p "$work/base-src"
+  git -C "$root" archive "$base_id" | tar -x -C "$work/base-src"
+  echo "$base_id" > "$work/base-src.id"
+fi
+if ! diff -r -q "$root/bench" "$work/base-src/bench" >/dev/null 2>&1; then
+  rm -rf "$work/base-src/bench"
+  cp -r "$root/bench" "$work/base-src/bench"
+fi
 echo "bench-instr: building $base_rev (with this tree's bench/) and the working tree"
 build_tree "$work/base-src" "$work/base"
 build_tree "$root" "$work/head"

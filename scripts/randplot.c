@@ -189,60 +189,46 @@ static void setting(void)
     }
 }
 
+/* The drawing primitives by coordinates (graphic, user) and form (absolute,
+** relative). */
+struct family {
+    int (*seg)(double, double), (*mov)(double, double), (*pun)(double, double);
+    int (*sim)(double, double), (*trt)(double, double);
+    int (*tra)(double, double, const int *);
+};
+static const struct family g_fam[2][2] = {
+    {{grseg, grmov, grpun, grsim, grtrt, grtra}, {grsegr, grmovr, grpunr, grsimr, grtrtr, grtrar}},
+    {{utseg, utmov, utpun, utsim, uttrt, uttra}, {utsegr, utmovr, utpunr, utsimr, uttrtr, uttrar}},
+};
+
 static void draw(void)
 {
     static const int pats[][5] = {{3, -2, 0}, {5, -1, 1, -1, 0}, {0}};
     int user = below(3) == 0;
     int op = below(100), relative = below(5) == 0;
+    const struct family *f = &g_fam[user][relative];
+    double *px = user ? &g_ux : &g_gx, *py = user ? &g_uy : &g_gy;
     double x, y;
     if (user) {
-        x = coordinate(g_uw[0], g_uw[1], g_ux);
-        y = coordinate(g_uw[2], g_uw[3], g_uy);
-        if (relative) {
-            x = (x - g_ux) * 0.2;
-            y = (y - g_uy) * 0.2;
-            if (op < 45) utsegr(x, y);
-            else if (op < 55) utmovr(x, y);
-            else if (op < 65) utpunr(x, y);
-            else if (op < 72) utsimr(x, y);
-            else if (op < 90) uttrtr(x, y);
-            else uttrar(x, y, pats[below(3)]);
-        } else {
-            if (op < 45) utseg(x, y);
-            else if (op < 55) utmov(x, y);
-            else if (op < 65) utpun(x, y);
-            else if (op < 72) utsim(x, y);
-            else if (op < 90) uttrt(x, y);
-            else uttra(x, y, pats[below(3)]);
-            if (x == x && y == y && fabs(x) < 1e12 && fabs(y) < 1e12) {
-                g_ux = x;
-                g_uy = y;
-            }
-        }
+        x = coordinate(g_uw[0], g_uw[1], *px);
+        y = coordinate(g_uw[2], g_uw[3], *py);
     } else {
-        x = coordinate(0, g_page_w, g_gx);
-        y = coordinate(0, g_page_h, g_gy);
-        if (relative) {
-            x = (x - g_gx) * 0.2;
-            y = (y - g_gy) * 0.2;
-            if (op < 45) grsegr(x, y);
-            else if (op < 55) grmovr(x, y);
-            else if (op < 65) grpunr(x, y);
-            else if (op < 72) grsimr(x, y);
-            else if (op < 90) grtrtr(x, y);
-            else grtrar(x, y, pats[below(3)]);
-        } else {
-            if (op < 45) grseg(x, y);
-            else if (op < 55) grmov(x, y);
-            else if (op < 65) grpun(x, y);
-            else if (op < 72) grsim(x, y);
-            else if (op < 90) grtrt(x, y);
-            else grtra(x, y, pats[below(3)]);
-            if (x == x && y == y && fabs(x) < 1e12 && fabs(y) < 1e12) {
-                g_gx = x;
-                g_gy = y;
-            }
-        }
+        x = coordinate(0, g_page_w, *px);
+        y = coordinate(0, g_page_h, *py);
+    }
+    if (relative) {
+        x = (x - *px) * 0.2;
+        y = (y - *py) * 0.2;
+    }
+    if (op < 45) f->seg(x, y);
+    else if (op < 55) f->mov(x, y);
+    else if (op < 65) f->pun(x, y);
+    else if (op < 72) f->sim(x, y);
+    else if (op < 90) f->trt(x, y);
+    else f->tra(x, y, pats[below(3)]);
+    if (!relative && x == x && y == y && fabs(x) < 1e12 && fabs(y) < 1e12) {
+        *px = x;
+        *py = y;
     }
 }
 
