@@ -232,6 +232,9 @@ TEST(Messages, KindDecidesStreamPrefixAndLineEnd)
     EXPECT_EQ(zol_err(), "ZoLfA - E - X: got abc here\n");
     EXPECT_EQ(zol_out(), "");
     zol_clear();
+    lgwmsg(10, "a\x1b[31m\x9b\x7f\t\x01" "z\xa0");       // an argument's control bytes
+    EXPECT_EQ(zol_err(), "ZoLfA - E - X: got a?[31m????z\xa0 here\n");
+    zol_clear();
     lgwmsg(11, "abc");                            // kind G: silent
     lgwmsg(12);                                   // kind D: no newline
     lgwmsg(13, "t");                              // kind T

@@ -179,7 +179,10 @@ void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
         if (!left)
             for (int i = 0; i < pad; ++i)
                 std::fputc(' ', f);
-        std::fwrite(s, 1, len, f);
+        for (size_t i = 0; i < len; ++i) {
+            int c = (unsigned char)s[i];
+            std::fputc(lg_ctl_byte(c) ? '?' : c, f);
+        }
         if (left)
             for (int i = 0; i < pad; ++i)
                 std::fputc(' ', f);

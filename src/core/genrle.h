@@ -121,4 +121,10 @@ inline void lgerr(int n, A... a)
 // The catalogue's formatter: writes fmt to f with %[flags][width][.prec]s
 // conversions taking argv in order and "%%" as a percent sign. Conversions
 // beyond argc print nothing; other conversion letters print as they stand.
+// The arguments come from outside the catalogue (file names, typed lines,
+// the texts of a graphics file): their control bytes print as '?'.
 void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv);
+
+// A control byte (0..255): C0, DEL or the 8-bit C1 set, whose 0x9B is a CSI.
+// Sent as it stands, it would be a command to the user's terminal.
+constexpr bool lg_ctl_byte(int c) { return c < 32 || (c >= 127 && c < 160); }
