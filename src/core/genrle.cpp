@@ -6,10 +6,12 @@
 // lgbcer, the ten images.
 #include "core/genrle.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "input/stpiot.h"
@@ -115,6 +117,32 @@ void lginit()
     lgbcio.in = stdin;
     lgbcio.err = stderr;
     lgbcio.out = stdout;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Standard descriptors
+//-----------------------------------------------------------------------------
+// - lg_std_fds()  descriptors 0, 1 and 2 open, /dev/null where they were closed
+// A file opened while one of them is closed would become that descriptor:
+// the data file read as keys, the picture written into a file. /dev/null is
+// opened for reading only: a closed standard input reads as its end, and the
+// picture or a message written to a closed standard output or error fails
+// as it would have (the Tek output then ends the program with its message).
+// Without /dev/null nothing can be made safe: the program ends, status 3.
+
+void lg_std_fds()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        int n = open("/dev/null", O_RDONLY);    // the lowest free descriptor: fd
+        if (n != fd && n >= 0) {
+            dup2(n, fd);
+            close(n);
+        }
+        if (n < 0 || fcntl(fd, F_GETFD) == -1)
+            std::exit(3);
+    }
 }
 
 //-----------------------------------------------------------------------------

@@ -81,6 +81,11 @@ constexpr int ERR_ELLIPSE         = 81;   // "Ellipse": eccentricity outside 0 t
 //-----------------------------------------------------------------------------
 // [SECTION] Routines
 //-----------------------------------------------------------------------------
+// Makes descriptors 0, 1 and 2 valid before any file is opened: each that is
+// closed is opened on /dev/null (for reading, so that writing to a closed
+// standard output or error still fails). Both entries call it first.
+void lg_std_fds();
+
 // Opens zolfa.dat in $ZOLFA (or the built-in data directory when ZOLFA is
 // unset) into lgbcio.data and reads the header. test_header != 0 (the library
 // start) also reports a failed header read as message -2.
