@@ -124,3 +124,44 @@ TEST(Streams, ClosedInputIsTheEndOfInput)
     EXPECT_EQ(e.out.find("Refused"), std::string::npos) << "no line was read";
     EXPECT_EQ(e.out.find("Option: ", e.out.find("Option: ") + 1), std::string::npos) << e.out;
 }
+
+// The picture cannot be written: the program ends with message 105, which
+// names the error, and status 2; a pipe without a reader ends it by
+// SIGPIPE, also when the signal is ignored. For the viewer and for a
+// library program alike.
+TEST(Streams, APictureThatCannotBeWrittenEndsTheProgram)
+{
+    struct Case {
+        std::vector<std::string> argv;
+        std::string keys;
+        Out out;
+        int status;
+        const char *message;
+        const char *why;
+    };
+    const Case kCases[] = {
+        {{kViewer, "view_three.gf"}, kShow, Out::File, 0, nullptr, "the viewer, output to a file"},
+        {{kViewer, "view_three.gf"}, kShow, Out::Full, 2, "No space left on device", "the viewer, /dev/full"},
+        {{kViewer, "view_three.gf"}, kShow, Out::Closed, 2, "Bad file descriptor", "the viewer, output closed"},
+        {{kViewer, "view_three.gf"}, kShow, Out::GonePipe, 128 + SIGPIPE, nullptr, "the viewer, a pipe gone"},
+        {{kViewer, "view_three.gf"}, kShow, Out::GonePipeIgnored, 128 + SIGPIPE, nullptr,
+         "the viewer, a pipe gone, SIGPIPE ignored"},
+        {{kPages, "-b"}, "", Out::File, 0, nullptr, "a library program, output to a file"},
+        {{kPages, "-b"}, "", Out::Full, 2, "No space left on device", "a library program, /dev/full"},
+        {{kPages, "-b"}, "", Out::Closed, 2, "Bad file descriptor", "a library program, output closed"},
+        {{kPages, "-b"}, "", Out::GonePipeIgnored, 128 + SIGPIPE, nullptr,
+         "a library program, a pipe gone, SIGPIPE ignored"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.why);
+        Ended e = run(c.argv, c.keys, false, c.out);
+        EXPECT_EQ(e.status, c.status) << e.err;
+        if (c.message) {
+            EXPECT_TRUE(said(e, std::string("ZoLfA - F - Output: The picture cannot be written: ") +
+                                c.message + "."))
+                << e.err;
+        } else {
+            EXPECT_FALSE(said(e, "cannot be written")) << e.err;
+        }
+    }
+}

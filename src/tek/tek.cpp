@@ -2,13 +2,18 @@
 // Nothing above this file knows a protocol byte: callers pass device units
 // to lgpen/lgmov and page codes to lgpag. Standard output is the Tek stream
 // from the start (until lgpag code 0 binds it), so an early flush is safe.
+// A chunk that cannot be written ends the program (status 2, or SIGPIPE).
 // Records: lgctek, lggraf.tek_pen, lgbcio.tek.
 #include "tek/tek.h"
 
 #include <cassert>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "core/genrle.h"
 #include "core/zolcmn.h"
 
 //-----------------------------------------------------------------------------
@@ -124,8 +129,37 @@ void lgpen(int p)
 //-----------------------------------------------------------------------------
 // [SECTION] Output buffer
 //-----------------------------------------------------------------------------
-// - lgbuf()   append bytes; write the buffer out first when they do not fit
-// - lgsvuo()  write the buffer out, ended by US
+// - lgbuf()          append bytes; write the buffer out first when they do not fit
+// - lgsvuo()         write the buffer out, ended by US
+// - lg_tek_write()   write and flush, or end the program: the picture is lost
+
+namespace {
+
+constexpr int MSG_WRITE_FAILED = 105;   // "The picture cannot be written: %s."
+
+} // namespace
+
+void lg_tek_write(FILE *f, const void *bytes, size_t n)
+{
+    errno = 0;
+    if (std::fwrite(bytes, 1, n, f) == n && std::fflush(f) == 0)
+        return;
+    int e = errno != 0 ? errno : EIO;           // a short write that named no error
+    if (e == EPIPE) {                           // the reader has gone: end as SIGPIPE does
+        std::signal(SIGPIPE, SIG_DFL);
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
+        raise(SIGPIPE);
+    }
+    static bool ending = false;                  // an exit handler writing again ends at once
+    if (ending)
+        std::_Exit(2);
+    ending = true;
+    lgwmsg(MSG_WRITE_FAILED, std::strerror(e));
+    std::exit(2);
+}
 
 void lgbuf(const uint8_t *bytes, int n, int flush)
 {
@@ -146,9 +180,7 @@ void lgsvuo()
     assert(n >= 0 && n <= TEK_BUF_MAX);         // lgbuf and lgmov keep it so
     lgctek.out_buf[n] = TEK_US;
     lgctek.out_buf[n + 1] = 0;
-    FILE *f = lgbcio.tek ? lgbcio.tek : stdout;
-    std::fwrite(lgctek.out_buf, 1, (size_t)n + 1, f);   // up to the NUL
-    std::fflush(f);
+    lg_tek_write(lgbcio.tek ? lgbcio.tek : stdout, lgctek.out_buf, (size_t)n + 1);   // up to the NUL
     lgctek.out_buf[0] = TEK_GS;                 // the next chunk re-enters graph mode
     lgctek.out_buf[1] = lgctek.sent_lo_x;       // at the current beam position
     lgctek.buf_len = 2;
