@@ -77,6 +77,10 @@ inline void lg_mov_sent(uint8_t hy, uint8_t ly, uint8_t hx, uint8_t lx)
 
 void lgmov(double x, double y)
 {
+    // Inside the device by construction: the screen window lies inside it
+    // (the data file's checks, defsch, lgpfcv) and lgplof sends only points
+    // inside the window, clipped ones clamped onto it.
+    assert(x >= 0 && x < TEK_ADDR_MAX + 1 && y >= 0 && y < TEK_ADDR_MAX + 1);
     int xi = (int)x, yi = (int)y;               // truncated toward zero
     lgctek.last_x = xi;
     lgctek.last_y = yi;

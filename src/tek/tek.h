@@ -16,6 +16,7 @@ constexpr uint8_t TEK_HI  = 0x20;  // Hi-Y, Hi-X: TEK_HI | (v >> 5)
 constexpr uint8_t TEK_LOX = 0x40;  // Lo-X: completes an address
 constexpr uint8_t TEK_LOY = 0x60;  // Lo-Y: TEK_LOY | (y & 0x1F)
 
+constexpr int TEK_ADDR_MAX = 1023;  // device addresses 0..1023 on each axis
 constexpr int TEK_BUF_MAX = 504;   // content bytes of lgctek.out_buf between flushes
 constexpr int TEK_PEN_UNKNOWN = 256;   // lggraf.tek_pen before any pen state is sent
 
