@@ -20,16 +20,7 @@
 
 namespace {
 
-// The local modes of a fresh pseudo-terminal: canonical input with echo.
-const tcflag_t kCooked = [] {
-    termios t{};
-    int m = -1, sl = -1;
-    if (openpty(&m, &sl, nullptr, nullptr, nullptr) == 0)
-        tcgetattr(sl, &t);
-    close(m);
-    close(sl);
-    return t.c_lflag;
-}();
+const tcflag_t kCooked = pty_cooked_lflag();
 
 // The records as the viewer has them, keys from the terminal, pauses that
 // wait for a key without a prompt.
