@@ -205,7 +205,7 @@ TEST(Run, ClosedStandardDescriptorsAreNotTakenByTheDataFile)
                 dup2(null, 1);                       // the picture goes nowhere
                 close(null);
                 close(fd);
-                setenv("ZOLFA", ZOL_DATA_DIR, 1);
+                setenv("ZOLFA", zol_variant("batch").c_str(), 1);   // no pause reads a key
                 zol_reset();
                 inizio();
                 char c;
