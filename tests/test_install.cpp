@@ -121,8 +121,7 @@ TEST(Exports, TheSharedLibraryShowsOnlyTheHeadersRoutines)
     std::stringstream lines(nm.out);
     std::string addr, type, name;
     while (lines >> addr >> type >> name)
-        if (!(ZOL_SANITIZE_BUILD && name.rfind("__", 0) == 0))   // the sanitizer's own
-            got.insert(name);
+        got.insert(name);
     std::set<std::string> extra, missing;
     for (const std::string &n : got)
         if (!want.count(n))
