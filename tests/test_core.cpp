@@ -1,6 +1,7 @@
 // test_core.cpp -- records, data-file loading, message catalogue, error control.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -353,7 +354,9 @@ TEST(StartDeathTest, MissingDataFileExits3)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT({ zol_reset(); setenv("ZOLFA", "/no-such-dir", 1); lg_open_data(0); },
-                ::testing::ExitedWithCode(3), "ZoLfA - File ZOLFA\\.DAT \\? err : -1");
+                ::testing::ExitedWithCode(3),
+                "^ZoLfA - File ZOLFA\\.DAT \\? err : -1\n"
+                "ZoLfA - tried /no-such-dir/zolfa\\.dat \\(ZOLFA=/no-such-dir\\)\n$");
 }
 
 TEST(StartDeathTest, NegativeMessageExits3BeforeLoading)
@@ -366,7 +369,13 @@ TEST(StartDeathTest, NegativeMessageExits3BeforeLoading)
 TEST(DataFile, UnsetZolfaUsesTheBuildTreeData)
 {
     zol_reset();
-    EXPECT_STREQ(lg_data_dir(), ZOL_DATA_DIR);    // the tests run from the build tree
+    char tried[3 * PATH_MAX];
+    EXPECT_STREQ(lg_data_dir(tried, sizeof tried), ZOL_DATA_DIR);   // the tests run from the
+    char exe[PATH_MAX] = "";                                         // build tree
+    ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    std::string dir(exe, std::strrchr(exe, '/'));
+    EXPECT_EQ(std::string(tried), dir + "/../share/zolfa/zolfa.dat, " ZOL_DATA_DIR "/zolfa.dat")
+        << "an installed tree beside the program first";
     unsetenv("ZOLFA");
     lg_open_data(1);
     lginit();
