@@ -6,52 +6,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
-#include "tek/tek.h"
+#include "fuzzsup.h"
 #include "viewer/gfile.h"
 #include "viewer/zolint.h"
 
 namespace {
 
-struct Snapshot {
-    lgbcer_rec er; lgbccs_rec cs; lgbcge_rec ge; lgbc2d_rec d2; lgbcsa_rec sa;
-    lgbcsg_rec sg; lgbccf_rec cf; lgbcpn_rec pn; lggraf_rec gr; lgctek_rec tk;
-    lgbcfi_rec fi; lgfile_rec fl; lgbcbc_rec bc;
-};
-Snapshot g_snap;
-
-void take()
+void setup()
 {
-    g_snap = {lgbcer, lgbccs, lgbcge, lgbc2d, lgbcsa, lgbcsg, lgbccf, lgbcpn, lggraf, lgctek, lgbcfi, lgfile, lgbcbc};
-}
-
-void restore()
-{
-    lgbcer = g_snap.er; lgbccs = g_snap.cs; lgbcge = g_snap.ge; lgbc2d = g_snap.d2;
-    lgbcsa = g_snap.sa; lgbcsg = g_snap.sg; lgbccf = g_snap.cf; lgbcpn = g_snap.pn;
-    lggraf = g_snap.gr; lgctek = g_snap.tk; lgbcfi = g_snap.fi; lgfile = g_snap.fl;
-    lgbcbc = g_snap.bc;
-}
-
-void start()
-{
-    setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lg_open_data(0);
-    lginit();
-    FILE *null = std::fopen("/dev/null", "w");
-    lgbcio.out = lgbcio.err = lgbcio.tek = null;
-    lgbcio.in = std::fopen("/dev/null", "r");
     for (lgbcer_ent &e : lgbcer.entries)
         e.control &= ~ERRW_SEV;           // every error goes on
     lggraf.batch = 1;
     lggraf.auto_advance = 0;
-    lggraf.tek_pen = TEK_PEN_UNKNOWN;
-    take();
 }
 
 // Reads and shows the page at the next block as the viewer does; its code,
@@ -63,25 +34,19 @@ int show_page()
     return lgcflg();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static bool started = false;
-    if (!started) {
-        start();
-        started = true;
-    }
-    if (size < 2)
+    if (!fz_input(size, 2, setup))
         return 0;
-    restore();
     uint8_t opt = data[0];
     ++data;
     --size;
     if (size >= GF_HDR_IDENT + GF_IDENT_LEN &&
         std::memcmp(data + GF_HDR_IDENT, zolhdr.gfile_ident, GF_IDENT_LEN) != 0 && !(opt & 0x80))
         return 0;                       // not a graphics file of this system
-    FILE *f = fmemopen((void *)data, size, "rb");
+    FILE *f = fz_open(data, size);
     if (!f)
         return 0;
     lgbcio.gfile = f;
@@ -103,7 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (lgtpag(n) == ACT_PAGE)
             show_page();
     }
-    std::fclose(f);
     lgbcio.gfile = nullptr;
     return 0;
 }

@@ -1,11 +1,16 @@
 // test_core.cpp -- records, data-file loading, message catalogue, error control.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
+#include <vector>
 
+#include "core/verdat.h"
 #include "zoltest.h"
 
 namespace {
@@ -143,28 +148,9 @@ TEST(DataFile, UnexaminedHeaderAndFillerBytesChangeNothing)
     EXPECT_EQ(gr_loaded.pen_count, lggraf.pen_count);
 }
 
-TEST(DataFile, ShortOrDamagedFilesDoNotCrash)
+TEST(DataFile, DamagedIndexFieldsAreBroughtIntoTheirTables)
 {
-    zol_start();
-    std::string good = g_dat();
-    // every cut length in steps, and header positions pointing anywhere
-    for (size_t n = 0; n < good.size(); n += good.size() / 61 + 1) {
-        SCOPED_TRACE(n);
-        zol_start(write_data(good.substr(0, n)));
-        lgwmsg(5);
-        lgwmsg(105);
-        lgerr(5);
-    }
-    std::string f = good;
-    const int64_t wild[] = {-1, -4096, (int64_t)good.size() - 3, (int64_t)1 << 40};
-    for (int64_t w : wild) {
-        for (size_t slot = 56; slot <= 168; slot += 8)
-            std::memcpy(&f[slot], &w, 8);
-        zol_start(write_data(f));
-        lgwmsg(5);
-        lgerr(2);
-    }
-    zol_start(zol_variant("damaged"));            // indices and counts out of range
+    zol_start(zol_variant("damaged"));            // indices out of range: loaded, then clamped
     EXPECT_LE(lgbc2d.mode, 2);
     EXPECT_GE(lgbcsg.size_index, 0);
     EXPECT_LE(lgbcsg.size_index, 20);
@@ -172,11 +158,205 @@ TEST(DataFile, ShortOrDamagedFilesDoNotCrash)
     EXPECT_LE(lgbccf.dash_idx, 10);
 }
 
+namespace {
+
+// Every place where the file's content changes from one part to the next:
+// the header's end, the start and end of each image, of the message index
+// and of every message record.
+std::vector<int64_t> block_boundaries(const std::string &f)
+{
+    std::vector<int64_t> b = {256};
+    for (const Image &im : kImages) {
+        b.push_back(pos_at(f, im.hdr));
+        b.push_back(pos_at(f, im.hdr) + (int64_t)im.size);
+    }
+    int64_t index = pos_at(f, 56);
+    b.push_back(index);
+    b.push_back(index + 9 * LG_NMSG);
+    for (int n = 0; n < LG_NMSG; ++n) {
+        int64_t m = pos_at(f, index + 9 * n);
+        b.push_back(m);
+        b.push_back(m + LG_MSGREC);
+    }
+    return b;
+}
+
+// lg_check_extent over bytes, with the header taken from them.
+int file_check(const std::string &bytes)
+{
+    zolhdr_rec h{};
+    std::memcpy(&h, bytes.data(), std::min(bytes.size(), sizeof h));
+    FILE *f = fmemopen((void *)bytes.data(), bytes.size(), "rb");
+    if (!f)
+        return bytes.empty() ? 1 : -1;             // fmemopen refuses a size of 0
+    int r = lg_check_extent(f, &h);
+    std::fclose(f);
+    return r;
+}
+
+}  // namespace
+
+TEST(DataFile, AFileShorterThanItsHeaderSaysIsRefused)
+{
+    std::string good = g_dat();
+    EXPECT_EQ(file_check(good), 0);
+    for (int64_t b : block_boundaries(good)) {
+        SCOPED_TRACE(b);
+        ASSERT_LE(b, (int64_t)good.size());
+        for (int64_t n : {b - 1, b}) {             // one byte short of a part, and cut at it
+            if (n >= 0 && n < (int64_t)good.size()) {   // every byte belongs to some part
+                EXPECT_EQ(file_check(good.substr(0, n)), 1) << n;
+            }
+        }
+    }
+    EXPECT_EQ(file_check(good.substr(0, 100)), 1) << "shorter than the header";
+    const int64_t wild[] = {-1, -4096, (int64_t)good.size() - 3, (int64_t)1 << 40, INT64_MAX};
+    for (size_t slot : {56, 64, 72, 80, 88, 104, 112, 120, 128, 144, 168}) {
+        for (int64_t w : wild) {
+            SCOPED_TRACE(std::to_string(slot) + " " + std::to_string(w));
+            std::string f = good;
+            std::memcpy(&f[slot], &w, 8);
+            EXPECT_EQ(file_check(f), 1);
+        }
+    }
+    std::string f = good;                          // a message record outside the file
+    int64_t out = (int64_t)good.size() - 10;
+    std::memcpy(&f[pos_at(good, 56) + 9 * 105], &out, 8);
+    EXPECT_EQ(file_check(f), 1);
+    for (size_t slot : {96, 136, 152, 160}) {      // reserved slots are not positions
+        std::string g = good;
+        std::memcpy(&g[slot], &wild[0], 8);
+        EXPECT_EQ(file_check(g), 0) << slot;
+    }
+}
+
+namespace {
+
+// Pushes the values of row k of the check table out of what it accepts, in
+// the records as loaded: each way a damaged file can hold it.
+std::vector<std::function<void(uint8_t *)>> damages(const lg_range_row &r)
+{
+    const double nan = std::nan(""), inf = INFINITY;
+    auto f64 = [](int i, double v) { return [i, v](uint8_t *p) { std::memcpy(p + 8 * i, &v, 8); }; };
+    auto i32 = [](int i, int32_t v) { return [i, v](uint8_t *p) { std::memcpy(p + 4 * i, &v, 4); }; };
+    int last = r.count - 1;
+    switch (r.kind) {
+    case CHK_REAL: {
+        double below = r.lo - (std::fabs(r.lo) * 0.5 + 1e-3), above = r.hi + (std::fabs(r.hi) * 0.5 + 1e-3);
+        return {f64(0, below), f64(last, above), f64(0, nan), f64(last, inf), f64(0, -inf)};
+    }
+    case CHK_INT:
+        return {i32(0, (int32_t)r.lo - 1), i32(last, (int32_t)r.hi + 1), i32(0, INT32_MIN)};
+    case CHK_RECT:                                 // empty along x, along y, reversed
+        return {[](uint8_t *p) { std::memcpy(p + 8, p, 8); }, [](uint8_t *p) { std::memcpy(p + 24, p + 16, 8); },
+                [](uint8_t *p) { double a, b; std::memcpy(&a, p, 8); std::memcpy(&b, p + 8, 8);
+                                 std::memcpy(p, &b, 8); std::memcpy(p + 8, &a, 8); }};
+    case CHK_UNIT:
+        return {f64(0, 0.5), [](uint8_t *p) { double z = 0; std::memcpy(p, &z, 8); std::memcpy(p + 8, &z, 8); }};
+    case CHK_SIGN:
+        return {f64(0, 0), f64(0, 0.5), f64(0, -2)};
+    case CHK_PREV:
+        return {[](uint8_t *p) { int32_t c = 8; std::memcpy(p, &c, 4); }};
+    }
+    return {};
+}
+
+uint8_t *record_of(lg_check_rec r)
+{
+    switch (r) {
+    case CHK_CS: return (uint8_t *)&lgbccs;
+    case CHK_GE: return (uint8_t *)&lgbcge;
+    case CHK_2D: return (uint8_t *)&lgbc2d;
+    case CHK_SA: return (uint8_t *)&lgbcsa;
+    case CHK_SG: return (uint8_t *)&lgbcsg;
+    case CHK_CF: return (uint8_t *)&lgbccf;
+    case CHK_PN: return (uint8_t *)&lgbcpn;
+    case CHK_GR: return (uint8_t *)&lggraf;
+    }
+    return nullptr;
+}
+
+const lg_data_images kLoaded = {&lgbccs, &lgbcge, &lgbc2d, &lgbcsa, &lgbcsg, &lgbccf, &lgbcpn, &lggraf};
+
+}  // namespace
+
+TEST(DataFile, EveryValueOutOfItsRangeIsFoundByItsRow)
+{
+    zol_start();
+    ASSERT_EQ(lg_check_values(&kLoaded), 0) << "the bundled data file passes";
+    for (int k = 0; k < LG_NRANGES; ++k) {
+        const lg_range_row &r = lg_ranges[k];
+        SCOPED_TRACE(r.name);
+        std::vector<std::function<void(uint8_t *)>> ds = damages(r);
+        ASSERT_FALSE(ds.empty());
+        for (size_t d = 0; d < ds.size(); ++d) {
+            zol_start();
+            ds[d](record_of(r.rec) + r.off);
+            EXPECT_EQ(lg_check_values(&kLoaded), k + 1) << "damage " << d;
+        }
+    }
+    zol_start();                                   // the edges of a range are inside it
+    lgbccf.base_x = 0.001;
+    lgbccf.base_y = 1000;
+    lgbcge.dash[0] = -127;
+    lgbccf.rot_cos = std::cos(1.0);
+    lgbccf.rot_sin = std::sin(1.0);
+    EXPECT_EQ(lg_check_values(&kLoaded), 0);
+}
+
+namespace {
+
+std::string with_double(std::string f, size_t slot, size_t off, double v)
+{
+    std::memcpy(&f[pos_at(f, slot) + off], &v, 8);
+    return f;
+}
+
+void load(const std::string &dir)
+{
+    zol_reset();
+    setenv("ZOLFA", dir.c_str(), 1);
+    lg_open_data(0);
+    lginit();
+    std::exit(0);
+}
+
+}  // namespace
+
+// The whole road: a damaged file ends the start-up with message -3 and
+// status 3 before anything is drawn.
+TEST(DataFileDeathTest, DamagedFilesEndTheStartWithStatus3)
+{
+    std::string good = g_dat();
+    int64_t cf = 104, ge = 72;
+    struct Case { std::string bytes; const char *why; };
+    const Case kCases[] = {
+        {good.substr(0, 0), "an empty file"},
+        {good.substr(0, 255), "a short header"},
+        {good.substr(0, pos_at(good, 168) + 100), "cut inside an image"},
+        {good.substr(0, good.size() - 1), "cut inside the last message record"},
+        {with_double(good, cf, offsetof(lgbccf_rec, base_x), -1e236), "an absurd base factor"},
+        {with_double(good, ge, offsetof(lgbcge_rec, page_wmax), -2.8e18), "a negative page limit"},
+        {with_double(good, ge, offsetof(lgbcge_rec, gfile_res_x), -1e-300), "a tiny negative resolution"},
+        {with_double(good, 168, offsetof(lggraf_rec, dev_yres), std::nan("")), "a resolution that is no number"},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.why);
+        std::string dir = write_data(c.bytes);
+        EXPECT_EXIT(load(dir), ::testing::ExitedWithCode(3), "^ZoLfA - File ZOLFA\\.DAT \\? err : -3\n$");
+    }
+    std::string dir = write_data(good);
+    EXPECT_EXIT(load(dir), ::testing::ExitedWithCode(0), "^$") << "the file as built loads";
+}
+
 TEST(StartDeathTest, MissingDataFileExits3)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT({ zol_reset(); setenv("ZOLFA", "/no-such-dir", 1); lg_open_data(0); },
-                ::testing::ExitedWithCode(3), "ZoLfA - File ZOLFA\\.DAT \\? err : -1");
+                ::testing::ExitedWithCode(3),
+                "^ZoLfA - File ZOLFA\\.DAT \\? err : -1\n"
+                "ZoLfA - tried /no-such-dir/zolfa\\.dat \\(ZOLFA=/no-such-dir\\)\n$");
 }
 
 TEST(StartDeathTest, NegativeMessageExits3BeforeLoading)
@@ -189,7 +369,13 @@ TEST(StartDeathTest, NegativeMessageExits3BeforeLoading)
 TEST(DataFile, UnsetZolfaUsesTheBuildTreeData)
 {
     zol_reset();
-    EXPECT_STREQ(lg_data_dir(), ZOL_DATA_DIR);    // the tests run from the build tree
+    char tried[3 * PATH_MAX];
+    EXPECT_STREQ(lg_data_dir(tried, sizeof tried), ZOL_DATA_DIR);   // the tests run from the
+    char exe[PATH_MAX] = "";                                         // build tree
+    ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    std::string dir(exe, std::strrchr(exe, '/'));
+    EXPECT_EQ(std::string(tried), dir + "/../share/zolfa/zolfa.dat, " ZOL_DATA_DIR "/zolfa.dat")
+        << "an installed tree beside the program first";
     unsetenv("ZOLFA");
     lg_open_data(1);
     lginit();

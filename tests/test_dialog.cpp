@@ -356,6 +356,20 @@ TEST(ValueReaderTest, YesNo)
     EXPECT_EQ(lgvrfs("", 0, &f), -1);
 }
 
+// The point-symbol reader stops at its field's end: the bytes after it (here
+// a flag and an angle letter) are not its own.
+TEST(ValueReaderTest, PointSymbolReadsOnlyItsField)
+{
+    zol_start();
+    lggraf.pt_symbol = 0;
+    EXPECT_EQ(lgdpun("Y", 0, -1), -1) << "an empty field";
+    EXPECT_EQ(lggraf.pt_symbol, 0);
+    EXPECT_EQ(lgdpun("Y,3,2,45eR", 0, 8), -9) << "an exponent letter at the end, no unit letter";
+    EXPECT_EQ(lgdpun("Y,3,2,45eR", 0, 9), 10) << "the same with the letter inside";
+    EXPECT_EQ(lgdpun("Y,1,   ,0", 0, 6), -7) << "a size of blanks stops at the end: the comma after is not read";
+    EXPECT_EQ(lgdpun("Y,1,0,   R", 0, 8), -9) << "an angle of blanks: the letter after is not read";
+}
+
 TEST(ValueReaderTest, RealList)
 {
     struct Case { const char *text; int result; double v[3]; };

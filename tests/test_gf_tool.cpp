@@ -215,3 +215,85 @@ TEST(GfTool, DumpOfRandomDamage)
         ASSERT_EQ(assemble(d), b);
     }
 }
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;                 // the sanitizer reserves more than any limit
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A shell command under a limit of 100 MB of address space (none in a
+// sanitized build).
+ToolRun sh_small(const std::string &cmd)
+{
+    return sh(kSanitized ? cmd : "ulimit -v 102400; " + cmd);
+}
+
+}  // namespace
+
+// A layout over 256 MB is refused with the line that asks for it, before
+// anything is laid out: quickly, in little memory, and without an output file.
+TEST(GfTool, LayoutsOverTheLimitAreRefusedAtOnce)
+{
+    std::string nops = "page 1\n";
+    for (int i = 0; i < 64; ++i)
+        nops += "nop 16777216\n";
+    struct Case { std::string src; int line; const char *why; };
+    const Case kCases[] = {
+        {"page 1\nend\nflag 4194304 1\n", 3, "a flag 1 GB into the file"},
+        {nops, 17, "64 lines of 16 MB of no-ops"},
+        {"page 1\nend\nlength 268435457\n", 3, "a length one byte over"},
+        {"poke 268435455 1 2\n", 1, "a poke across the limit"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.why);
+        write(temp("big.gfs"), c.src);
+        std::remove(temp("big.gf").c_str());
+        ToolRun r = sh_small(kTool + " asm " + temp("big.gfs") + " -o " + temp("big.gf"));
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("big.gfs:" + std::to_string(c.line) + ": the file would be larger than 268435456 bytes"),
+                  std::string::npos) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(temp("big.gf")));
+    }
+    write(temp("big.gfs"), "page 1\nraw \"" + std::string(1100000, 'x') + "\"\nend\n");
+    ToolRun line = sh_small(kTool + " asm " + temp("big.gfs") + " -o " + temp("big.gf"));
+    EXPECT_EQ(line.status, 1);
+    EXPECT_NE(line.out.find("big.gfs:2: a line longer than 1048576 bytes"), std::string::npos) << line.out;
+
+    write(temp("big.gfs"), "page 1\nend\nlength 268435456\n");   // the limit itself is allowed
+    ToolRun r = sh_small(kTool + " asm " + temp("big.gfs") + " -o " + temp("big.gf"));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(std::filesystem::file_size(temp("big.gf")), 268435456u);
+    std::remove(temp("big.gf").c_str());
+}
+
+// dump reads block by block: a file far larger than the memory it may use,
+// a stream without an end of its own, and a command longer than the window.
+TEST(GfTool, DumpStreamsInBoundedMemory)
+{
+    std::string sparse = temp("sparse.gf");
+    write(sparse, "");
+    ASSERT_EQ(truncate(sparse.c_str(), 32 << 20), 0);
+    for (const std::string &cmd : {kTool + " dump " + sparse, "head -c 33554432 /dev/zero | " + kTool + " dump /dev/stdin"}) {
+        SCOPED_TRACE(cmd);
+        ToolRun r = sh_small(cmd + " | tail -n 2");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("# 33554432 bytes, 131072 full blocks"), std::string::npos) << r.out;
+    }
+    std::remove(sparse.c_str());
+
+    std::string f = assemble("page 1\ntext \"" + std::string(20000, 'x') + "\"\nline @5000 0 0 300 1\nend\n");
+    ASSERT_FALSE(f.empty());
+    std::string d = dump(f);
+    EXPECT_NE(d.find("# text longer than 16384 bytes"), std::string::npos);
+    EXPECT_NE(d.find("# line longer than 16384 bytes"), std::string::npos);
+    EXPECT_EQ(assemble(d), f);
+}

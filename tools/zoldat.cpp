@@ -5,8 +5,8 @@
 // Reads DATADIR/records.txt (every field of the nine record images filled
 // from it), DATADIR/errors.txt (the 81 error-control words), DATADIR/messages.txt
 // (the 106 catalogue messages) and DATADIR/font.txt (the stroke glyphs), checks
-// every value it writes and writes the data file: header, ten images, message
-// index, message records. Any fault stops it with "FILE:LINE: what" and exit 1,
+// every value it writes (also against the ranges the program loads) and
+// writes the data file: header, ten images, message index, message records. Any fault stops it with "FILE:LINE: what" and exit 1,
 // so a bad source fails the build. An --override file (tests) uses the syntax
 // of records.txt and may also hold [errors], [messages] and [header] sections;
 // a first line "!unchecked" lets it store values the checks would refuse (to
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/genrle.h"
+#include "core/verdat.h"
 #include "core/zolcmn.h"
 
 namespace {
@@ -718,6 +719,28 @@ void check_arguments()
     }
 }
 
+// The program refuses a data file whose values leave the ranges it draws
+// with (core/verdat.h): the compiler runs the same table over its images.
+void check_loadable()
+{
+    const lg_data_images im = {&img_lgbccs, &img_lgbcge, &img_lgbc2d, &img_lgbcsa, &img_lgbcsg,
+                       &img_lgbccf, &img_lgbcpn, &img_lggraf};
+    for (int k = 0; k < LG_NRANGES; ++k) {
+        const lg_range_row &r = lg_ranges[k];
+        char what[160];
+        if (r.kind == CHK_REAL || r.kind == CHK_INT)
+            std::snprintf(what, sizeof what, "%s: a value outside %g .. %g, which the program refuses",
+                          r.name, r.lo, r.hi);
+        else
+            std::snprintf(what, sizeof what, "%s: %s", r.name,
+                          r.kind == CHK_RECT   ? "an empty rectangle, which the program refuses"
+                          : r.kind == CHK_UNIT ? "not a cosine and sine pair, which the program refuses"
+                          : r.kind == CHK_SIGN ? "not +1 or -1, which the program refuses"
+                                               : "not the position code of prev_dev in scr_win");
+        check(lg_range_ok(&im, k) != 0, "records.txt", what);
+    }
+}
+
 //-----------------------------------------------------------------------------
 // [SECTION] Writing the file
 //-----------------------------------------------------------------------------
@@ -788,6 +811,7 @@ int main(int argc, char **argv)
     if (!ovr.empty())
         compile_sectioned(ovr, false, nullptr);
     check_arguments();
+    check_loadable();
     write_file(out);
     if (g_unchecked) {
         std::string name = ovr.substr(ovr.find_last_of('/') + 1);   // npos + 1: all of it

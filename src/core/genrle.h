@@ -86,14 +86,19 @@ constexpr int ERR_ELLIPSE         = 81;   // "Ellipse": eccentricity outside 0 t
 // standard output or error still fails). Both entries call it first.
 void lg_std_fds();
 
-// Opens zolfa.dat in $ZOLFA (or the built-in data directory when ZOLFA is
+// Opens zolfa.dat in $ZOLFA (or the directory lg_data_dir finds when ZOLFA is
 // unset) into lgbcio.data and reads the header. test_header != 0 (the library
-// start) also reports a failed header read as message -2.
+// start) also reports a failed header read as message -2. A data file that
+// cannot be opened is message -1 with a second line: the paths tried.
 void lg_open_data(int test_header);
 
-// Directory used when ZOLFA is unset: the build tree's data directory when
-// the program runs from the build tree, else the installed share directory.
-const char *lg_data_dir();
+// Directory used when ZOLFA is unset: the first that holds a readable
+// zolfa.dat of the installed share/zolfa beside the running program, the one
+// beside the shared library this code runs in, the build tree's data
+// directory (when the program or the library lies in the build tree) and the
+// configured install directory; nullptr when none does. The paths tried go
+// into tried (size bytes, ", " between them) when it is given.
+const char *lg_data_dir(char *tried = nullptr, size_t size = 0);
 
 // Copies the ten record images from the data file, rebuilds the pen map and
 // binds the message streams to the standard ones.

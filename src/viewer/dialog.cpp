@@ -113,6 +113,13 @@ bool lg_is_sep(char c)
     return c == ',' || c == ' ';
 }
 
+// The field's character at p, NUL past its end: a reader may stop just past
+// the field, and what lies there is not the field's.
+char lg_char_at(const char *text, int p, int end)
+{
+    return p <= end ? text[p] : 0;
+}
+
 } // namespace
 
 // Reals separated by a comma or a blank (a blank on either side of a comma
@@ -156,7 +163,7 @@ int lgdpnu(const char *text, int start, int end)
         if (r > 0)
             return p - start;             // a lone pen number: nothing to map
         hi = lo;
-        if (text[p] == '-') {
+        if (lg_char_at(text, p, end) == '-') {
             at = ++p;
             if (!lg_next_int(text, &p, end, &hi, &r))
                 return lg_fail_at(at - start);
@@ -165,7 +172,7 @@ int lgdpnu(const char *text, int start, int end)
             if (r > 0)
                 return p - start;
         }
-        if (text[p] != ':')
+        if (lg_char_at(text, p, end) != ':')
             return lg_fail_at(p - start);
         at = ++p;
         if (!lg_next_int(text, &p, end, &dev, &r))
@@ -178,7 +185,7 @@ int lgdpnu(const char *text, int start, int end)
             lgbcpn.pen_map[i] = dev;
         if (r > 0)
             return p - start;
-        if (!lg_is_sep(text[p]))
+        if (!lg_is_sep(lg_char_at(text, p, end)))
             return lg_fail_at(p - start);
         ++p;
     }
@@ -202,7 +209,7 @@ double lg_from_rad(double rad)
 int lgdpun(const char *text, int start, int end)
 {
     uint8_t yes;
-    if (lgvrfs(text, start, &yes) < 0)
+    if (start > end || lgvrfs(text, start, &yes) < 0)   // an empty field holds no flag
         return -1;
     lggraf.pt_symbol = yes;
     if (!yes)
@@ -211,10 +218,11 @@ int lgdpun(const char *text, int start, int end)
     int32_t sym = 1;
     double size = 1.0, angle = 0.0;
     int p = start + 1, r, at;
+    char unit;
     if (p > end)
         goto done;
 
-    if (!lg_is_sep(text[p]))
+    if (!lg_is_sep(lg_char_at(text, p, end)))
         return lg_fail_at(p - start);
     at = ++p;
     if (!lg_next_int(text, &p, end, &sym, &r))
@@ -224,7 +232,7 @@ int lgdpun(const char *text, int start, int end)
     if (r > 0)
         goto done;
 
-    if (!lg_is_sep(text[p]))
+    if (!lg_is_sep(lg_char_at(text, p, end)))
         return lg_fail_at(p - start);
     at = ++p;
     if (!lg_next_real(text, &p, end, &size, &r))
@@ -232,17 +240,18 @@ int lgdpun(const char *text, int start, int end)
     if (r > 0)
         goto done;
 
-    if (!lg_is_sep(text[p]))
+    if (!lg_is_sep(lg_char_at(text, p, end)))
         return lg_fail_at(p - start);
     at = ++p;
     if (!lg_next_real(text, &p, end, &angle, &r))
         return lg_fail_at(at - start);
+    unit = lg_char_at(text, p, end);
     if (r >= 0) {                         // as read: degrees
         angle = lg_from_deg(angle);
-    } else if (text[p] == 'R' || text[p] == 'r') {
+    } else if (unit == 'R' || unit == 'r') {
         angle = lg_from_rad(angle);
         ++p;                              // what follows the letter is ignored
-    } else if (text[p] == 'G' || text[p] == 'g') {
+    } else if (unit == 'G' || unit == 'g') {
         angle = lg_from_deg(angle);
         ++p;
     } else {
