@@ -357,6 +357,10 @@ TEST(StartDeathTest, MissingDataFileExits3)
                 ::testing::ExitedWithCode(3),
                 "^ZoLfA - File ZOLFA\\.DAT \\? err : -1\n"
                 "ZoLfA - tried /no-such-dir/zolfa\\.dat \\(ZOLFA=/no-such-dir\\)\n$");
+    // A directory name with control bytes: they are shown as '?'.
+    EXPECT_EXIT({ zol_reset(); setenv("ZOLFA", "/no\x1b]0;x\x07\x9b" "2J", 1); lg_open_data(0); },
+                ::testing::ExitedWithCode(3),
+                "ZoLfA - tried /no\\?\\]0;x\\?\\?2J/zolfa\\.dat \\(ZOLFA=/no\\?\\]0;x\\?\\?2J\\)\n$");
 }
 
 TEST(StartDeathTest, NegativeMessageExits3BeforeLoading)

@@ -232,6 +232,19 @@ void lg_std_fds()
 // - lg_read_msg()    fetch one catalogue entry into lgbcms
 // - lgwmsg_v()       fetch message n and print it by its kind
 
+namespace {
+
+// Writes len bytes of a text from outside the catalogue, control bytes as '?'.
+void lg_put_text(FILE *f, const char *s, size_t len)
+{
+    for (size_t i = 0; i < len; ++i) {
+        int c = (unsigned char)s[i];
+        std::fputc(lg_ctl_byte(c) ? '?' : c, f);
+    }
+}
+
+} // namespace
+
 void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
 {
     int next = 0;
@@ -287,10 +300,7 @@ void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
         if (!left)
             for (int i = 0; i < pad; ++i)
                 std::fputc(' ', f);
-        for (size_t i = 0; i < len; ++i) {
-            int c = (unsigned char)s[i];
-            std::fputc(lg_ctl_byte(c) ? '?' : c, f);
-        }
+        lg_put_text(f, s, len);
         if (left)
             for (int i = 0; i < pad; ++i)
                 std::fputc(' ', f);
@@ -321,8 +331,10 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
 {
     if (n < 0) {
         std::fprintf(stderr, "ZoLfA - File ZOLFA.DAT ? err : %d\n", n);
-        for (int i = 0; i < argc; ++i)            // lines that say what was tried
-            std::fprintf(stderr, "%s\n", argv[i]);
+        for (int i = 0; i < argc; ++i) {          // lines that say what was tried
+            lg_put_text(stderr, argv[i], std::strlen(argv[i]));
+            std::fputc('\n', stderr);
+        }
         std::exit(3);
     }
     FILE *err = lgbcio.err ? lgbcio.err : stderr;
