@@ -229,8 +229,8 @@ TEST(DashSolid, APeriodBelowOneAddressIsDrawnSolidAndKeepsItsPhase)
     EXPECT_EQ(p.vecs[1].y1, 65);
 }
 
-// A 1 mm pattern zigzagging across a 10 m page shrunk onto the screen: 200
-// segments of about 10 m, each drawn solid as one vector instead of 5000
+// A 1 mm pattern zigzagging across a 3 m page shrunk onto the screen: 200
+// segments of about 3 m, each drawn solid as one vector instead of 1500
 // dashes.
 TEST(DashSolid, AHostileDashedPageSendsOneVectorASegment)
 {
