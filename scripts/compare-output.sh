@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # compare-output.sh -- build two trees and compare what their programs write.
 #
-#   scripts/compare-output.sh [--bench] [BASE]
+#   scripts/compare-output.sh [--bench] [--gf DIR] [BASE]
 #
 # BASE is a git revision; by default where the current branch left main
 # (git merge-base main HEAD), so that work merged into main since does not count.
@@ -17,6 +17,8 @@
 #     reader), on cut and damaged copies of every fixture, and through page
 #     commands typed on standard input;
 #   - the example programs (standard output, standard error, exit status).
+# With --gf DIR every file in DIR is shown too, as a graphics file as it
+# stands, under the plain and the tiled dialogue (a fuzzer's corpus, say).
 # The inputs are the same files for both builds (fixtures assembled once, by
 # BASE's zolfa-gf). Exit status 0 when everything is identical, 1 otherwise.
 # With --bench, bench_pipeline of both builds runs in turn (same run, four
@@ -24,10 +26,14 @@
 # benchmark is printed side by side.
 set -euo pipefail
 bench=0
-if [[ "${1:-}" == "--bench" ]]; then
-  bench=1
-  shift
-fi
+extra=""
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --bench) bench=1; shift ;;
+    --gf) extra="$(cd "$2" && pwd)"; shift 2 ;;
+    *) break ;;
+  esac
+done
 root="$(cd "$(dirname "$0")/.." && pwd)"
 base_rev="${1:-$(git -C "$root" merge-base main HEAD)}"
 work="$root/build-compare"
@@ -134,6 +140,15 @@ run_corpus() {   # BUILD OUT
     viewer_run "$b" "$out/cut/$name.tiled" "$out/data/default" "$f" "$in/keys/tiled"
   done
   viewer_run "$b" "$out/view/demo.damageddata" "$out/data/damaged" "$in/gf/demo.gf" "$in/keys/plain"
+  if [[ -n "$extra" ]]; then
+    mkdir -p "$out/extra"
+    for f in "$extra"/*; do
+      [[ -f "$f" ]] || continue
+      name="$(basename "$f")"
+      viewer_run "$b" "$out/extra/$name.plain" "$out/data/default" "$f" "$in/keys/plain"
+      viewer_run "$b" "$out/extra/$name.tiled" "$out/data/default" "$f" "$in/keys/tiled"
+    done
+  fi
   for prog in "$b"/examples/*; do
     [[ -x "$prog" && -f "$prog" ]] || continue
     name="$(basename "$prog")"

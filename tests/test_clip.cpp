@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "tekdec.h"
 #include "zoltest.h"
@@ -207,4 +208,44 @@ TEST(Clip, OverflowingClipDrawsNothingWrong)
     for (const TekVec &v : p.vecs)
         EXPECT_NE(v.y0 == v.y1 && v.x0 != v.x1, true) << "no horizontal stroke: " << tek_show(v);
     EXPECT_TRUE(std::isfinite(lgbccf.last_sent[0]) && std::isfinite(lgbccf.last_sent[1]));
+}
+
+// Segments of every magnitude through and around a window that is not whole
+// units, rotated and mirrored: every vector the terminal receives lies inside
+// the window. (The device addresses that reach lgmov are asserted inside the
+// device, which a Debug build checks here on every vector.)
+TEST(Clip, FarPointsReachTheTerminalInsideTheWindow)
+{
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> u(-1, 1), w(0, 1);
+    for (int setup = 0; setup < 3; ++setup) {
+        SCOPED_TRACE(setup);
+        zol_start();
+        zol_identity(1023, 779);
+        const double win[3][4] = {{0, 1023, 0, 779}, {100.3, 900.7, 50.5, 700.2}, {0, 1, 0, 1}};
+        for (int i = 0; i < 4; ++i)
+            lgbccf.scr_win[i] = win[setup][i];
+        const double c = std::cos(0.5), s = std::sin(0.5);   // rotated, x mirrored
+        const double m[4] = {-c, -s, -s, c};
+        for (int i = 0; i < 4; ++i)
+            lgbccf.fwd[i] = m[i];
+        for (int i = 0; i < 20000; ++i) {
+            double size = std::pow(10.0, i % 32);
+            double qx = w(rng) * 1023, qy = w(rng) * 779, dx = u(rng), dy = u(rng);
+            double a = w(rng) * size, b = w(rng) * size;
+            move_to(qx - dx * a, qy - dy * a);
+            draw_to(qx + dx * b, qy + dy * b);
+            if (i % 3 == 0)
+                draw_to(qx, qy);
+        }
+        const double *sw = lgbccf.scr_win;
+        TekPic p = picture();
+        EXPECT_GT(p.vecs.size(), 100u);
+        for (const TekVec &v : p.vecs) {
+            bool inside = v.x0 >= std::floor(sw[0]) && v.x1 >= std::floor(sw[0]) &&
+                          v.x0 <= sw[1] && v.x1 <= sw[1] && v.y0 >= std::floor(sw[2]) &&
+                          v.y1 >= std::floor(sw[2]) && v.y0 <= sw[3] && v.y1 <= sw[3];
+            ASSERT_TRUE(inside) << tek_show(v);
+        }
+    }
 }

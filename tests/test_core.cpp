@@ -357,6 +357,10 @@ TEST(StartDeathTest, MissingDataFileExits3)
                 ::testing::ExitedWithCode(3),
                 "^ZoLfA - File ZOLFA\\.DAT \\? err : -1\n"
                 "ZoLfA - tried /no-such-dir/zolfa\\.dat \\(ZOLFA=/no-such-dir\\)\n$");
+    // A directory name with control bytes: they are shown as '?'.
+    EXPECT_EXIT({ zol_reset(); setenv("ZOLFA", "/no\x1b]0;x\x07\x9b" "2J", 1); lg_open_data(0); },
+                ::testing::ExitedWithCode(3),
+                "ZoLfA - tried /no\\?\\]0;x\\?\\?2J/zolfa\\.dat \\(ZOLFA=/no\\?\\]0;x\\?\\?2J\\)\n$");
 }
 
 TEST(StartDeathTest, NegativeMessageExits3BeforeLoading)
@@ -417,6 +421,9 @@ TEST(Messages, KindDecidesStreamPrefixAndLineEnd)
     lgwmsg(10, "abc");
     EXPECT_EQ(zol_err(), "ZoLfA - E - X: got abc here\n");
     EXPECT_EQ(zol_out(), "");
+    zol_clear();
+    lgwmsg(10, "a\x1b[31m\x9b\x7f\t\x01" "z\xa0");       // an argument's control bytes
+    EXPECT_EQ(zol_err(), "ZoLfA - E - X: got a?[31m????z\xa0 here\n");
     zol_clear();
     lgwmsg(11, "abc");                            // kind G: silent
     lgwmsg(12);                                   // kind D: no newline

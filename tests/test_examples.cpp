@@ -147,10 +147,10 @@ TEST(Examples, Figures)
 {
     std::vector<TekVec> v = page(one_page("figures"), 1);
     // The largest circle: radius 18 mm about (220, 150) mm, starting on its right.
-    auto [x, y] = dev(238, 150);
+    std::pair<int, int> start = dev(238, 150);
     EXPECT_TRUE([&] {
         for (const TekVec &e : v)
-            if (e.x0 == x && e.y0 == y)
+            if (e.x0 == start.first && e.y0 == start.second)
                 return true;
         return false;
     }());

@@ -6,11 +6,13 @@
 // lgbcer, the ten images.
 #include "core/genrle.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
 #include <unistd.h>
 
@@ -198,11 +200,50 @@ void lginit()
 }
 
 //-----------------------------------------------------------------------------
+// [SECTION] Standard descriptors
+//-----------------------------------------------------------------------------
+// - lg_std_fds()  descriptors 0, 1 and 2 open, /dev/null where they were closed
+// A file opened while one of them is closed would become that descriptor:
+// the data file read as keys, the picture written into a file. /dev/null is
+// opened for reading only: a closed standard input reads as its end, and the
+// picture or a message written to a closed standard output or error fails
+// as it would have (the Tek output then ends the program with its message).
+// Without /dev/null nothing can be made safe: the program ends, status 3.
+
+void lg_std_fds()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        int n = open("/dev/null", O_RDONLY);    // the lowest free descriptor: fd
+        if (n != fd && n >= 0) {
+            dup2(n, fd);
+            close(n);
+        }
+        if (n < 0 || fcntl(fd, F_GETFD) == -1)
+            std::exit(3);
+    }
+}
+
+//-----------------------------------------------------------------------------
 // [SECTION] Message catalogue
 //-----------------------------------------------------------------------------
 // - lg_format_msg()  substitute string arguments into a catalogue text
 // - lg_read_msg()    fetch one catalogue entry into lgbcms
 // - lgwmsg_v()       fetch message n and print it by its kind
+
+namespace {
+
+// Writes len bytes of a text from outside the catalogue, control bytes as '?'.
+void lg_put_text(FILE *f, const char *s, size_t len)
+{
+    for (size_t i = 0; i < len; ++i) {
+        int c = (unsigned char)s[i];
+        std::fputc(lg_ctl_byte(c) ? '?' : c, f);
+    }
+}
+
+} // namespace
 
 void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
 {
@@ -259,7 +300,7 @@ void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
         if (!left)
             for (int i = 0; i < pad; ++i)
                 std::fputc(' ', f);
-        std::fwrite(s, 1, len, f);
+        lg_put_text(f, s, len);
         if (left)
             for (int i = 0; i < pad; ++i)
                 std::fputc(' ', f);
@@ -290,8 +331,10 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
 {
     if (n < 0) {
         std::fprintf(stderr, "ZoLfA - File ZOLFA.DAT ? err : %d\n", n);
-        for (int i = 0; i < argc; ++i)            // lines that say what was tried
-            std::fprintf(stderr, "%s\n", argv[i]);
+        for (int i = 0; i < argc; ++i) {          // lines that say what was tried
+            lg_put_text(stderr, argv[i], std::strlen(argv[i]));
+            std::fputc('\n', stderr);
+        }
         std::exit(3);
     }
     FILE *err = lgbcio.err ? lgbcio.err : stderr;

@@ -81,6 +81,11 @@ constexpr int ERR_ELLIPSE         = 81;   // "Ellipse": eccentricity outside 0 t
 //-----------------------------------------------------------------------------
 // [SECTION] Routines
 //-----------------------------------------------------------------------------
+// Makes descriptors 0, 1 and 2 valid before any file is opened: each that is
+// closed is opened on /dev/null (for reading, so that writing to a closed
+// standard output or error still fails). Both entries call it first.
+void lg_std_fds();
+
 // Opens zolfa.dat in $ZOLFA (or the directory lg_data_dir finds when ZOLFA is
 // unset) into lgbcio.data and reads the header. test_header != 0 (the library
 // start) also reports a failed header read as message -2. A data file that
@@ -126,4 +131,10 @@ inline void lgerr(int n, A... a)
 // The catalogue's formatter: writes fmt to f with %[flags][width][.prec]s
 // conversions taking argv in order and "%%" as a percent sign. Conversions
 // beyond argc print nothing; other conversion letters print as they stand.
+// The arguments come from outside the catalogue (file names, typed lines,
+// the texts of a graphics file): their control bytes print as '?'.
 void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv);
+
+// A control byte (0..255): C0, DEL or the 8-bit C1 set, whose 0x9B is a CSI.
+// Sent as it stands, it would be a command to the user's terminal.
+constexpr bool lg_ctl_byte(int c) { return c < 32 || (c >= 127 && c < 160); }
