@@ -12,6 +12,9 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+#if defined(__GNUC__) && __GNUC__ >= 4    /* the library's exports; all else is hidden */
+#pragma GCC visibility push(default)
+#endif
 
 /* Drawing run and pages. */
 int  inizio(void);                          /* open the drawing and page 1; 9: already open */
@@ -143,6 +146,9 @@ void errsta(int reset);                     /* print the error total; reset != 0
 int  numerr(int n);                         /* occurrences of error n, -1 outside 1..81 */
 int  ulterr(void);                          /* number of the last error raised */
 
+#if defined(__GNUC__) && __GNUC__ >= 4
+#pragma GCC visibility pop
+#endif
 #ifdef __cplusplus
 }
 #endif

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # compare-output.sh -- build two trees and compare what their programs write.
 #
-#   scripts/compare-output.sh [--bench] [BASE]
+#   scripts/compare-output.sh [--bench] [--gf DIR] [BASE]
 #
 # BASE is a git revision; by default where the current branch left main
 # (git merge-base main HEAD), so that work merged into main since does not count.
@@ -24,6 +24,8 @@
 #     seeds of 100,000 random plotting operations each (graphic and user
 #     coordinates of every type, dashes, markers, text, circles, clipping in
 #     and out, changing windows, fitting, rotation and pens).
+# With --gf DIR every file in DIR is shown too, as a graphics file as it
+# stands, under the plain and the tiled dialogue (a fuzzer's corpus, say).
 # The inputs are the same files for both builds (fixtures assembled once, by
 # BASE's zolfa-gf). Exit status 0 when everything is identical, 1 otherwise.
 # With --bench, bench_pipeline of both builds runs in turn (same run, four
@@ -31,10 +33,14 @@
 # benchmark is printed side by side.
 set -euo pipefail
 bench=0
-if [[ "${1:-}" == "--bench" ]]; then
-  bench=1
-  shift
-fi
+extra=""
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --bench) bench=1; shift ;;
+    --gf) extra="$(cd "$2" && pwd)"; shift 2 ;;
+    *) break ;;
+  esac
+done
 root="$(cd "$(dirname "$0")/.." && pwd)"
 base_rev="${1:-$(git -C "$root" merge-base main HEAD)}"
 work="$root/build-compare"
@@ -206,6 +212,15 @@ run_corpus() {   # BUILD OUT
       >"$out/rand/randplot.$seed.out" 2>"$out/rand/randplot.$seed.err" || rc=$?
     echo "$rc" >"$out/rand/randplot.$seed.rc"
   done
+  if [[ -n "$extra" ]]; then
+    mkdir -p "$out/extra"
+    for f in "$extra"/*; do
+      [[ -f "$f" ]] || continue
+      name="$(basename "$f")"
+      viewer_run "$b" "$out/extra/$name.plain" "$out/data/default" "$f" "$in/keys/plain"
+      viewer_run "$b" "$out/extra/$name.tiled" "$out/data/default" "$f" "$in/keys/tiled"
+    done
+  fi
   for prog in "$b"/examples/*; do
     [[ -x "$prog" && -f "$prog" ]] || continue
     name="$(basename "$prog")"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "tekdec.h"
 #include "zoltest.h"
@@ -215,7 +216,7 @@ TEST(Clip, OverflowingClipDrawsNothingWrong)
 // round, snap and clip alike. Each case draws S, P, Q with the pen down
 // through lgploi, through lg_polyline and through grseg (a page window
 // wide enough for every point) and expects the same bytes from all three,
-// the state after P, and the picture (device x above 1023 shows modulo 1024).
+// the state after P, and the picture.
 TEST(Clip, EveryPathRoundsAndClipsAlike)
 {
     struct Case {
@@ -230,18 +231,12 @@ TEST(Clip, EveryPathRoundsAndClipsAlike)
     const Case cases[] = {
         {0, 1000, 1000.05, 1000, 0, {{500, 100, 1000, 100}, {1000, 100, 500, 200}},
          "a hair past a whole edge: on it"},
-        {0, 6000, 6000.55, 6000, 0, {{500, 100, 880, 100}, {880, 100, 500, 200}},
-         "the snap of a wide window keeps a point that would round past the edge"},
         {0, 1022.7, 1022.6, 1022, 0, {{500, 100, 1022, 100}, {1022, 100, 500, 200}},
          "rounds past a fractional edge: rounded inward"},
         {0, 1022.3, 1022.35, 1022, 0, {{500, 100, 1022, 100}, {1022, 100, 500, 200}},
          "snapped onto a fractional edge below a half"},
         {0, 1000, -0.7, -1, 1, {{500, 100, 0, 100}, {0, 100, 500, 200}},
          "rounds to -1: outside, clipped at 0"},
-        {-5, 1000, -3.2, -3, 0, {{500, 100, 1021, 100}, {1021, 100, 500, 200}},
-         "a window reaching below 0 takes negative points"},
-        {0, NAN, 5000, 5000, 0, {{500, 100, 904, 100}, {904, 100, 500, 200}},
-         "no right bound: nothing is outside on the right"},
         {0, 1000, big, big, 2, {{500, 100, 1000, 100}, {1000, 200, 500, 200}},
          "beyond every integer: outside (the way back enters at y = 200)"},
     };
@@ -281,5 +276,45 @@ TEST(Clip, EveryPathRoundsAndClipsAlike)
         EXPECT_EQ(bytes[1], bytes[0]) << "polyline run";
         EXPECT_EQ(bytes[2], bytes[0]) << "grseg";
         EXPECT_EQ(tek_decode(bytes[0]).vecs, c.vecs);
+    }
+}
+
+// Segments of every magnitude through and around a window that is not whole
+// units, rotated and mirrored: every vector the terminal receives lies inside
+// the window. (The device addresses that reach lgmov are asserted inside the
+// device, which a Debug build checks here on every vector.)
+TEST(Clip, FarPointsReachTheTerminalInsideTheWindow)
+{
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> u(-1, 1), w(0, 1);
+    for (int setup = 0; setup < 3; ++setup) {
+        SCOPED_TRACE(setup);
+        zol_start();
+        zol_identity(1023, 779);
+        const double win[3][4] = {{0, 1023, 0, 779}, {100.3, 900.7, 50.5, 700.2}, {0, 1, 0, 1}};
+        for (int i = 0; i < 4; ++i)
+            lgbccf.scr_win[i] = win[setup][i];
+        const double c = std::cos(0.5), s = std::sin(0.5);   // rotated, x mirrored
+        const double m[4] = {-c, -s, -s, c};
+        for (int i = 0; i < 4; ++i)
+            lgbccf.fwd[i] = m[i];
+        for (int i = 0; i < 20000; ++i) {
+            double size = std::pow(10.0, i % 32);
+            double qx = w(rng) * 1023, qy = w(rng) * 779, dx = u(rng), dy = u(rng);
+            double a = w(rng) * size, b = w(rng) * size;
+            move_to(qx - dx * a, qy - dy * a);
+            draw_to(qx + dx * b, qy + dy * b);
+            if (i % 3 == 0)
+                draw_to(qx, qy);
+        }
+        const double *sw = lgbccf.scr_win;
+        TekPic p = picture();
+        EXPECT_GT(p.vecs.size(), 100u);
+        for (const TekVec &v : p.vecs) {
+            bool inside = v.x0 >= std::floor(sw[0]) && v.x1 >= std::floor(sw[0]) &&
+                          v.x0 <= sw[1] && v.x1 <= sw[1] && v.y0 >= std::floor(sw[2]) &&
+                          v.y1 >= std::floor(sw[2]) && v.y0 <= sw[3] && v.y1 <= sw[3];
+            ASSERT_TRUE(inside) << tek_show(v);
+        }
     }
 }

@@ -1,6 +1,7 @@
 // test_core.cpp -- records, data-file loading, message catalogue, error control.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -353,7 +354,13 @@ TEST(StartDeathTest, MissingDataFileExits3)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT({ zol_reset(); setenv("ZOLFA", "/no-such-dir", 1); lg_open_data(0); },
-                ::testing::ExitedWithCode(3), "ZoLfA - File ZOLFA\\.DAT \\? err : -1");
+                ::testing::ExitedWithCode(3),
+                "^ZoLfA - File ZOLFA\\.DAT \\? err : -1\n"
+                "ZoLfA - tried /no-such-dir/zolfa\\.dat \\(ZOLFA=/no-such-dir\\)\n$");
+    // A directory name with control bytes: they are shown as '?'.
+    EXPECT_EXIT({ zol_reset(); setenv("ZOLFA", "/no\x1b]0;x\x07\x9b" "2J", 1); lg_open_data(0); },
+                ::testing::ExitedWithCode(3),
+                "ZoLfA - tried /no\\?\\]0;x\\?\\?2J/zolfa\\.dat \\(ZOLFA=/no\\?\\]0;x\\?\\?2J\\)\n$");
 }
 
 TEST(StartDeathTest, NegativeMessageExits3BeforeLoading)
@@ -366,7 +373,13 @@ TEST(StartDeathTest, NegativeMessageExits3BeforeLoading)
 TEST(DataFile, UnsetZolfaUsesTheBuildTreeData)
 {
     zol_reset();
-    EXPECT_STREQ(lg_data_dir(), ZOL_DATA_DIR);    // the tests run from the build tree
+    char tried[3 * PATH_MAX];
+    EXPECT_STREQ(lg_data_dir(tried, sizeof tried), ZOL_DATA_DIR);   // the tests run from the
+    char exe[PATH_MAX] = "";                                         // build tree
+    ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    std::string dir(exe, std::strrchr(exe, '/'));
+    EXPECT_EQ(std::string(tried), dir + "/../share/zolfa/zolfa.dat, " ZOL_DATA_DIR "/zolfa.dat")
+        << "an installed tree beside the program first";
     unsetenv("ZOLFA");
     lg_open_data(1);
     lginit();
@@ -408,6 +421,9 @@ TEST(Messages, KindDecidesStreamPrefixAndLineEnd)
     lgwmsg(10, "abc");
     EXPECT_EQ(zol_err(), "ZoLfA - E - X: got abc here\n");
     EXPECT_EQ(zol_out(), "");
+    zol_clear();
+    lgwmsg(10, "a\x1b[31m\x9b\x7f\t\x01" "z\xa0");       // an argument's control bytes
+    EXPECT_EQ(zol_err(), "ZoLfA - E - X: got a?[31m????z\xa0 here\n");
     zol_clear();
     lgwmsg(11, "abc");                            // kind G: silent
     lgwmsg(12);                                   // kind D: no newline

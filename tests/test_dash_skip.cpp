@@ -1,6 +1,8 @@
 // test_dash_skip.cpp -- dashed segments that leave the screen: the pattern is
 // stepped over the invisible part by arithmetic and the visible dashes keep
-// the phase they would have drawn piece by piece.
+// the phase they would have drawn piece by piece; and dashes finer than the
+// screen: a segment along which one period covers less than one address is
+// drawn solid, its phase stepped on.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -171,4 +173,72 @@ TEST(DashSkip, AnAbsurdlyLongSegmentEnds)
     lgploi(PL_MOVE);
     dash_to(1e17, 50);                             // entries below the length's resolution
     EXPECT_EQ(lgbc2d.cur[0][0], 1e17);
+}
+
+// Graphic units are k device units along x and ky along y; the pen at (0, 0).
+void dash_scale(double k, double ky, const std::vector<int> &pattern)
+{
+    zol_start();
+    zol_identity(1023, 779, k);
+    lgbccf.fwd[3] = ky;
+    std::vector<int> p = pattern;
+    p.push_back(0);
+    deftrt(p.data());
+    lgbc2d.cur[0][0] = lgbc2d.cur[0][1] = 0;
+    lgploi(PL_MOVE);
+    zol_clear();
+}
+
+TEST(DashSolid, APeriodBelowOneAddressIsDrawnSolidAndKeepsItsPhase)
+{
+    // Pattern 3, -2: a period of 5 graphic units.
+    struct Case { double k, ky, x, y; size_t vecs; const char *why; };
+    const Case kCases[] = {
+        {0.1, 0.1, 1001.5, 0, 1, "half an address a period: one vector"},
+        {0.2, 0.2, 1001.5, 0, 201, "one address a period: dashed"},
+        {0.1, 10, 1001.5, 0, 1, "along x the period is a tenth of an address"},
+        {0.1, 10, 0, 1001.5, 201, "along y it is fifty addresses (clipped at the top)"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.why);
+        dash_scale(c.k, c.ky, {3, -2});
+        dash_to(c.x, c.y);
+        TekPic p = tek_decode(zol_tek_flush());
+        if (c.vecs == 1) {
+            ASSERT_EQ(p.vecs.size(), 1u);
+            EXPECT_EQ(tek_show(p.vecs[0]), tek_show(TekVec{0, 0, 100, 0}));
+        } else {
+            EXPECT_GT(p.vecs.size(), 10u);
+        }
+        // 200 periods and 1.5 into the drawn entry, either way.
+        EXPECT_EQ(lgbccf.dash_idx, 0);
+        EXPECT_NEAR(lgbccf.dash_left, 1.5, 1e-9);
+        EXPECT_GT(lgbcpn.pen_state, 0);
+    }
+    // The phase runs on into a segment that is dashed again.
+    dash_scale(0.1, 10, {3, -2});
+    dash_to(1001.5, 0);
+    zol_tek_flush();
+    zol_clear();
+    dash_to(1001.5, 50);                           // 1.5 drawn, 2 gap, 3 drawn, ...
+    TekPic p = tek_decode(zol_tek_flush());      // (a stream of its own: y is what counts)
+    ASSERT_GE(p.vecs.size(), 2u);
+    EXPECT_EQ(p.vecs[0].y0, 0);
+    EXPECT_EQ(p.vecs[0].y1, 15);
+    EXPECT_EQ(p.vecs[1].y0, 35);
+    EXPECT_EQ(p.vecs[1].y1, 65);
+}
+
+// A 1 mm pattern zigzagging across a 3 m page shrunk onto the screen: 200
+// segments of about 3 m, each drawn solid as one vector instead of 1500
+// dashes.
+TEST(DashSolid, AHostileDashedPageSendsOneVectorASegment)
+{
+    zol_start();
+    zol_gf_open(zol_gf("dash_dense"));
+    lg_page_header();
+    EXPECT_EQ(lgcflg(), GF_CMD_LAST);
+    TekPic p = tek_decode(zol_tek_flush());
+    EXPECT_EQ(p.vecs.size(), 200u);
+    EXPECT_EQ(p.bad, 0);
 }

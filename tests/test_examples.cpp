@@ -4,42 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "tekdec.h"
 #include "zoltest.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
 // Runs examples/NAME -b with input on standard input; the Tek stream and the
 // messages come back.
-Outcome run_example(const std::string &name, const std::string &input = "")
+ZolRun run_example(const std::string &name, const std::string &input = "")
 {
-    std::string base = "example_" + name + "_" + std::to_string(getpid());
-    {
-        std::ofstream in(base + ".in", std::ios::binary);
-        in << input;
-    }
-    std::string cmd = std::string(ZOL_BINARY_DIR) + "/examples/" + name + " -b < " + base +
-                      ".in > " + base + ".out 2> " + base + ".err";
-    Outcome r;
-    int s = std::system(cmd.c_str());
-    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    r.out = zol_read_file(base + ".out");
-    r.err = zol_read_file(base + ".err");
-    for (const char *ext : {".in", ".out", ".err"})
-        std::remove((base + ext).c_str());
-    return r;
+    return zol_run(std::string(ZOL_BINARY_DIR) + "/examples/" + name + " -b", input);
 }
 
 // The vectors drawn between clear number k and the next (k = 1: the first page).
@@ -100,7 +76,7 @@ std::string gin_report(char key, int x, int y)
 // One page drawn, then the end's clear: status 0, no stray bytes, no message.
 TekPic one_page(const std::string &name, const std::string &input = "")
 {
-    Outcome r = run_example(name, input);
+    ZolRun r = run_example(name, input);
     EXPECT_EQ(r.status, 0) << name;
     EXPECT_EQ(r.err, "") << name;
     TekPic p = tek_decode(r.out);
@@ -171,10 +147,10 @@ TEST(Examples, Figures)
 {
     std::vector<TekVec> v = page(one_page("figures"), 1);
     // The largest circle: radius 18 mm about (220, 150) mm, starting on its right.
-    auto [x, y] = dev(238, 150);
+    std::pair<int, int> start = dev(238, 150);
     EXPECT_TRUE([&] {
         for (const TekVec &e : v)
-            if (e.x0 == x && e.y0 == y)
+            if (e.x0 == start.first && e.y0 == start.second)
                 return true;
         return false;
     }());
@@ -183,7 +159,7 @@ TEST(Examples, Figures)
 
 TEST(Examples, SeveralPages)
 {
-    Outcome r = run_example("pages");
+    ZolRun r = run_example("pages");
     EXPECT_EQ(r.status, 0);
     TekPic p = tek_decode(r.out);
     EXPECT_EQ(p.bad, 0);

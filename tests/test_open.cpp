@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "zoltest.h"
@@ -171,6 +172,44 @@ TEST_F(OpenTest, MissingFileRaises31)
     EXPECT_EQ(lgbcio.gfile, nullptr);
     EXPECT_EQ(ulterr(), 31);
     EXPECT_NE(zol_err().find("/nonexistent/dir/nofile.gf cannot be opened"), std::string::npos);
+}
+
+// A name holding an OSC, a CSI (ESC [ and the 8-bit 0x9B), BEL and DEL
+// reaches the terminal with each control byte shown as '?': in message 56
+// when the file opens, and in errors 31 and 50.
+TEST_F(OpenTest, ControlBytesOfTheNameAreNotSent)
+{
+    const std::string hostile = "a\x1b]0;x\x07" "b\x1b[2J\x9b" "31mc\x7f.gf";
+    const std::string shown = "a?]0;x?b?[2J?31mc?.gf";
+    std::string dir = path + ".d";
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    std::string name = dir + "/" + hostile;
+    struct Case { std::string bytes; int result; bool on_err; const char *why; };
+    const Case kCases[] = {
+        {"", OPEN_FAILED, true, "error 31: cannot be opened"},
+        {std::string(GF_BLOCK, 'x'), OPEN_FOREIGN, true, "error 50: not ours"},
+        {header(Hdr{}) + pages(2), OPEN_OK, false, "message 56: opened"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.why);
+        unlink(name.c_str());
+        if (c.result != OPEN_FAILED) {
+            FILE *f = fopen(name.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+            fclose(f);
+        }
+        lgcpst(name.c_str(), lgbcfi.file_name, (int)sizeof lgbcfi.file_name);
+        zol_input("y\n");
+        zol_clear();
+        EXPECT_EQ(lgapre(), c.result);
+        std::string said = c.on_err ? zol_err() : zol_out();
+        EXPECT_NE(said.find(dir + "/" + shown), std::string::npos) << said;
+        for (char ch : zol_out() + zol_err())
+            EXPECT_FALSE(lg_ctl_byte((unsigned char)ch) && ch != '\n') << (int)(unsigned char)ch;
+    }
+    unlink(name.c_str());
+    rmdir(dir.c_str());
 }
 
 TEST_F(OpenTest, EveryIdentificationByteIsChecked)

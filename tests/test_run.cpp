@@ -6,7 +6,9 @@
 #include <string>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include "pty.h"
 #include "tekdec.h"
@@ -188,4 +190,29 @@ TEST(Run, EndWaitsInTimedAdvance)
     t.send("k");
     EXPECT_EQ(t.wait_exit(), 0);
     EXPECT_EQ(t.report(), "1");
+}
+
+// A program started with standard input or error closed: the data file that
+// inizio opens does not take the closed descriptor, which now reads as the
+// end of input (/dev/null).
+TEST(Run, ClosedStandardDescriptorsAreNotTakenByTheDataFile)
+{
+    for (int fd : {0, 2}) {
+        SCOPED_TRACE(fd);
+        EXPECT_EXIT(
+            {
+                int null = open("/dev/null", O_WRONLY);
+                dup2(null, 1);                       // the picture goes nowhere
+                close(null);
+                close(fd);
+                setenv("ZOLFA", zol_variant("batch").c_str(), 1);   // no pause reads a key
+                zol_reset();
+                inizio();
+                char c;
+                bool ok = fileno(lgbcio.data) > 2 && fcntl(fd, F_GETFD) != -1 &&
+                          (fd != 0 || read(0, &c, 1) == 0);
+                _exit(ok ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }

@@ -60,16 +60,7 @@ std::vector<int> screens(const std::string &out)
     return seen;
 }
 
-// The local modes of a fresh pseudo-terminal: canonical input with echo.
-const tcflag_t kCooked = [] {
-    termios t{};
-    int m = -1, sl = -1;
-    if (openpty(&m, &sl, nullptr, nullptr, nullptr) == 0)
-        tcgetattr(sl, &t);
-    close(m);
-    close(sl);
-    return t.c_lflag;
-}();
+const tcflag_t kCooked = pty_cooked_lflag();
 
 // The viewer runs in the fixtures' directory, so that a FIL line names a
 // fixture by its file name (fil): an absolute path, which grows with the

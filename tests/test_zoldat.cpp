@@ -76,7 +76,7 @@ TEST(DataCompiler, BadSourcesFailWithTheLineAndTheFault)
          "has more conversions than its error passes"},
         {"messages.txt", replace(msg, "\"Graphics file %s\"", "\"Graphics file\""), "must take exactly 1 argument"},
         {"messages.txt", replace(msg, "\"Errors counted: %s.\"", "\"Errors counted: %d.\""), "string conversions"},
-        {"messages.txt", replace(msg, "105 I", "105 Q"), "kind must be one of"},
+        {"messages.txt", replace(msg, "105 F", "105 Q"), "kind must be one of"},
         {"font.txt", font + "\nglyph 20 0 4\n" + many + "\n", "stroke bytes; the table holds 2104"},
         {"font.txt", font + "\nglyph 21 0 4\nD8,1\n", "outside the 8 x 16 grid"},
         {"font.txt", font + "\nglyph 22 0 4\nL1,1\n", "bad stroke"},

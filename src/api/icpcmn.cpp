@@ -47,6 +47,7 @@ void lgnwpg()
 
 extern "C" int inizio(void)
 {
+    lg_std_fds();
     if (lgbcio.data && lgbcio.data != stdin)
         std::fclose(lgbcio.data);                // read afresh below: not left open twice
     lgbcio.data = nullptr;

@@ -6,10 +6,14 @@
 // lgbcer, the ten images.
 #include "core/genrle.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
 #include <unistd.h>
 
 #include "core/verdat.h"
@@ -34,38 +38,112 @@ constexpr int MSG_ERRORS_LINE  = 102;    // errsta's line per counted error
 #ifndef ZOLFA_INSTALL_DATA_DIR
 #define ZOLFA_INSTALL_DATA_DIR "/usr/local/share/zolfa"
 #endif
+#ifndef ZOLFA_BIN_TO_DATA
+#define ZOLFA_BIN_TO_DATA "../share/zolfa"   // the installed data directory, from the
+#endif                                       // directory of the installed programs
+#ifndef ZOLFA_LIB_TO_DATA
+#define ZOLFA_LIB_TO_DATA "../share/zolfa"   // and from that of the installed libraries
+#endif
 
 //-----------------------------------------------------------------------------
 // [SECTION] Opening the data file and loading the records
 //-----------------------------------------------------------------------------
-// - lg_data_dir()   directory of zolfa.dat when ZOLFA is unset
+// - lg_data_dir()   directory of zolfa.dat when ZOLFA is unset: beside the
+//                   program, beside libzolfa.so, the build tree, the install
 // - lg_open_data()  open $ZOLFA/zolfa.dat, read the header
 // - lginit()        copy the ten images, rebuild the pen map, check, bind the streams
 
-const char *lg_data_dir()
+namespace {
+
+// Appends text to the list of paths tried (cut off when it is full).
+void lg_note(char *tried, size_t size, const char *text)
 {
-    static char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    size_t at = std::strlen(tried);
+    std::snprintf(tried + at, size - at, "%s%s", at > 0 ? ", " : "", text);
+}
+
+// dir holds a readable zolfa.dat; the path is noted in tried either way.
+bool lg_data_in(const char *dir, char *tried, size_t size)
+{
+    char path[PATH_MAX + 16];
+    int len = std::snprintf(path, sizeof path, "%s/zolfa.dat", dir);
+    if (len <= 0 || len >= (int)sizeof path)
+        return false;
+    lg_note(tried, size, path);
+    return access(path, R_OK) == 0;
+}
+
+// Into dir: the directory of file (an absolute path), then "/" and rel.
+bool lg_beside(char *dir, size_t size, const char *file, const char *rel)
+{
+    const char *slash = std::strrchr(file, '/');
+    if (file[0] != '/' || slash == nullptr)
+        return false;
+    int len = std::snprintf(dir, size, "%.*s/%s", (int)(slash - file), file, rel);
+    return len > 0 && len < (int)size;
+}
+
+// file lies inside the build tree.
+bool lg_in_build_tree(const char *file)
+{
     const char *tree = ZOLFA_BUILD_TREE;
     size_t tl = std::strlen(tree);
-    if (n > 0 && tl > 0) {
-        exe[n] = 0;
-        if (std::strncmp(exe, tree, tl) == 0 && exe[tl] == '/')
-            return ZOLFA_BUILD_DATA_DIR;      // running from the build tree
+    return tl > 0 && std::strncmp(file, tree, tl) == 0 && file[tl] == '/';
+}
+
+} // namespace
+
+const char *lg_data_dir(char *tried, size_t size)
+{
+    static char dir[PATH_MAX + 16];
+    char none[1];
+    if (tried == nullptr || size == 0) {
+        tried = none;
+        size = sizeof none;
     }
-    return ZOLFA_INSTALL_DATA_DIR;
+    tried[0] = 0;
+
+    char exe[PATH_MAX] = "";           // the running program
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    exe[n > 0 ? n : 0] = 0;
+    char lib[PATH_MAX] = "";           // the shared library holding this routine, if any
+    Dl_info info;
+    link_map *map = nullptr;
+    if (dladdr1((void *)&lg_data_dir, &info, (void **)&map, RTLD_DL_LINKMAP) == 0 ||
+        map == nullptr || map->l_name == nullptr || map->l_name[0] == 0 ||
+        realpath(map->l_name, lib) == nullptr)
+        lib[0] = 0;                    // linked into the program itself
+
+    if (lg_beside(dir, sizeof dir, exe, ZOLFA_BIN_TO_DATA) && lg_data_in(dir, tried, size))
+        return dir;
+    if (lg_beside(dir, sizeof dir, lib, ZOLFA_LIB_TO_DATA) && lg_data_in(dir, tried, size))
+        return dir;
+    if ((lg_in_build_tree(exe) || lg_in_build_tree(lib)) &&
+        lg_data_in(ZOLFA_BUILD_DATA_DIR, tried, size))
+        return ZOLFA_BUILD_DATA_DIR;
+    if (lg_data_in(ZOLFA_INSTALL_DATA_DIR, tried, size))
+        return ZOLFA_INSTALL_DATA_DIR;
+    return nullptr;
 }
 
 void lg_open_data(int test_header)
 {
-    const char *dir = std::getenv("ZOLFA");
-    if (dir == nullptr)
-        dir = lg_data_dir();
-    char path[PATH_MAX + 16];
-    int len = std::snprintf(path, sizeof path, "%s/zolfa.dat", dir);
+    char tried[4 * (PATH_MAX + 16)];
+    const char *env = std::getenv("ZOLFA");
+    const char *dir = env != nullptr ? env : lg_data_dir(tried, sizeof tried);
+    char path[PATH_MAX + 16] = "";
+    int len = dir != nullptr ? std::snprintf(path, sizeof path, "%s/zolfa.dat", dir) : 0;
     lgbcio.data = (len > 0 && len < (int)sizeof path) ? std::fopen(path, "rb") : nullptr;
-    if (lgbcio.data == nullptr)
-        lgwmsg(MSG_NO_DATA);
+    if (lgbcio.data == nullptr) {
+        char note[sizeof tried + 96];  // the complaint's second line
+        if (env != nullptr)
+            std::snprintf(note, sizeof note, "ZoLfA - tried %s (ZOLFA=%s)", path, env);
+        else
+            std::snprintf(note, sizeof note,
+                          "ZoLfA - tried %s (ZOLFA is unset; it names the directory of zolfa.dat)",
+                          tried);
+        lgwmsg(MSG_NO_DATA, note);
+    }
     size_t got = std::fread(&zolhdr, 1, sizeof zolhdr, lgbcio.data);
     (void)got;                                  // a short header is not detected here
     if (test_header && std::ferror(lgbcio.data))
@@ -122,11 +200,50 @@ void lginit()
 }
 
 //-----------------------------------------------------------------------------
+// [SECTION] Standard descriptors
+//-----------------------------------------------------------------------------
+// - lg_std_fds()  descriptors 0, 1 and 2 open, /dev/null where they were closed
+// A file opened while one of them is closed would become that descriptor:
+// the data file read as keys, the picture written into a file. /dev/null is
+// opened for reading only: a closed standard input reads as its end, and the
+// picture or a message written to a closed standard output or error fails
+// as it would have (the Tek output then ends the program with its message).
+// Without /dev/null nothing can be made safe: the program ends, status 3.
+
+void lg_std_fds()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        int n = open("/dev/null", O_RDONLY);    // the lowest free descriptor: fd
+        if (n != fd && n >= 0) {
+            dup2(n, fd);
+            close(n);
+        }
+        if (n < 0 || fcntl(fd, F_GETFD) == -1)
+            std::exit(3);
+    }
+}
+
+//-----------------------------------------------------------------------------
 // [SECTION] Message catalogue
 //-----------------------------------------------------------------------------
 // - lg_format_msg()  substitute string arguments into a catalogue text
 // - lg_read_msg()    fetch one catalogue entry into lgbcms
 // - lgwmsg_v()       fetch message n and print it by its kind
+
+namespace {
+
+// Writes len bytes of a text from outside the catalogue, control bytes as '?'.
+void lg_put_text(FILE *f, const char *s, size_t len)
+{
+    for (size_t i = 0; i < len; ++i) {
+        int c = (unsigned char)s[i];
+        std::fputc(lg_ctl_byte(c) ? '?' : c, f);
+    }
+}
+
+} // namespace
 
 void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
 {
@@ -183,7 +300,7 @@ void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
         if (!left)
             for (int i = 0; i < pad; ++i)
                 std::fputc(' ', f);
-        std::fwrite(s, 1, len, f);
+        lg_put_text(f, s, len);
         if (left)
             for (int i = 0; i < pad; ++i)
                 std::fputc(' ', f);
@@ -214,6 +331,10 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
 {
     if (n < 0) {
         std::fprintf(stderr, "ZoLfA - File ZOLFA.DAT ? err : %d\n", n);
+        for (int i = 0; i < argc; ++i) {          // lines that say what was tried
+            lg_put_text(stderr, argv[i], std::strlen(argv[i]));
+            std::fputc('\n', stderr);
+        }
         std::exit(3);
     }
     FILE *err = lgbcio.err ? lgbcio.err : stderr;

@@ -81,14 +81,24 @@ constexpr int ERR_ELLIPSE         = 81;   // "Ellipse": eccentricity outside 0 t
 //-----------------------------------------------------------------------------
 // [SECTION] Routines
 //-----------------------------------------------------------------------------
-// Opens zolfa.dat in $ZOLFA (or the built-in data directory when ZOLFA is
+// Makes descriptors 0, 1 and 2 valid before any file is opened: each that is
+// closed is opened on /dev/null (for reading, so that writing to a closed
+// standard output or error still fails). Both entries call it first.
+void lg_std_fds();
+
+// Opens zolfa.dat in $ZOLFA (or the directory lg_data_dir finds when ZOLFA is
 // unset) into lgbcio.data and reads the header. test_header != 0 (the library
-// start) also reports a failed header read as message -2.
+// start) also reports a failed header read as message -2. A data file that
+// cannot be opened is message -1 with a second line: the paths tried.
 void lg_open_data(int test_header);
 
-// Directory used when ZOLFA is unset: the build tree's data directory when
-// the program runs from the build tree, else the installed share directory.
-const char *lg_data_dir();
+// Directory used when ZOLFA is unset: the first that holds a readable
+// zolfa.dat of the installed share/zolfa beside the running program, the one
+// beside the shared library this code runs in, the build tree's data
+// directory (when the program or the library lies in the build tree) and the
+// configured install directory; nullptr when none does. The paths tried go
+// into tried (size bytes, ", " between them) when it is given.
+const char *lg_data_dir(char *tried = nullptr, size_t size = 0);
 
 // Copies the ten record images from the data file, rebuilds the pen map and
 // binds the message streams to the standard ones.
@@ -121,4 +131,10 @@ inline void lgerr(int n, A... a)
 // The catalogue's formatter: writes fmt to f with %[flags][width][.prec]s
 // conversions taking argv in order and "%%" as a percent sign. Conversions
 // beyond argc print nothing; other conversion letters print as they stand.
+// The arguments come from outside the catalogue (file names, typed lines,
+// the texts of a graphics file): their control bytes print as '?'.
 void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv);
+
+// A control byte (0..255): C0, DEL or the 8-bit C1 set, whose 0x9B is a CSI.
+// Sent as it stands, it would be a command to the user's terminal.
+constexpr bool lg_ctl_byte(int c) { return c < 32 || (c >= 127 && c < 160); }

@@ -1,6 +1,6 @@
-// keys.cpp -- raw keyboard mode, key decoding and the page pause.
-// lg_raw_enter and lg_raw_leave switch descriptor 0 to raw mode and back for
-// every raw reader (line editor, page pause, graphic cursor). linux_getch
+// keys.cpp -- key decoding and the page pause.
+// The page pause switches descriptor 0 to raw mode and back with
+// lg_raw_enter and lg_raw_leave (raw.cpp) around its key. linux_getch
 // turns the escape sequences of function, editing and cursor keys into single
 // key codes (low byte ESC, high byte the key); it reads raw bytes and leaves
 // the terminal mode as it found it. A terminal sends the bytes of a key's
@@ -13,50 +13,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include <stdio_ext.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "core/genrle.h"
-
-//-----------------------------------------------------------------------------
-// [SECTION] Raw keyboard mode
-//-----------------------------------------------------------------------------
-// - lg_raw_enter()  save the attributes of descriptor 0, set c_lflag (TCSAFLUSH)
-// - lg_raw_leave()  restore them (TCSAFLUSH)
-
-namespace {
-
-// Bytes of the terminal already taken into the stream buffer are pending
-// input too; they go with the kernel's (only when reading the terminal
-// itself: a stream fed from elsewhere keeps its bytes).
-void lg_drop_buffered(const lg_raw_mode *m)
-{
-    if (m->tty && lgbcio.in == stdin)
-        __fpurge(stdin);
-}
-
-} // namespace
-
-void lg_raw_enter(lg_raw_mode *m, tcflag_t lflag)
-{
-    m->tty = tcgetattr(0, &m->saved) == 0;
-    if (m->tty) {
-        termios raw = m->saved;
-        raw.c_lflag = lflag;
-        tcsetattr(0, TCSAFLUSH, &raw);
-    }
-    lg_drop_buffered(m);
-}
-
-void lg_raw_leave(const lg_raw_mode *m, bool drop)
-{
-    if (m->tty)
-        tcsetattr(0, TCSAFLUSH, &m->saved);
-    if (drop)
-        lg_drop_buffered(m);
-}
 
 //-----------------------------------------------------------------------------
 // [SECTION] Key decoding

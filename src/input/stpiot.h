@@ -43,7 +43,10 @@ constexpr int KEY_BACKTAB = 0x5E09;
 // Raw keyboard mode of descriptor 0, the one resource rule of the input:
 // the terminal's attributes are saved before every raw read and restored
 // after it, both with TCSAFLUSH. When descriptor 0 is not a terminal nothing
-// is switched and the input is read as it is.
+// is switched and the input is read as it is. In between, SIGINT, SIGTERM,
+// SIGQUIT and SIGHUP restore the attributes and then end the process as
+// they would; SIGTSTP restores them before the process stops, SIGCONT puts
+// the raw mode back (raw.cpp; signals at their default action only).
 struct lg_raw_mode {
     termios saved;                 // the attributes before the switch
     bool    tty;                   // they could be read: there is something to restore

@@ -1,7 +1,12 @@
 // dash.cpp -- dashed segments: the dash pattern lgbcge.dash walked along a
 // segment, piece by piece where the segment can be seen and by arithmetic
 // where it cannot, so that a long dashed stretch off the screen costs no more
-// than a short one and the visible dashes keep their phase.
+// than a short one and the visible dashes keep their phase. Where one whole
+// period of the pattern covers less than one screen address along the
+// segment, the dashes cannot be told from a line: the segment is drawn solid
+// and the pattern stepped on by arithmetic. So the pieces drawn are bounded
+// by the segment's visible length in screen addresses (at most ten entries a
+// period, a period at least one address), whatever the page and the scale.
 // The pattern starts afresh with every line (an action before that is not a
 // dashed segment) and runs on across the segments of one.
 // Records: lgbcge.dash, lgbccf (dash_idx, dash_left, dash_from, prev_mode),
@@ -9,6 +14,7 @@
 #include "plot/genplt.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
@@ -35,6 +41,25 @@ inline void lg_dash_next(int t)
     int v = lgbcge.dash[i];
     f.dash_left = v < 0 ? -(double)v : (double)v;
     lgbcpn.pen_state = v < 0 ? -t : t;
+}
+
+// Length of one period of the pattern: its entries up to the first 0.
+double lg_dash_period()
+{
+    double period = 0;
+    for (int i = 0; i <= 10 && lgbcge.dash[i] != 0; ++i)
+        period += std::abs((double)lgbcge.dash[i]);
+    return period;
+}
+
+// Device units per graphic unit along the direction (ux, uy), a unit vector.
+double lg_dev_scale(double ux, double uy)
+{
+    if (!lgbccf.xform_ok)
+        lgpfcv();
+    const double *m = lgbccf.fwd;
+    double ex = m[0] * ux + m[1] * uy, ey = m[2] * ux + m[3] * uy;
+    return std::sqrt(ex * ex + ey * ey);
 }
 
 // Part [t0, t1] of the graphic segment a-b whose device image comes within
@@ -78,9 +103,7 @@ bool lg_dash_span(double ax, double ay, double bx, double by, double *t0, double
 double lg_dash_skip(double d, int t)
 {
     lgbccf_rec &f = lgbccf;
-    double period = 0;
-    for (int i = 0; i <= 10 && lgbcge.dash[i] != 0; ++i)
-        period += std::abs((double)lgbcge.dash[i]);
+    double period = lg_dash_period();
     double total = d, began = -1;               // where the entry reached began, from the start
     while (d > 0) {
         if (f.dash_left <= 0) {
@@ -125,6 +148,17 @@ void lg_dashed(int t)
         f.dash_left = 0;
         f.dash_idx = -1;
     }
+    double scale = lg_dev_scale(ux, uy);
+    if (!(lg_dash_period() * scale >= 1)) {
+        // A period within one screen address: solid, the phase kept; the
+        // pen state is left as the pattern has it (that of the entry reached).
+        lg_dash_skip(len, t);
+        int pen = lgbcpn.pen_state;
+        lgbcpn.pen_state = t;
+        lgplof(px, py);
+        lgbcpn.pen_state = pen;
+        return;
+    }
     // A segment that leaves the screen is drawn piece by piece only where it
     // can be seen; elsewhere the pattern is stepped on by arithmetic.
     double t0 = 0, t1 = 1;
@@ -152,7 +186,11 @@ void lg_dashed(int t)
         }
     }
     double beyond = len * (1 - t1);             // the invisible length after the span
+    // At most ten entries a period and a period of one address or more: the
+    // pieces are bounded by the span's length in addresses.
+    [[maybe_unused]] double pieces = 0, most = 10 * ((t1 - t0) * len * scale + 3);
     while (rem > 0) {
+        assert(++pieces <= most);
         if (f.dash_left <= 0)
             lg_dash_next(t);
         double r = rem - f.dash_left;

@@ -186,6 +186,15 @@ inline bool lg_dev_inside(const lgbccf_rec &f, double X, double Y, int *xi, int 
     return true;
 }
 
+// A clipped point lies on or inside the window but for rounding in the
+// interpolation; it is put exactly there, so that lgmov gets device points.
+inline void lg_onto_window(double *p)
+{
+    const double *w = lgbccf.scr_win;
+    p[0] = p[0] < w[0] ? w[0] : p[0] > w[1] ? w[1] : p[0];
+    p[1] = p[1] < w[2] ? w[2] : p[1] > w[3] ? w[3] : p[1];
+}
+
 // The part of lgplof after rounding: the inward snap at a fractional window
 // edge, clipping, and the pen motion, for every case but a segment whose
 // both ends lie inside the window. X, Y rounded; ux, uy before rounding; c the
@@ -233,7 +242,11 @@ inline bool lg_dev_inside(const lgbccf_rec &f, double X, double Y, int *xi, int 
                 if (rejected || !std::isfinite(f.prev_dev[0]) || !std::isfinite(f.prev_dev[1]) ||
                     !std::isfinite(pt[0]) || !std::isfinite(pt[1])) {
                     draw = false;                   // also a clip that overflowed
-                } else if (f.prev_code != 0) {      // the segment enters the window
+                } else {
+                    lg_onto_window(f.prev_dev);     // a rounding hair outside: on the edge
+                    lg_onto_window(pt);
+                }
+                if (draw && f.prev_code != 0) {     // the segment enters the window
                     if (-p != lggraf.tek_pen)
                         lgpen(-p);
                     lgmov(f.prev_dev[0], f.prev_dev[1]);

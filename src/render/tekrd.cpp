@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint8_t TEK_BEL = 0x07, TEK_BS = 0x08, TEK_HT = 0x09, TEK_LF = 0x0A,
+constexpr uint8_t TEK_BS = 0x08, TEK_HT = 0x09, TEK_LF = 0x0A,
                   TEK_VT = 0x0B, TEK_CR = 0x0D, TEK_DEL = 0x7F;
 
 enum TekTag { TAG_CTL = 0, TAG_HI = 1, TAG_LOX = 2, TAG_LOY = 3 };

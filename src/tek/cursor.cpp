@@ -33,9 +33,8 @@ int lgcur(double *x, double *y)
     lg_raw_mode mode;
     lg_raw_enter(&mode, 0);                          // typed-ahead input is dropped
 
-    const char gin[2] = {(char)TEK_ESC, (char)TEK_SUB};
-    fwrite(gin, 1, sizeof gin, stdout);
-    fflush(stdout);
+    const uint8_t gin[2] = {TEK_ESC, TEK_SUB};
+    lg_tek_write(stdout, gin, sizeof gin);
 
     int  b[GIN_REPORT] = {0, 0, 0, 0, 0};
     bool whole = true;

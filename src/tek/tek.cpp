@@ -2,13 +2,18 @@
 // Nothing above this file knows a protocol byte: callers pass device units
 // to lgpen/lgmov and page codes to lgpag. Standard output is the Tek stream
 // from the start (until lgpag code 0 binds it), so an early flush is safe.
+// A chunk that cannot be written ends the program (status 2, or SIGPIPE).
 // Records: lgctek, lggraf.tek_pen, lgbcio.tek.
 #include "tek/tek.h"
 
 #include <cassert>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "core/genrle.h"
 #include "core/zolcmn.h"
 
 //-----------------------------------------------------------------------------
@@ -51,6 +56,10 @@ void lg_mov_queue(uint32_t addr)
 
 void lgmov(double x, double y)
 {
+    // Inside the device by construction: the screen window lies inside it
+    // (the data file's checks, defsch, lgpfcv) and lgplof sends only points
+    // inside the window, clipped ones clamped onto it.
+    assert(x >= 0 && x < TEK_ADDR_MAX + 1 && y >= 0 && y < TEK_ADDR_MAX + 1);
     int xi = (int)x, yi = (int)y;               // truncated toward zero
     lgctek.last_x = xi;
     lgctek.last_y = yi;
@@ -76,8 +85,37 @@ void lgpen(int p)
 //-----------------------------------------------------------------------------
 // [SECTION] Output buffer
 //-----------------------------------------------------------------------------
-// - lgbuf()   append bytes; write the buffer out first when they do not fit
-// - lgsvuo()  write the buffer out, ended by US
+// - lgbuf()          append bytes; write the buffer out first when they do not fit
+// - lgsvuo()         write the buffer out, ended by US
+// - lg_tek_write()   write and flush, or end the program: the picture is lost
+
+namespace {
+
+constexpr int MSG_WRITE_FAILED = 105;   // "The picture cannot be written: %s."
+
+} // namespace
+
+void lg_tek_write(FILE *f, const void *bytes, size_t n)
+{
+    errno = 0;
+    if (std::fwrite(bytes, 1, n, f) == n && std::fflush(f) == 0)
+        return;
+    int e = errno != 0 ? errno : EIO;           // a short write that named no error
+    if (e == EPIPE) {                           // the reader has gone: end as SIGPIPE does
+        std::signal(SIGPIPE, SIG_DFL);
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
+        raise(SIGPIPE);
+    }
+    static bool ending = false;                  // an exit handler writing again ends at once
+    if (ending)
+        std::_Exit(2);
+    ending = true;
+    lgwmsg(MSG_WRITE_FAILED, std::strerror(e));
+    std::exit(2);
+}
 
 void lgbuf(const uint8_t *bytes, int n, int flush)
 {
@@ -98,9 +136,7 @@ void lgsvuo()
     assert(n >= 0 && n <= TEK_BUF_MAX);         // lgbuf and lgmov keep it so
     lgctek.out_buf[n] = TEK_US;
     lgctek.out_buf[n + 1] = 0;
-    FILE *f = lgbcio.tek ? lgbcio.tek : stdout;
-    std::fwrite(lgctek.out_buf, 1, (size_t)n + 1, f);   // up to the NUL
-    std::fflush(f);
+    lg_tek_write(lgbcio.tek ? lgbcio.tek : stdout, lgctek.out_buf, (size_t)n + 1);   // up to the NUL
     lgctek.out_buf[0] = TEK_GS;                 // the next chunk re-enters graph mode
     lgctek.out_buf[1] = lgctek.sent_lo_x;       // at the current beam position
     lgctek.buf_len = 2;

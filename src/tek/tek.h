@@ -5,7 +5,9 @@
 
 #include <bit>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "core/zolcmn.h"
@@ -19,6 +21,7 @@ constexpr uint8_t TEK_HI  = 0x20;  // Hi-Y, Hi-X: TEK_HI | (v >> 5)
 constexpr uint8_t TEK_LOX = 0x40;  // Lo-X: completes an address
 constexpr uint8_t TEK_LOY = 0x60;  // Lo-Y: TEK_LOY | (y & 0x1F)
 
+constexpr int TEK_ADDR_MAX = 1023;  // device addresses 0..1023 on each axis
 constexpr int TEK_BUF_MAX = 504;   // content bytes of lgctek.out_buf between flushes
 constexpr int TEK_PEN_UNKNOWN = 256;   // lggraf.tek_pen before any pen state is sent
 
@@ -34,6 +37,11 @@ void lgpen(int p);                         // pen state p: < 0 lifted (a GS), > 
 void lgbuf(const uint8_t *bytes, int n, int flush);   // append bytes; flush < 0 writes out
 void lgsvuo();                             // write the output buffer out, ended by US
 void lgpag(int code);                      // page action: one of the PAG_ codes
+// Writes n bytes of the Tek output to f and flushes it. A write that fails
+// or falls short ends the program with message 105 naming the error and
+// status 2 (the picture is lost); a broken pipe ends it as SIGPIPE does,
+// also when that signal is ignored.
+void lg_tek_write(FILE *f, const void *bytes, size_t n);
 
 int  lgcur(double *x, double *y);          // graphic cursor: the key, the point in device units
 int  lgzoom(double *x0, double *x1, double *y0, double *y1);   // the whole device; key CR
@@ -131,6 +139,7 @@ void lg_mov_queue(uint32_t addr);          // lg_mov_addr with pending bytes or 
 [[gnu::always_inline]] inline void lg_mov_down(int xi, int yi)
 {
     assert(lggraf.tek_pen > 0);
+    assert(xi >= 0 && xi <= TEK_ADDR_MAX && yi >= 0 && yi <= TEK_ADDR_MAX);   // as lgmov's
     lgctek.last_x = xi;
     lgctek.last_y = yi;
     lg_mov_addr(lg_tek_addr(xi, yi));

@@ -56,9 +56,8 @@ void lgmes()
                 lgwmsg(MSG_FILE_TEXT, lgbcbc.text);
             return;
         }
-        // control characters (C0, DEL and the 8-bit C1 set, whose 0x9B is a
-        // CSI) would reach the user's terminal as they stand
-        lgbcbc.text[i] = (c < 32 || (c >= 127 && c < 160)) ? '?' : (char)c;
+        // control characters would reach the user's terminal as they stand
+        lgbcbc.text[i] = lg_ctl_byte(c) ? '?' : (char)c;
     }
     lgbcbc.text[GF_MSG_MAX - 1] = 0;
     lgerr(ERR_GFILE_MESSAGE);

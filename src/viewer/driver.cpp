@@ -128,6 +128,7 @@ int lg_exit_status()
 
 int zolfa_main(int argc, char **argv)
 {
+    lg_std_fds();
     if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(USAGE, stdout);
         exit(EXIT_NORMAL);

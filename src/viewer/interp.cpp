@@ -59,7 +59,7 @@ int lg_tile_count(double w0, double w1, double c, double step)
     if (!(step > 0) || !(rest > 1e-9 * (w1 - w0)))
         return 1;
     double n = std::ceil(rest / step - 1e-9);
-    return n >= TILE_MAX ? TILE_MAX : 1 + (int)n;
+    return !(n < TILE_MAX) ? TILE_MAX : 1 + (int)n;   // a NaN is no count to convert
 }
 
 } // namespace

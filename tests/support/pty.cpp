@@ -43,6 +43,17 @@ void pty_report(const std::string& text)
     }
 }
 
+tcflag_t pty_cooked_lflag()
+{
+    termios t{};
+    int m = -1, sl = -1;
+    if (openpty(&m, &sl, nullptr, nullptr, nullptr) == 0)
+        tcgetattr(sl, &t);
+    close(m);
+    close(sl);
+    return t.c_lflag;
+}
+
 Pty::~Pty()
 {
     if (pid_ > 0 && !done_) {

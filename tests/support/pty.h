@@ -102,6 +102,9 @@ private:
 // terminal output. Lines are not added; put separators in the text.
 void pty_report(const std::string& text);
 
+// The local modes of a fresh pseudo-terminal: canonical input with echo.
+tcflag_t pty_cooked_lflag();
+
 // Catches what this process writes to standard output (descriptor 1 and the
 // stdout stream) until text() is called or the object goes; in-process tests
 // of the echoing readers use it to keep the echo out of the test log.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "zoltest.h"
@@ -150,4 +151,20 @@ void zol_gf_open(const std::string &path)
     lgfile.next_block = 1;
     lglegf();
     lgbcfi.page_count = lg4ctl(lgfile.block + GF_HDR_PAGES);
+}
+
+ZolRun zol_run(const std::string &cmd, const std::string &input)
+{
+    static int n = 0;
+    std::string base = testing::TempDir() + "zolfa_run_" + std::to_string(getpid()) + "_" + std::to_string(n++);
+    std::ofstream(base + ".in", std::ios::binary) << input;
+    std::string full = "(" + cmd + ") < " + base + ".in > " + base + ".out 2> " + base + ".err";
+    ZolRun r;
+    int s = std::system(full.c_str());
+    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    r.out = zol_read_file(base + ".out");
+    r.err = zol_read_file(base + ".err");
+    for (const char *ext : {".in", ".out", ".err"})
+        std::remove((base + ext).c_str());
+    return r;
 }

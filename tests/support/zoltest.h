@@ -19,6 +19,8 @@
 //   zol_gf_open(path)   a graphics file opened as the opening step leaves it:
 //                       block 1 read, its page count taken, the reader at
 //                       block 2; lg_page_header() then reads a page's header
+//   zol_run(cmd, input) a shell command line run with input on standard
+//                       input: its exit status (-1 killed) and both outputs
 #pragma once
 
 #include <string>
@@ -47,3 +49,9 @@ std::string zol_read_file(const std::string &path);
 void zol_identity(double w, double h, double k = 1);
 std::string zol_gf_asm(const std::string &source);
 void zol_gf_open(const std::string &path);
+
+struct ZolRun {
+    int status = -1;
+    std::string out, err;
+};
+ZolRun zol_run(const std::string &cmd, const std::string &input = "");
