@@ -214,9 +214,9 @@ TEST(Clip, OverflowingClipDrawsNothingWrong)
 // window to inside (one for lgploi and the plot driver, one for a polyline
 // run) and the general way for everything else; at the edges both must
 // round, snap and clip alike. Each case draws S, P, Q with the pen down
-// through lgploi, through lg_polyline and through grseg (a page window
-// wide enough for every point) and expects the same bytes from all three,
-// the state after P, and the picture.
+// through lgploi, through lg_polyline, through grseg and through lgplot in
+// the graphic-area mode (page and area wide enough for every point) and
+// expects the same bytes from all four, the state after P, and the picture.
 TEST(Clip, EveryPathRoundsAndClipsAlike)
 {
     struct Case {
@@ -243,15 +243,16 @@ TEST(Clip, EveryPathRoundsAndClipsAlike)
     const double xs[2] = {0, 500}, ys[2] = {100, 200};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        std::string bytes[3];
-        for (int way = 0; way < 3; ++way) {
+        std::string bytes[4];
+        for (int way = 0; way < 4; ++way) {
             identity(1000, 700);
             lgbccf.scr_win[0] = c.x0;
             lgbccf.scr_win[1] = c.x1;
             const double wide[4] = {-1e300, 1e300, -1e300, 1e300};
             std::copy(wide, wide + 4, lgbc2d.win[0]);
-            lgbc2d.mode = MODE_GRAPHIC;
-            lgbc2d.pos_code[0] = 0;
+            std::copy(wide, wide + 4, lgbc2d.win[1]);
+            lgbc2d.mode = way == 3 ? MODE_AREA : MODE_GRAPHIC;
+            lgbc2d.pos_code[0] = lgbc2d.pos_code[1] = 0;
             lgbc2d.cur[0][0] = 500;
             lgbc2d.cur[0][1] = 100;
             lgploi(PL_MOVE);
@@ -267,14 +268,19 @@ TEST(Clip, EveryPathRoundsAndClipsAlike)
                 lgploi(PL_LINE);
             } else if (way == 1) {
                 lg_polyline(px, py, 2);
-            } else {
+            } else if (way == 2) {
                 grseg(px[0], py[0]);
                 grseg(px[1], py[1]);
+            } else {
+                lgplot(PL_LINE, px[0], py[0]);
+                lgplot(PL_LINE, px[1], py[1]);
+                EXPECT_EQ(lgbc2d.cur[1][0], px[1]);
             }
             bytes[way] = zol_tek_flush();
         }
         EXPECT_EQ(bytes[1], bytes[0]) << "polyline run";
         EXPECT_EQ(bytes[2], bytes[0]) << "grseg";
+        EXPECT_EQ(bytes[3], bytes[0]) << "lgplot, graphic area";
         EXPECT_EQ(tek_decode(bytes[0]).vecs, c.vecs);
     }
 }

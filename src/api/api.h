@@ -13,10 +13,14 @@
 int lg_primitive_any(int m, int action, double x, double y, bool relative, const int *pattern);
 
 // lg_primitive_any, with the call in the mode of the call before, absolute
-// and without a pattern inline: only lgplot is left to do.
+// and without a pattern inline: only lgplot is left to do (for a segment,
+// lgplot's segment in that mode).
 inline int lg_primitive(int m, int action, double x, double y, bool relative, const int *pattern)
 {
-    if (lgbc2d.mode == m && !relative && !pattern)
+    if (lgbc2d.mode == m && !relative && !pattern) {
+        if (action == PL_LINE)
+            return m == MODE_GRAPHIC ? lg_plot_line_graphic(x, y) : lg_plot_line_user(x, y);
         return lgplot(action, x, y);
+    }
     return lg_primitive_any(m, action, x, y, relative, pattern);
 }

@@ -15,7 +15,8 @@
 //-----------------------------------------------------------------------------
 // - lg_primitive_any()  mode, dash pattern and relative target, then lgplot
 
-int lg_primitive_any(int m, int action, double x, double y, bool relative, const int *pattern)
+[[gnu::noinline]] int lg_primitive_any(int m, int action, double x, double y, bool relative,
+                                      const int *pattern)
 {
     if ((action == PL_LINE || action == PL_DASH) && lgbc2d.mode != m)
         lgagrn(m);

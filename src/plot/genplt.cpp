@@ -620,6 +620,7 @@ void lgsim(int k)
 // [SECTION] Plot driver
 //-----------------------------------------------------------------------------
 // - lgplot()                   window test, clipping in the mode's own values, hand-over
+// - lg_plot_line_graphic(), lg_plot_line_user()   lgplot's segment in mode 0 or 2
 // - lgplo1()                   convert the mode's current point and act at it
 // - lgagrn()                   bring a mode's current point up to the pen position
 // - lg_lift(), lg_lift_park()  the pen lifted at the end of a picture, the beam parked
@@ -728,32 +729,62 @@ int lgplo1(int action)
     return lg_plo1(action);
 }
 
-int lgplot(int action, double x, double y)
+namespace {
+
+// lgplot(PL_LINE, x, y) in mode M: a segment from inside the mode's window to
+// inside goes straight on (nothing to clip, no error, the position code
+// stays 0; lgplo1 and lgploi as they act on a segment), every other to
+// lg_plot_any.
+template <int M>
+[[gnu::always_inline]] inline int lg_plot_line(double x, double y)
 {
     lgbc2d_rec &d = lgbc2d;
-    int m = d.mode;
-    if (!(action == PL_LINE && m < LG_NMODE && d.pos_code[m] == 0))
-        return lg_plot_any(action, x, y);
-    const double *W = d.win[m];
-    if (!(x >= W[0] && x <= W[1] && y >= W[2] && y <= W[3]))
-        return lg_plot_any(action, x, y);
-    // From inside the window to inside: nothing to clip, no error, the
-    // position code stays 0. lgplo1 and lgploi as they act on a segment.
+    const double *W = d.win[M];
+    if (!(d.pos_code[M] == 0 && x >= W[0] && x <= W[1] && y >= W[2] && y <= W[3]))
+        return lg_plot_any(PL_LINE, x, y);
     double gx = x, gy = y;                      // cur[0]
-    if (m == MODE_USER) {
-        d.cur[2][0] = x;
-        d.cur[2][1] = y;
+    if (M != MODE_GRAPHIC) {
+        d.cur[M][0] = x;
+        d.cur[M][1] = y;
+    }
+    if (M == MODE_USER) {
         if (!lg_user_plain())
             return lg_plot_user_line(x, y);     // logarithms, angles, or a stale transform
         lg_user_scale(x, y, &gx, &gy);
-    } else if (m == MODE_AREA) {
-        d.cur[1][0] = x;
-        d.cur[1][1] = y;
     }
     d.cur[0][0] = gx;
     d.cur[0][1] = gy;
     lg_ploi_line(gx, gy);
     return 0;
+}
+
+} // namespace
+
+int lg_plot_line_graphic(double x, double y)
+{
+    return lg_plot_line<MODE_GRAPHIC>(x, y);
+}
+
+int lg_plot_line_user(double x, double y)
+{
+    return lg_plot_line<MODE_USER>(x, y);
+}
+
+int lgplot(int action, double x, double y)
+{
+    if (action == PL_LINE) {
+        switch (lgbc2d.mode) {
+        case MODE_GRAPHIC:
+            return lg_plot_line_graphic(x, y);
+        case MODE_AREA:
+            return lg_plot_line<MODE_AREA>(x, y);
+        case MODE_USER:
+            return lg_plot_line_user(x, y);
+        default:
+            break;
+        }
+    }
+    return lg_plot_any(action, x, y);
 }
 
 void lgagrn(int mode)

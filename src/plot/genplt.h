@@ -94,6 +94,10 @@ inline void lg_user_scale(double u, double v, double *gx, double *gy)
 
 // Plot driver (genplt.cpp).
 int  lgplot(int action, double x, double y);   // act at (x, y) in the current mode
+// lgplot(PL_LINE, x, y) for a caller that knows lgbc2d.mode to be
+// MODE_GRAPHIC, or MODE_USER: the segment primitives.
+int  lg_plot_line_graphic(double x, double y);
+int  lg_plot_line_user(double x, double y);
 int  lgplo1(int action);                   // convert the mode's current point, lgploi there
 void lgagrn(int mode);                     // cur[mode] brought up to the pen position
 // The end of a picture: the pen lifted (the terminal told at once); with
