@@ -1,7 +1,8 @@
 // bench_api.cpp -- the library as an application calls it: a million line
 // calls on a random walk through the public routines, in graphic units
-// (grseg), in linear user units and in log-log user units (utseg), and the
-// cost of writing a number (numrea, and its conversion alone). The Tek
+// (grseg, and dashed: grtrt), in linear user units and in log-log user units
+// (utseg), and the cost of writing a number (numrea, and its conversion
+// alone). The Tek
 // stream goes to /dev/null. Each benchmark runs exactly 1,000,000 calls, so
 // its time per iteration is the time per call. The loops are functions of
 // their own (loop_*), so that callgrind counting only inside one of them
@@ -72,20 +73,49 @@ const Walk &walk()
     }
 }
 
+[[gnu::noinline]] void loop_grtrt(benchmark::State &state, const double *x, const double *y)
+{
+    int64_t i = 0;
+    for (auto _ : state) {
+        grtrt(x[i], y[i]);
+        ++i;
+    }
+}
+
+// The walk in graphic units (the whole 256 x 195 mm page).
+std::vector<double> walk_graphic(const std::vector<double> &v, double size)
+{
+    std::vector<double> g(NCALL);
+    for (int64_t i = 0; i < NCALL; ++i)
+        g[i] = size * v[i];
+    return g;
+}
+
 void BM_GrsegWalk(benchmark::State &state)
 {
     const Walk &w = walk();
-    std::vector<double> gx(NCALL), gy(NCALL);      // the walk in graphic units
-    for (int64_t i = 0; i < NCALL; ++i) {
-        gx[i] = 256 * w.x[i];
-        gy[i] = 195 * w.y[i];
-    }
+    std::vector<double> gx = walk_graphic(w.x, 256), gy = walk_graphic(w.y, 195);
     zol_bench_start();
     grmov(gx[0], gy[0]);
     loop_grseg(state, gx.data(), gy.data());
     svuota();
 }
 BENCHMARK(BM_GrsegWalk)->Iterations(NCALL);
+
+// The same walk dashed with the pattern 3 mm drawn, 2 mm gap: the steps of
+// about 2 mm mostly end inside a dash or a gap, some cross one or two.
+void BM_GrtrtWalk(benchmark::State &state)
+{
+    const Walk &w = walk();
+    std::vector<double> gx = walk_graphic(w.x, 256), gy = walk_graphic(w.y, 195);
+    zol_bench_start();
+    const int pattern[] = {3, -2, 0};
+    deftrt(pattern);
+    grmov(gx[0], gy[0]);
+    loop_grtrt(state, gx.data(), gy.data());
+    svuota();
+}
+BENCHMARK(BM_GrtrtWalk)->Iterations(NCALL);
 
 // utseg over the same walk in linear coordinates (a 0..1000 window) or in
 // log-log ones (six decades): range(0) is the coordinate type, 1 or 4.

@@ -16,7 +16,14 @@
 #     rotated and mirrored in a screen window, point symbols, the plain line
 #     reader), on cut and damaged copies of every fixture, and through page
 #     commands typed on standard input;
-#   - the example programs (standard output, standard error, exit status).
+#   - the example programs (standard output, standard error, exit status);
+#   - random graphics files from a fixed generator (polylines, dots, markers
+#     and dashes running on and off the screen, line types, pens, text and
+#     page sizes) under every dialogue above;
+#   - scripts/randplot.c, built against each build's static library: four
+#     seeds of 100,000 random plotting operations each (graphic and user
+#     coordinates of every type, dashes, markers, text, circles, clipping in
+#     and out, changing windows, fitting, rotation and pens).
 # With --gf DIR every file in DIR is shown too, as a graphics file as it
 # stands, under the plain and the tiled dialogue (a fuzzer's corpus, say).
 # The inputs are the same files for both builds (fixtures assembled once, by
@@ -44,6 +51,9 @@ build_tree() {   # SOURCE-DIR BUILD-DIR
         -DZOLFA_BENCH=$([[ $bench == 1 ]] && echo ON || echo OFF) >"$2.log" 2>&1 \
     || { cat "$2.log"; exit 1; }
   cmake --build "$2" -j"$jobs" >>"$2.log" 2>&1 || { tail -40 "$2.log"; exit 1; }
+  # The random plotting program of this tree, against the build's library.
+  cc -std=c99 -O2 -I"$1/include" "$root/scripts/randplot.c" "$2/libzolfa.a" -lstdc++ -lm \
+     -o "$2/randplot" >>"$2.log" 2>&1 || { tail -20 "$2.log"; exit 1; }
 }
 
 mkdir -p "$work/base" "$work/head"
@@ -88,6 +98,55 @@ for i in range(8):
             bad[256 + (seed >> 8) % (len(bad) - 256)] = (seed >> 20) & 0xFF
     open('%s.d%d.gf' % (sys.argv[2], i), 'wb').write(bytes(bad))
 EOF
+done
+# Random graphics files: a fixed generator, pages of point lists that run on
+# and off the screen (file units; the page is 2560 x 1950 of them), line
+# types, pens, markers, text and now and then a page size.
+mkdir -p "$in/rand"
+python3 - "$in/rand" <<'EOF'
+import random, sys
+rnd = random.Random(4010)
+lists = ['move', 'line', 'line', 'line', 'dots', 'marks', 'dash', 'dash']
+for f in range(6):
+    out = []
+    for page in range(1, 4):
+        out.append('page %d' % page)
+        if rnd.random() < 0.3:
+            out.append('size %d %d' % (rnd.randint(50, 500), rnd.randint(50, 400)))
+        x, y = rnd.randint(0, 2560), rnd.randint(0, 1950)
+        for cmd in range(rnd.randint(5, 40)):
+            k = rnd.random()
+            if k < 0.7:
+                pts = []
+                for i in range(rnd.choice([1, 3, 20, 150, 250])):
+                    r = rnd.random()
+                    if r < 0.8:
+                        x = max(0, x + rnd.randint(-120, 120))
+                        y = max(0, y + rnd.randint(-120, 120))
+                    elif r < 0.95:
+                        x, y = rnd.randint(0, 4000), rnd.randint(0, 3000)
+                    else:
+                        x, y = rnd.choice([0, 2559, 2560, 2561, 10230]), rnd.choice([0, 1949, 1950, 7790])
+                    pts += [x, y]
+                out.append('%s %s' % (rnd.choice(lists), ' '.join(map(str, pts))))
+            elif k < 0.78:
+                vals = [rnd.randint(1, 60) * (1 if i % 2 == 0 else -1) for i in range(rnd.randint(1, 6))]
+                out.append('ltype %s' % ' '.join(map(str, vals)))
+            elif k < 0.85:
+                out.append('pen %d' % rnd.randint(1, 9))
+            elif k < 0.9:
+                out.append('marker %d %d %d' % (rnd.randint(0, 40), rnd.randint(2000, 20000), rnd.randint(0, 360 * 8192)))
+            elif k < 0.95:
+                out.append('textsize %d %d' % (rnd.randint(1000, 12000), rnd.randint(0, 360 * 8192)))
+                out.append('move %d %d' % (rnd.randint(0, 2560), rnd.randint(0, 1950)))
+                out.append('text "ZoLfA x\\{sup}2\\{esup} %d"' % rnd.randint(0, 99999))
+            else:
+                out.append('cpitch %d' % rnd.randint(4, 12))
+        out.append('end %d' % (7 if page == 3 else 3))
+    open('%s/rand%d.gfs' % (sys.argv[1], f), 'w').write('\n'.join(out) + '\n')
+EOF
+for src in "$in"/rand/*.gfs; do
+  "$work/base/zolfa-gf" asm "$src" -o "${src%.gfs}.gf"
 done
 # Dialogues and page commands (standard input of the viewer).
 printf 'BAT Y\nFIN\ny\n'                                         > "$in/keys/plain"
@@ -140,6 +199,19 @@ run_corpus() {   # BUILD OUT
     viewer_run "$b" "$out/cut/$name.tiled" "$out/data/default" "$f" "$in/keys/tiled"
   done
   viewer_run "$b" "$out/view/demo.damageddata" "$out/data/damaged" "$in/gf/demo.gf" "$in/keys/plain"
+  mkdir -p "$out/rand"
+  for f in "$in"/rand/*.gf; do
+    name="$(basename "$f" .gf)"
+    for k in "$in"/keys/*; do
+      viewer_run "$b" "$out/rand/$name.$(basename "$k")" "$out/data/default" "$f" "$k"
+    done
+  done
+  for seed in 1 2 3 4; do
+    local rc=0
+    ZOLFA="$out/data/default" timeout 60 "$b/randplot" "$seed" 100000 </dev/null \
+      >"$out/rand/randplot.$seed.out" 2>"$out/rand/randplot.$seed.err" || rc=$?
+    echo "$rc" >"$out/rand/randplot.$seed.rc"
+  done
   if [[ -n "$extra" ]]; then
     mkdir -p "$out/extra"
     for f in "$extra"/*; do

@@ -4,12 +4,15 @@
 # Benchmark, cairo and a monospaced font for the renderer, and xterm, whose
 # Tek window (xterm -t) shows the viewer (it installs without an X display;
 # it needs one only to run); with --fuzz also clang and its sanitizer
-# run-time. Installs with apt-get when run as root (or through sudo);
+# run-time, with --bench valgrind and python3 (scripts/bench-instr.sh).
+# Installs with apt-get when run as root (or through sudo);
 # otherwise says what is missing.
 set -euo pipefail
 pkgs=(g++ cmake make libgtest-dev libbenchmark-dev pkg-config libcairo2-dev fonts-dejavu-core xterm)
 if [[ "${1:-}" == "--fuzz" ]]; then
   pkgs+=(clang libclang-rt-14-dev)
+elif [[ "${1:-}" == "--bench" ]]; then
+  pkgs+=(valgrind python3)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

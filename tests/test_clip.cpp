@@ -210,6 +210,81 @@ TEST(Clip, OverflowingClipDrawsNothingWrong)
     EXPECT_TRUE(std::isfinite(lgbccf.last_sent[0]) && std::isfinite(lgbccf.last_sent[1]));
 }
 
+// The point path takes a short way for a segment from inside the screen
+// window to inside (one for lgploi and the plot driver, one for a polyline
+// run) and the general way for everything else; at the edges both must
+// round, snap and clip alike. Each case draws S, P, Q with the pen down
+// through lgploi, through lg_polyline, through grseg and through lgplot in
+// the graphic-area mode (page and area wide enough for every point) and
+// expects the same bytes from all four, the state after P, and the picture.
+TEST(Clip, EveryPathRoundsAndClipsAlike)
+{
+    struct Case {
+        double x0, x1;                              // screen window x (y: 0..700)
+        double px;                                  // P = (px, 100); S = (500, 100), Q = (500, 200)
+        double dev;                                 // device x of P after rounding
+        int code;                                   // its position code
+        std::vector<TekVec> vecs;
+        const char *why;
+    };
+    const double big = 1e19;
+    const Case cases[] = {
+        {0, 1000, 1000.05, 1000, 0, {{500, 100, 1000, 100}, {1000, 100, 500, 200}},
+         "a hair past a whole edge: on it"},
+        {0, 1022.7, 1022.6, 1022, 0, {{500, 100, 1022, 100}, {1022, 100, 500, 200}},
+         "rounds past a fractional edge: rounded inward"},
+        {0, 1022.3, 1022.35, 1022, 0, {{500, 100, 1022, 100}, {1022, 100, 500, 200}},
+         "snapped onto a fractional edge below a half"},
+        {0, 1000, -0.7, -1, 1, {{500, 100, 0, 100}, {0, 100, 500, 200}},
+         "rounds to -1: outside, clipped at 0"},
+        {0, 1000, big, big, 2, {{500, 100, 1000, 100}, {1000, 200, 500, 200}},
+         "beyond every integer: outside (the way back enters at y = 200)"},
+    };
+    const double xs[2] = {0, 500}, ys[2] = {100, 200};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string bytes[4];
+        for (int way = 0; way < 4; ++way) {
+            identity(1000, 700);
+            lgbccf.scr_win[0] = c.x0;
+            lgbccf.scr_win[1] = c.x1;
+            const double wide[4] = {-1e300, 1e300, -1e300, 1e300};
+            std::copy(wide, wide + 4, lgbc2d.win[0]);
+            std::copy(wide, wide + 4, lgbc2d.win[1]);
+            lgbc2d.mode = way == 3 ? MODE_AREA : MODE_GRAPHIC;
+            lgbc2d.pos_code[0] = lgbc2d.pos_code[1] = 0;
+            lgbc2d.cur[0][0] = 500;
+            lgbc2d.cur[0][1] = 100;
+            lgploi(PL_MOVE);
+            double px[2] = {c.px, xs[1]}, py[2] = {ys[0], ys[1]};
+            if (way == 0) {
+                lgbc2d.cur[0][0] = px[0];
+                lgbc2d.cur[0][1] = py[0];
+                lgploi(PL_LINE);
+                EXPECT_EQ(lgbccf.prev_dev[0], c.dev);
+                EXPECT_EQ(lgbccf.prev_code, c.code);
+                lgbc2d.cur[0][0] = px[1];
+                lgbc2d.cur[0][1] = py[1];
+                lgploi(PL_LINE);
+            } else if (way == 1) {
+                lg_polyline(px, py, 2);
+            } else if (way == 2) {
+                grseg(px[0], py[0]);
+                grseg(px[1], py[1]);
+            } else {
+                lgplot(PL_LINE, px[0], py[0]);
+                lgplot(PL_LINE, px[1], py[1]);
+                EXPECT_EQ(lgbc2d.cur[1][0], px[1]);
+            }
+            bytes[way] = zol_tek_flush();
+        }
+        EXPECT_EQ(bytes[1], bytes[0]) << "polyline run";
+        EXPECT_EQ(bytes[2], bytes[0]) << "grseg";
+        EXPECT_EQ(bytes[3], bytes[0]) << "lgplot, graphic area";
+        EXPECT_EQ(tek_decode(bytes[0]).vecs, c.vecs);
+    }
+}
+
 // Segments of every magnitude through and around a window that is not whole
 // units, rotated and mirrored: every vector the terminal receives lies inside
 // the window. (The device addresses that reach lgmov are asserted inside the

@@ -87,6 +87,46 @@ TEST(Tek, BufferFlushesBeforeOverflowAndChunksEndWithUs)
     EXPECT_EQ(zol_tek(), "\x1f\x1d\x45\x1f") << "a flush after a flush: GS, Lo-X, US";
 }
 
+// An address at the end of the buffer: queued while its bytes fit in the
+// 504, else after the buffer is written out (then behind GS and the old
+// Lo-X); a pending GS counts with the address.
+TEST(Tek, AddressesAtTheEndOfTheBuffer)
+{
+    struct Case {
+        int held;                                 // bytes in the buffer before
+        bool lift;                                // a GS pending
+        double x, y;                              // from (0, 0): 4, 2 or 1 bytes
+        bool flushed;
+        const char *queued;                       // the bytes queued after it
+    };
+    const Case cases[] = {
+        {500, false, 1023, 1023, false, "\x3f\x7f\x3f\x5f"},
+        {501, false, 1023, 1023, true, "\x1d\x40\x3f\x7f\x3f\x5f"},
+        {499, true, 1023, 1023, false, "\x1d\x3f\x7f\x3f\x5f"},
+        {500, true, 1023, 1023, true, "\x1d\x40\x1d\x3f\x7f\x3f\x5f"},
+        {502, false, 0, 64, false, "\x22\x40"},
+        {503, false, 0, 64, true, "\x1d\x40\x22\x40"},
+        {503, false, 0, 0, false, "\x40"},
+        {504, false, 0, 0, true, "\x1d\x40\x40"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.held);
+        zol_start();
+        lgctek.buf_len = c.held;
+        lggraf.tek_pen = 1;
+        if (c.lift)
+            lgpen(-1);
+        int from = c.held;
+        lgmov(c.x, c.y);
+        bool flushed = !zol_tek().empty();
+        EXPECT_EQ(flushed, c.flushed);
+        if (flushed)
+            from = 0;
+        EXPECT_EQ(queued(from), c.queued);
+        EXPECT_EQ(lgctek.cmd_len, 0);
+    }
+}
+
 TEST(Tek, PageActions)
 {
     zol_start();

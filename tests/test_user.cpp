@@ -139,6 +139,52 @@ TEST(Driver, LineLeavesAndReentersThePage)
     EXPECT_EQ(p.moves.back(), std::make_pair(80, 30));
 }
 
+// A segment from inside the window to inside goes the driver's short way;
+// in every coordinate system it must leave what lgplo1 leaves: the current
+// points, the position code, the result and the bytes. The second run
+// draws the same points as lgplot's steps 4 and 5 describe them.
+TEST(Driver, SegmentsInsideTheWindowAsLgplo1DrawsThem)
+{
+    struct Sys { int type; double w[4]; };
+    const Sys systems[] = {
+        {1, {0, 50, 0, 20}}, {2, {1, 1e4, 0, 20}}, {3, {0, 50, 0.1, 100}},
+        {4, {1, 1e4, 0.1, 100}}, {5, {0, 10, 0, 360}}, {0, {-5, 5, -5, 5}},
+    };
+    for (const Sys &y : systems) {
+        SCOPED_TRACE(y.type);
+        std::string bytes[2];
+        for (int way = 0; way < 2; ++way) {
+            page100();
+            window(y.w[0], y.w[1], y.w[2], y.w[3], 10, 90, 10, 90, y.type);
+            lgbc2d.mode = MODE_USER;
+            lgplot(PL_MOVE, y.w[0], y.w[2]);
+            uint64_t s = 4010;
+            for (int i = 0; i < 200; ++i) {
+                s = s * 6364136223846793005ull + 1442695040888963407ull;
+                double u = y.w[0] + (y.w[1] - y.w[0]) * (double)(s >> 40) / 16777216.0;
+                double v = y.w[2] + (y.w[3] - y.w[2]) * (double)((s >> 16) & 0xFFFFFF) / 16777216.0;
+                if (i == 100)
+                    lgbc2d.xform_ok = 0;            // a stale transform on the way
+                if (i == 150)
+                    lggraf.tek_pen = -lggraf.tek_pen;   // the pen lifted meanwhile
+                if (way == 0) {
+                    ASSERT_EQ(utseg(u, v), 0);
+                } else {
+                    lgbc2d.cur[2][0] = u;
+                    lgbc2d.cur[2][1] = v;
+                    ASSERT_EQ(lgcvug(u, v, &lgbc2d.cur[0][0], &lgbc2d.cur[0][1]), 0);
+                    lgploi(PL_LINE);
+                }
+                ASSERT_EQ(lgbc2d.pos_code[2], 0);
+                ASSERT_EQ(lgbc2d.cur[2][0], u);
+            }
+            bytes[way] = zol_tek_flush();
+        }
+        EXPECT_EQ(bytes[0], bytes[1]);
+        EXPECT_GT(tek_decode(bytes[0]).vecs.size(), 150u);
+    }
+}
+
 TEST(Driver, SinglePointsOutsideDrawNothing)
 {
     zol_start();

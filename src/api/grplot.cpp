@@ -1,8 +1,8 @@
 // grplot.cpp -- drawing primitives in graphic (page) coordinates and the
-// graphic area, and the one primitive routine of both modes. Each primitive
-// is a thin layer over the plot driver lgplot: the line forms first bring the
-// graphic current point up to the pen position when the last call drew in
-// another mode. Records: lgbc2d (mode, windows, current points), lgbcge.dash.
+// graphic area. Each primitive is a thin layer over the plot driver lgplot
+// (lg_primitive, api.h): the line forms first bring the graphic current point
+// up to the pen position when the last call drew in another mode.
+// Records: lgbc2d (mode, windows, current points), lgbcge.dash.
 #include "api/api.h"
 
 #include "core/genrle.h"
@@ -13,9 +13,10 @@
 //-----------------------------------------------------------------------------
 // [SECTION] Primitives in either mode
 //-----------------------------------------------------------------------------
-// - lg_primitive()  mode, dash pattern and relative target, then lgplot
+// - lg_primitive_any()  mode, dash pattern and relative target, then lgplot
 
-int lg_primitive(int m, int action, double x, double y, bool relative, const int *pattern)
+[[gnu::noinline]] int lg_primitive_any(int m, int action, double x, double y, bool relative,
+                                      const int *pattern)
 {
     if ((action == PL_LINE || action == PL_DASH) && lgbc2d.mode != m)
         lgagrn(m);
@@ -38,7 +39,7 @@ int lg_primitive(int m, int action, double x, double y, bool relative, const int
 
 namespace {
 
-int lg_gr(int op, double x, double y, bool relative, const int *pattern)
+inline int lg_gr(int op, double x, double y, bool relative, const int *pattern)
 {
     return lg_primitive(MODE_GRAPHIC, op, x, y, relative, pattern);
 }

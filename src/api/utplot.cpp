@@ -21,7 +21,7 @@
 
 namespace {
 
-int lg_ut(int op, double x, double y, bool relative, const int *pattern)
+inline int lg_ut(int op, double x, double y, bool relative, const int *pattern)
 {
     return lg_primitive(MODE_USER, op, x, y, relative, pattern);
 }

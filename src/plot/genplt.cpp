@@ -4,9 +4,15 @@
 // window and hands moves and draws to lgpen/lgmov; lgploi, the polyline run
 // and the glyphs feed it, and the plot driver lgplot brings the points of the
 // library's modes to lgploi. The hot path (lgploi, lgplof, the conversion)
-// stays in this file so that it inlines. The cold parts are elsewhere in the
-// module: the device transform (xform.cpp), dashes (dash.cpp) and user
-// coordinates (user.cpp).
+// stays in this file so that it inlines. A segment from inside the windows
+// to inside, the pen down, takes a short way through it that calls nothing
+// and repeats no test: lgplot's window test once, the conversion, the
+// rounding with the screen window's test, and the address encoder of tek.h
+// (lgplot's first lines, lg_plof_pen, the polyline run's own loop); a move
+// to a point inside nearly as short a one; every other case the general
+// way, which it meets wherever the short way is left. The cold parts are
+// elsewhere in the module: the device transform (xform.cpp), dashes
+// (dash.cpp) and user coordinates (user.cpp).
 // Records: lgbccf (transform, clip state), lgbc2d (modes, windows, current
 // points), lgbcpn (pen state), lgbccr (glyphs), lgbcsa/lgbcsg (text).
 #include "plot/genplt.h"
@@ -14,6 +20,10 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
@@ -26,26 +36,36 @@
 
 namespace {
 
-// The conversion of lgcvgf, inline for lgplof: two products and two sums per
-// coordinate, then the edge snap: a point computed a hair (under 1e-4 of
-// the bound) past the right or top edge lands on it. The snap's quotient
-// (X - x1) / x1 is compared without dividing.
+// The device point of a graphic point by the mapping as it stands: two
+// products and two sums per coordinate.
+inline void lg_dev_raw(const lgbccf_rec &f, double gx, double gy, double *X, double *Y)
+{
+    double dx = gx - f.ctr_x, dy = gy - f.ctr_y;
+    *X = f.fwd[0] * dx + f.fwd[1] * dy + f.dev_cx;
+    *Y = f.fwd[2] * dx + f.fwd[3] * dy + f.dev_cy;
+}
+
+// The edge snap of lgcvgf: a coordinate computed a hair (under 1e-4 of the
+// bound) past the right or top edge x1 lands on it. The quotient
+// (x - x1) / x1 is compared without dividing.
+inline double lg_snap(double x, double x1)
+{
+    double e = x - x1;
+    if (x1 > 0 ? (e > 0 && e < 1e-4 * x1) : (x1 < 0 && e < 0 && e > 1e-4 * x1))
+        return x1;
+    return x;
+}
+
+// lgcvgf's conversion, inline for the point path.
 inline void lg_to_dev(double gx, double gy, double *X, double *Y)
 {
     if (!lgbccf.xform_ok)
         lgpfcv();
     const lgbccf_rec &f = lgbccf;
-    double dx = gx - f.ctr_x, dy = gy - f.ctr_y;
-    double x = f.fwd[0] * dx + f.fwd[1] * dy + f.dev_cx;
-    double y = f.fwd[2] * dx + f.fwd[3] * dy + f.dev_cy;
-    double x1 = f.scr_win[1], y1 = f.scr_win[3];
-    double ex = x - x1, ey = y - y1;
-    if (x1 > 0 ? (ex > 0 && ex < 1e-4 * x1) : (x1 < 0 && ex < 0 && ex > 1e-4 * x1))
-        x = x1;
-    if (y1 > 0 ? (ey > 0 && ey < 1e-4 * y1) : (y1 < 0 && ey < 0 && ey > 1e-4 * y1))
-        y = y1;
-    *X = x;
-    *Y = y;
+    double x, y;
+    lg_dev_raw(f, gx, gy, &x, &y);
+    *X = lg_snap(x, f.scr_win[1]);
+    *Y = lg_snap(y, f.scr_win[3]);
 }
 
 } // namespace
@@ -128,6 +148,44 @@ inline int lg_code2(double x, double y, const double *box)
     return (box[0] > x) | ((x > box[1]) << 1) | ((box[2] > y) << 2) | ((y > box[3]) << 3);
 }
 
+// w truncated toward zero, or below 0 when w is NaN or beyond int64_t (the
+// x86-64 conversion gives INT64_MIN there; elsewhere the range is tested).
+inline int64_t lg_trunc64(double w)
+{
+#if defined(__x86_64__)
+    return _mm_cvttsd_si64(_mm_set_sd(w));
+#else
+    return (w > -9.2e18 && w < 9.2e18) ? (int64_t)w : INT64_MIN;
+#endif
+}
+
+// Whether the device point (X, Y), before the edge snap, rounds (halves
+// upward) to a point of the screen window with both coordinates 0 or more;
+// then the rounded point, as integers and as reals. For w = X + 0.5 of 0 or
+// more the floor is the truncation. The snap need not come first: it moves
+// a coordinate X a hair past the right (top) edge x1 onto the edge, and when
+// X rounds to floor(x1) or below, so does x1 (x1 < X, and x1 + 0.5 is at
+// least floor(x1) + 0.5): the snapped and the unsnapped point round alike.
+inline bool lg_dev_inside(const lgbccf_rec &f, double X, double Y, int *xi, int *yi,
+                          double *rx, double *ry)
+{
+    double wx = X + 0.5, wy = Y + 0.5;
+    if (!(wx >= 0 && wy >= 0))                  // also NaN
+        return false;
+    int64_t ix = lg_trunc64(wx), iy = lg_trunc64(wy);
+    if ((ix | iy) < 0)
+        return false;
+    double x = (double)ix, y = (double)iy;
+    const double *w = f.scr_win;
+    if (!(x >= w[0] && !(x > w[1]) && y >= w[2] && !(y > w[3])))
+        return false;                           // (x, y) are no NaN: as lg_code2 tests
+    *xi = (int)ix;
+    *yi = (int)iy;
+    *rx = x;
+    *ry = y;
+    return true;
+}
+
 // A clipped point lies on or inside the window but for rounding in the
 // interpolation; it is put exactly there, so that lgmov gets device points.
 inline void lg_onto_window(double *p)
@@ -208,58 +266,94 @@ inline void lg_onto_window(double *p)
     f.prev_code = c;
 }
 
-// A device point of 2^52 units or more, or none at all: rounded with the
-// library, or remembered as nowhere.
-[[gnu::noinline]] void lg_plof_far(double X, double Y)
+// lgplof from the device point (X, Y) before the edge snap on, for every
+// case but a segment from inside the window to inside: the snap, the
+// rounding (a point of 2^52 units or more with the library, one with no
+// finite value remembered as nowhere), the position code, and the pen
+// motion of lg_plof_edge, or only the remembering for a pen state of 0.
+[[gnu::noinline]] void lg_plof_dev(double X, double Y)
 {
     lgbccf_rec &f = lgbccf;
+    X = lg_snap(X, f.scr_win[1]);
+    Y = lg_snap(Y, f.scr_win[3]);
     double ux = X, uy = Y;                      // before rounding
-    X = std::floor(X + 0.5);
-    Y = std::floor(Y + 0.5);
-    if (!std::isfinite(X) || !std::isfinite(Y)) {
-        f.prev_dev[0] = X;
-        f.prev_dev[1] = Y;
-        f.prev_code = LG_NOWHERE;
-        return;
-    }
-    lg_plof_edge(X, Y, ux, uy, lg_code2(X, Y, f.scr_win));
-}
-
-// lgplof without the hidden-pen test (lgploi has made it): converts, rounds,
-// and draws a segment that stays inside the window at once; every other case
-// goes to lg_plof_edge.
-[[gnu::always_inline]] inline void lg_plof(double gx, double gy)
-{
-    lgbccf_rec &f = lgbccf;
-    double X, Y;
-    lg_to_dev(gx, gy, &X, &Y);
-    if (!(std::fabs(X) < LG_TWO52 && std::fabs(Y) < LG_TWO52)) {
-        lg_plof_far(X, Y);                      // far away, or no finite value at all
-        return;
-    }
-    double ux = X, uy = Y;                      // before rounding
-    X = lg_round(X);
-    Y = lg_round(Y);
-    int c = lg_code2(X, Y, f.scr_win);
-    int p = lgbcpn.pen_state;
-    if ((c | f.prev_code) != 0 || p <= 0) {
-        if (c == 0 && p == 0) {                 // tracked only
+    if (std::fabs(X) < LG_TWO52 && std::fabs(Y) < LG_TWO52) {
+        X = lg_round(X);
+        Y = lg_round(Y);
+    } else {
+        X = std::floor(X + 0.5);
+        Y = std::floor(Y + 0.5);
+        if (!std::isfinite(X) || !std::isfinite(Y)) {
             f.prev_dev[0] = X;
             f.prev_dev[1] = Y;
-            f.prev_code = 0;
+            f.prev_code = LG_NOWHERE;
             return;
         }
-        lg_plof_edge(X, Y, ux, uy, c);
+    }
+    int c = lg_code2(X, Y, f.scr_win);
+    if (c == 0 && lgbcpn.pen_state == 0) {      // tracked only
+        f.prev_dev[0] = X;
+        f.prev_dev[1] = Y;
+        f.prev_code = 0;
         return;
     }
-    // From inside to inside: drawn as it stands (the position code stays 0).
-    f.last_sent[0] = X;
-    f.last_sent[1] = Y;
-    f.prev_dev[0] = X;
-    f.prev_dev[1] = Y;
-    if (p != lggraf.tek_pen)
-        lgpen(p);
-    lgmov(X, Y);
+    lg_plof_edge(X, Y, ux, uy, c);
+}
+
+// lgplof without the hidden-pen test (the callers have made it), for a
+// caller that knows whether the pen is down already (the pen state above 0
+// and equal to lggraf.tek_pen): converts, and then draws a segment from
+// inside the window to inside at once; every other case goes to
+// lg_plof_dev, and a point that finds the mapping stale to lg_plof_new. The
+// common case calls nothing.
+void lg_plof_new(double gx, double gy);
+
+[[gnu::always_inline]] inline void lg_plof_pen(double gx, double gy, bool down)
+{
+    lgbccf_rec &f = lgbccf;
+    if (!f.xform_ok) {
+        lg_plof_new(gx, gy);
+        return;
+    }
+    double X, Y;
+    lg_dev_raw(f, gx, gy, &X, &Y);
+    int xi, yi;
+    double rx, ry;
+    if (down && f.prev_code == 0 && lg_dev_inside(f, X, Y, &xi, &yi, &rx, &ry)) {
+        f.last_sent[0] = rx;                    // the position code stays 0
+        f.last_sent[1] = ry;
+        f.prev_dev[0] = rx;
+        f.prev_dev[1] = ry;
+        lg_mov_down(xi, yi);
+        return;
+    }
+    int p = lgbcpn.pen_state;
+    if (p < 0 && lg_dev_inside(f, X, Y, &xi, &yi, &rx, &ry)) {
+        // A move to a point inside: the pen lifted, the address queued.
+        if (p != lggraf.tek_pen)
+            lgpen(p);
+        lgmov(rx, ry);
+        f.last_sent[0] = rx;
+        f.last_sent[1] = ry;
+        f.prev_dev[0] = rx;
+        f.prev_dev[1] = ry;
+        f.prev_code = 0;
+        return;
+    }
+    lg_plof_dev(X, Y);
+}
+
+// lgplof without the hidden-pen test.
+[[gnu::always_inline]] inline void lg_plof(double gx, double gy)
+{
+    int p = lgbcpn.pen_state;
+    lg_plof_pen(gx, gy, p > 0 && p == lggraf.tek_pen);
+}
+
+[[gnu::noinline]] void lg_plof_new(double gx, double gy)
+{
+    lgpfcv();
+    lg_plof(gx, gy);
 }
 
 } // namespace
@@ -310,9 +404,8 @@ namespace {
     lgbccf.prev_mode = action;
 }
 
-} // namespace
-
-void lgploi(int action)
+// lgploi, inline for the plot driver.
+[[gnu::always_inline]] inline void lg_ploi(int action)
 {
     if (lgbcpn.pen_hidden)
         return;
@@ -329,6 +422,70 @@ void lgploi(int action)
     lg_ploi_other(action, t);
 }
 
+// lgploi(PL_LINE) with cur[0] at (x, y), inline for the plot driver: the
+// pen state |lggraf.tek_pen| is down already when lggraf.tek_pen is above 0.
+[[gnu::always_inline]] inline void lg_ploi_line(double x, double y)
+{
+    if (lgbcpn.pen_hidden)
+        return;
+    int tp = lggraf.tek_pen;
+    lgbcpn.pen_state = std::abs(tp);
+    lgbccf.dash_from[0] = x;
+    lgbccf.dash_from[1] = y;
+    lgbccf.prev_mode = PL_LINE;
+    lg_plof_pen(x, y, tp > 0);
+}
+
+} // namespace
+
+void lgploi(int action)
+{
+    lg_ploi(action);
+}
+
+namespace {
+
+// What the points of a polyline run share while it is drawn: the mapping
+// (nothing in the run changes a setting) and the window as bounds on
+// w = X + 0.5: floor(w) lies in the window, and is 0 or more, exactly when
+// lo <= w < hi with lo = max(ceil(x0), 0) and hi = floor(x1) + 1. Bounds
+// that are not finite or not below 2^30 take no point (lo above hi).
+struct lg_run {
+    double a, b, d, e, cx, cy, dcx, dcy;
+    double lox, hix, loy, hiy;
+};
+
+void lg_run_bounds(double x0, double x1, double *lo, double *hi)
+{
+    constexpr double LIM = 1073741824.0;        // 2^30
+    if (!(x0 > -LIM && x1 < LIM)) {             // also NaN, and no room for the +1
+        *lo = 1;
+        *hi = 0;
+        return;
+    }
+    *lo = std::fmax(std::ceil(x0), 0);
+    *hi = std::floor(x1) + 1;
+}
+
+lg_run lg_run_start()
+{
+    const lgbccf_rec &f = lgbccf;
+    lg_run r;
+    r.a = f.fwd[0];
+    r.b = f.fwd[1];
+    r.d = f.fwd[2];
+    r.e = f.fwd[3];
+    r.cx = f.ctr_x;
+    r.cy = f.ctr_y;
+    r.dcx = f.dev_cx;
+    r.dcy = f.dev_cy;
+    lg_run_bounds(f.scr_win[0], f.scr_win[1], &r.lox, &r.hix);
+    lg_run_bounds(f.scr_win[2], f.scr_win[3], &r.loy, &r.hiy);
+    return r;
+}
+
+} // namespace
+
 void lg_polyline(const double *xs, const double *ys, int n)
 {
     assert(n > 0);
@@ -340,9 +497,40 @@ void lg_polyline(const double *xs, const double *ys, int n)
     // What lgploi sets at every point and stays the same along the run is set
     // once: the pen (its size does not change while drawing), the dash start
     // and the action.
-    lgbcpn.pen_state = std::abs(lggraf.tek_pen);
-    for (int i = 0; i < n; ++i)
-        lg_plof(xs[i], ys[i]);
+    int p = std::abs(lggraf.tek_pen);
+    lgbcpn.pen_state = p;
+    if (!lgbccf.xform_ok)
+        lgpfcv();
+    const lg_run r = lg_run_start();
+    lgbccf_rec &f = lgbccf;
+    int i = 0;
+    while (i < n) {
+        if (p > 0 && f.prev_code == 0) {
+            // From inside to inside with the pen down, point after point,
+            // as lg_plof draws them; the previous point is written back
+            // once, at the end of the stretch.
+            int xi = -1, yi = 0;                // -1: no point drawn yet
+            for (; i < n; ++i) {
+                double dx = xs[i] - r.cx, dy = ys[i] - r.cy;
+                double wx = r.a * dx + r.b * dy + r.dcx + 0.5;
+                double wy = r.d * dx + r.e * dy + r.dcy + 0.5;
+                if (!(wx >= r.lox && wx < r.hix && wy >= r.loy && wy < r.hiy) ||
+                    p != lggraf.tek_pen)
+                    break;                      // out of the window, or the pen still up
+                xi = (int)wx;
+                yi = (int)wy;
+                lg_mov_down(xi, yi);
+            }
+            if (xi >= 0) {
+                f.last_sent[0] = f.prev_dev[0] = xi;
+                f.last_sent[1] = f.prev_dev[1] = yi;
+            }
+            if (i == n)
+                break;
+        }
+        lg_plof(xs[i], ys[i]);                  // leaves the window, or comes back
+        ++i;
+    }
     lgbccf.dash_from[0] = x;
     lgbccf.dash_from[1] = y;
     lgbccf.prev_mode = PL_LINE;
@@ -393,7 +581,8 @@ void lgsim(int k)
         if (first < 0 || end > LG_NSTROKE || first > end)
             first = end = 0;
     }
-    if (first < end) {
+    bool hidden = lgbcpn.pen_hidden;            // then every lgplof returns at once
+    if (first < end && !hidden) {
         int o = g >= 1 ? lgbccr.glyph_origin[g - 1] : 0;
         int ox = o & 7, oy = o >> 3;
         if (kind <= SIM_MARKER && g >= LG_GLYPH_CHAR) {   // a character as a marker: centre it
@@ -410,7 +599,7 @@ void lgsim(int k)
                 y = y * yf;
                 x = x * xf + y * sl;
             }
-            lgplof(ox0 + b * x - c * y, oy0 + c * x + b * y);
+            lg_plof(ox0 + b * x - c * y, oy0 + c * x + b * y);
         }
     }
     lgbcpn.pen_state = -t;
@@ -423,18 +612,41 @@ void lgsim(int k)
         lgbc2d.cur[0][1] = oy0;
         lgbcsa.cur_char = 0;
     }
-    lgplof(lgbc2d.cur[0][0], lgbc2d.cur[0][1]);
+    if (!hidden)
+        lg_plof(lgbc2d.cur[0][0], lgbc2d.cur[0][1]);
 }
 
 //-----------------------------------------------------------------------------
 // [SECTION] Plot driver
 //-----------------------------------------------------------------------------
 // - lgplot()                   window test, clipping in the mode's own values, hand-over
+// - lg_plot_line_graphic(), lg_plot_line_user()   lgplot's segment in mode 0 or 2
 // - lgplo1()                   convert the mode's current point and act at it
 // - lgagrn()                   bring a mode's current point up to the pen position
 // - lg_lift(), lg_lift_park()  the pen lifted at the end of a picture, the beam parked
 
-int lgplo1(int action)
+namespace {
+
+// Whether lgcvug only scales: the user transform valid, and a coordinate
+// type without logarithms or angles.
+inline bool lg_user_plain()
+{
+    const lgbc2d_rec &d = lgbc2d;
+    return d.xform_ok && (d.coord_type < COORD_LOG_X || d.coord_type > COORD_POLAR);
+}
+
+// lgcvug, with the plain case inline.
+inline int lg_cvug(double u, double v, double *gx, double *gy)
+{
+    if (lg_user_plain()) {
+        lg_user_scale(u, v, gx, gy);
+        return 0;
+    }
+    return lgcvug(u, v, gx, gy);
+}
+
+// lgplo1, inline for the driver.
+[[gnu::always_inline]] inline int lg_plo1(int action)
 {
     lgbc2d_rec &d = lgbc2d;
     int s = 0;
@@ -442,13 +654,14 @@ int lgplo1(int action)
         d.cur[0][0] = d.cur[1][0];
         d.cur[0][1] = d.cur[1][1];
     } else if (d.mode == MODE_USER) {
-        s = lgcvug(d.cur[2][0], d.cur[2][1], &d.cur[0][0], &d.cur[0][1]);
+        s = lg_cvug(d.cur[2][0], d.cur[2][1], &d.cur[0][0], &d.cur[0][1]);
     }
-    lgploi(action);
+    lg_ploi(action);
     return s;
 }
 
-int lgplot(int action, double x, double y)
+// lgplot for every case but a segment from inside the mode's window to inside.
+[[gnu::noinline]] int lg_plot_any(int action, double x, double y)
 {
     lgbc2d_rec &d = lgbc2d;
     int m = d.mode;
@@ -497,6 +710,81 @@ int lgplot(int action, double x, double y)
             return s;
     }
     return err;
+}
+
+// The rest of lgplot's segment from inside the user window to inside when
+// lgcvug does more than scale: lgplo1 as it acts on a segment.
+[[gnu::noinline]] int lg_plot_user_line(double u, double v)
+{
+    lgbc2d_rec &d = lgbc2d;
+    int s = lgcvug(u, v, &d.cur[0][0], &d.cur[0][1]);   // on failure cur[0] stays
+    lg_ploi_line(d.cur[0][0], d.cur[0][1]);
+    return s;
+}
+
+} // namespace
+
+int lgplo1(int action)
+{
+    return lg_plo1(action);
+}
+
+namespace {
+
+// lgplot(PL_LINE, x, y) in mode M: a segment from inside the mode's window to
+// inside goes straight on (nothing to clip, no error, the position code
+// stays 0; lgplo1 and lgploi as they act on a segment), every other to
+// lg_plot_any.
+template <int M>
+[[gnu::always_inline]] inline int lg_plot_line(double x, double y)
+{
+    lgbc2d_rec &d = lgbc2d;
+    const double *W = d.win[M];
+    if (!(d.pos_code[M] == 0 && x >= W[0] && x <= W[1] && y >= W[2] && y <= W[3]))
+        return lg_plot_any(PL_LINE, x, y);
+    double gx = x, gy = y;                      // cur[0]
+    if (M != MODE_GRAPHIC) {
+        d.cur[M][0] = x;
+        d.cur[M][1] = y;
+    }
+    if (M == MODE_USER) {
+        if (!lg_user_plain())
+            return lg_plot_user_line(x, y);     // logarithms, angles, or a stale transform
+        lg_user_scale(x, y, &gx, &gy);
+    }
+    d.cur[0][0] = gx;
+    d.cur[0][1] = gy;
+    lg_ploi_line(gx, gy);
+    return 0;
+}
+
+} // namespace
+
+int lg_plot_line_graphic(double x, double y)
+{
+    return lg_plot_line<MODE_GRAPHIC>(x, y);
+}
+
+int lg_plot_line_user(double x, double y)
+{
+    return lg_plot_line<MODE_USER>(x, y);
+}
+
+int lgplot(int action, double x, double y)
+{
+    if (action == PL_LINE) {
+        switch (lgbc2d.mode) {
+        case MODE_GRAPHIC:
+            return lg_plot_line_graphic(x, y);
+        case MODE_AREA:
+            return lg_plot_line<MODE_AREA>(x, y);
+        case MODE_USER:
+            return lg_plot_line_user(x, y);
+        default:
+            break;
+        }
+    }
+    return lg_plot_any(action, x, y);
 }
 
 void lgagrn(int mode)

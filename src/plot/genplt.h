@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/zolcmn.h"
+
 //-----------------------------------------------------------------------------
 // [SECTION] Vocabularies of the pipeline
 //-----------------------------------------------------------------------------
@@ -81,9 +83,21 @@ int  lgprcv();                             // transformed user window and scales
 int  lgcvug(double u, double v, double *gx, double *gy);   // user to graphic; 0, 57 or 58
 void lgcvgu(double gx, double gy, double *u, double *v);   // graphic to user
 void lgcvcp(double *r, double *angle, double x, double y); // radius and angle of (x, y)
+// lgcvug's last step: a user point after its logarithms or its polar
+// conversion to graphic units, by the transformed window and the scales.
+inline void lg_user_scale(double u, double v, double *gx, double *gy)
+{
+    const lgbc2d_rec &d = lgbc2d;
+    *gx = (u - d.tw[0]) * d.scale_x + d.win[1][0];
+    *gy = (v - d.tw[2]) * d.scale_y + d.win[1][2];
+}
 
 // Plot driver (genplt.cpp).
 int  lgplot(int action, double x, double y);   // act at (x, y) in the current mode
+// lgplot(PL_LINE, x, y) for a caller that knows lgbc2d.mode to be
+// MODE_GRAPHIC, or MODE_USER: the segment primitives.
+int  lg_plot_line_graphic(double x, double y);
+int  lg_plot_line_user(double x, double y);
 int  lgplo1(int action);                   // convert the mode's current point, lgploi there
 void lgagrn(int mode);                     // cur[mode] brought up to the pen position
 // The end of a picture: the pen lifted (the terminal told at once); with

@@ -120,8 +120,7 @@ int lgcvug(double u, double v, double *gx, double *gy)
     default:
         break;
     }
-    *gx = (u - d.tw[0]) * d.scale_x + d.win[1][0];
-    *gy = (v - d.tw[2]) * d.scale_y + d.win[1][2];
+    lg_user_scale(u, v, gx, gy);
     return 0;
 }
 

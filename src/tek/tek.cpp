@@ -19,28 +19,19 @@
 //-----------------------------------------------------------------------------
 // [SECTION] Addresses and pen
 //-----------------------------------------------------------------------------
-// - lgmov()  queue one short-form address (a move when a GS is pending)
+// - lgmov()  queue one short-form address (a move when a GS is pending);
+//            its common case is lg_mov_addr (tek.h)
 // - lgpen()  lift the pen (GS before the next address) or settle it down
 
-namespace {
-
-// The address just queued is the one sent; the pen is down once it is queued.
-inline void lg_mov_sent(uint8_t hy, uint8_t ly, uint8_t hx, uint8_t lx)
+// The general case of lgmov: pending bytes before the address (a GS, or a
+// repeated Lo-X), or an output buffer without room for them all (it is
+// written out first). The command goes straight into the output buffer, as
+// lgbuf would copy it.
+void lg_mov_queue(uint32_t addr)
 {
-    lgctek.sent_hi_y = hy;
-    lgctek.sent_hi_x = hx;
-    lgctek.sent_lo_y = ly;
-    lgctek.sent_lo_x = lx;
-    lgctek.cmd_len = 0;
-    if (lggraf.tek_pen < 0)
-        lggraf.tek_pen = -lggraf.tek_pen;       // once an address is queued the pen is down
-}
-
-// The general case of lgmov: pending bytes before the address, or an output
-// buffer without room for them all (it is written out first).
-[[gnu::noinline]] void lg_mov_queue(uint8_t hy, uint8_t ly, uint8_t hx, uint8_t lx)
-{
-    int pend = lgctek.cmd_len;                  // pending GS (or a repeated Lo-X) first
+    uint8_t hy = (uint8_t)addr, ly = (uint8_t)(addr >> 8);
+    uint8_t hx = (uint8_t)(addr >> 16), lx = (uint8_t)(addr >> 24);
+    int pend = lgctek.cmd_len;
     assert(pend >= 0 && pend <= 5);             // lgpen queues a few bytes at most
     int new_hy = hy != lgctek.sent_hi_y;
     int new_hx = hx != lgctek.sent_hi_x;        // Lo-Y always goes with a new Hi-X
@@ -48,32 +39,20 @@ inline void lg_mov_sent(uint8_t hy, uint8_t ly, uint8_t hx, uint8_t lx)
     int n = pend + new_hy + new_hx + send_ly + 1;
     if (n > TEK_BUF_MAX - lgctek.buf_len)       // the command does not fit: write out first
         lgsvuo();
-    // The command goes straight into the output buffer, as lgbuf would copy it.
     uint8_t *o = lgctek.out_buf + lgctek.buf_len;
     for (int i = 0; i < pend; ++i)
         *o++ = lgctek.cmd[i];
-    if (lgctek.buf_len + pend + 4 <= TEK_BUF_MAX) {
-        o[0] = hy;                              // as in lgmov
-        o += new_hy;
-        o[0] = ly;
-        o += send_ly;
-        o[0] = hx;
-        o += new_hx;
-        *o++ = lx;
-    } else {
-        if (new_hy)
-            *o++ = hy;
-        if (send_ly)
-            *o++ = ly;
-        if (new_hx)
-            *o++ = hx;
-        *o++ = lx;
-    }
+    if (new_hy)
+        *o++ = hy;
+    if (send_ly)
+        *o++ = ly;
+    if (new_hx)
+        *o++ = hx;
+    *o++ = lx;
     lgctek.buf_len = (int32_t)(o - lgctek.out_buf);
-    lg_mov_sent(hy, ly, hx, lx);
+    std::memcpy(&lgctek.sent_hi_y, &addr, 4);
+    lgctek.cmd_len = 0;
 }
-
-} // namespace
 
 void lgmov(double x, double y)
 {
@@ -84,36 +63,9 @@ void lgmov(double x, double y)
     int xi = (int)x, yi = (int)y;               // truncated toward zero
     lgctek.last_x = xi;
     lgctek.last_y = yi;
-    uint8_t hy = (uint8_t)(TEK_HI | ((yi >> 5) & 0x1F));
-    uint8_t ly = (uint8_t)(TEK_LOY | (yi & 0x1F));
-    uint8_t hx = (uint8_t)(TEK_HI | ((xi >> 5) & 0x1F));
-    uint8_t lx = (uint8_t)(TEK_LOX | (xi & 0x1F));
-    int len = lgctek.buf_len;
-    if (lgctek.cmd_len == 0 && len >= 0 && len <= TEK_BUF_MAX - 4) {
-        // Nothing pending and room for all four: store each byte and step
-        // over the ones not sent (bit arithmetic, not branches: which high
-        // bytes change is not predictable).
-        int new_hy = hy != lgctek.sent_hi_y;
-        int new_hx = hx != lgctek.sent_hi_x;    // Lo-Y always goes with a new Hi-X
-        int send_ly = new_hx | (ly != lgctek.sent_lo_y);
-        // The offsets come from the flags alone, so the buffer length is one
-        // addition away from the last one.
-        int k1 = new_hy, k2 = k1 + send_ly, k3 = k2 + new_hx;
-        uint8_t *o = lgctek.out_buf + len;
-        o[0] = hy;
-        o[k1] = ly;
-        o[k2] = hx;
-        o[k3] = lx;
-        lgctek.buf_len = len + k3 + 1;
-        lgctek.sent_hi_y = hy;                  // as lg_mov_sent, cmd_len is 0 already
-        lgctek.sent_hi_x = hx;
-        lgctek.sent_lo_y = ly;
-        lgctek.sent_lo_x = lx;
-        if (lggraf.tek_pen < 0)
-            lggraf.tek_pen = -lggraf.tek_pen;
-    } else {
-        lg_mov_queue(hy, ly, hx, lx);
-    }
+    lg_mov_addr(lg_tek_addr(xi, yi));
+    if (lggraf.tek_pen < 0)
+        lggraf.tek_pen = -lggraf.tek_pen;       // once an address is queued the pen is down
 }
 
 void lgpen(int p)

@@ -3,9 +3,14 @@
 // to lgpen/lgmov and page codes to lgpag.
 #pragma once
 
+#include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+
+#include "core/zolcmn.h"
 
 constexpr uint8_t TEK_ESC = 0x1B;  // ESC FF clears, ESC SUB enters GIN mode
 constexpr uint8_t TEK_FF  = 0x0C;  // with ESC: clear the screen
@@ -40,3 +45,102 @@ void lg_tek_write(FILE *f, const void *bytes, size_t n);
 
 int  lgcur(double *x, double *y);          // graphic cursor: the key, the point in device units
 int  lgzoom(double *x0, double *x1, double *y0, double *y1);   // the whole device; key CR
+
+//-----------------------------------------------------------------------------
+// [SECTION] The address encoder of the point path
+//-----------------------------------------------------------------------------
+// - lg_tek_addr()   the four address bytes of a device point
+// - lg_mov_addr()   queue them as lgmov does
+// - lg_mov_down()   lgmov of a point already truncated, the pen known down
+//
+// lgmov's work after the truncation, inline for the point path (lgplof and
+// the polyline run hold the rounded point as integers already): the common
+// case, nothing pending and room in the buffer, here; every other case in
+// lg_mov_queue (tek.cpp).
+
+// The Hi and Lo byte of every 10-bit coordinate, the Hi byte low: Hi-Y and
+// Lo-Y of y (TEK_HI | v >> 5, TEK_LOY | v & 0x1F), Hi-X and Lo-X of x.
+// Only the low ten bits of a coordinate reach its bytes.
+struct lg_tek_pairs {
+    uint16_t y[1024];
+    uint16_t x[1024];
+};
+
+constexpr lg_tek_pairs lg_make_tek_pairs()
+{
+    lg_tek_pairs t{};
+    for (int v = 0; v < 1024; ++v) {
+        t.y[v] = (uint16_t)((TEK_HI | v >> 5) | (TEK_LOY | (v & 0x1F)) << 8);
+        t.x[v] = (uint16_t)((TEK_HI | v >> 5) | (TEK_LOX | (v & 0x1F)) << 8);
+    }
+    return t;
+}
+
+inline constexpr lg_tek_pairs LG_TEK_PAIRS = lg_make_tek_pairs();
+
+// Hi-Y, Lo-Y, Hi-X and Lo-X of (xi, yi), from the low byte up: the order of
+// lgctek.sent_hi_y .. sent_lo_x.
+[[gnu::always_inline]] inline uint32_t lg_tek_addr(int xi, int yi)
+{
+    return LG_TEK_PAIRS.y[yi & 1023] | (uint32_t)LG_TEK_PAIRS.x[xi & 1023] << 16;
+}
+
+static_assert(offsetof(lgctek_rec, sent_lo_y) == offsetof(lgctek_rec, sent_hi_y) + 1 &&
+              offsetof(lgctek_rec, sent_hi_x) == offsetof(lgctek_rec, sent_hi_y) + 2 &&
+              offsetof(lgctek_rec, sent_lo_x) == offsetof(lgctek_rec, sent_hi_y) + 3,
+              "the sent bytes lie in address order");
+static_assert(offsetof(lgctek_rec, cmd_len) == offsetof(lgctek_rec, buf_len) + 4 &&
+              sizeof lgctek.buf_len == 4 && sizeof lgctek.cmd_len == 4,
+              "buf_len, then cmd_len");
+
+void lg_mov_queue(uint32_t addr);          // lg_mov_addr with pending bytes or a full buffer
+
+// Queues the address addr (lg_tek_addr) as lgmov does, but for the pen:
+// Hi-Y when it changed, Lo-Y when it or Hi-X changed, Hi-X when it changed,
+// Lo-X always; the sent bytes become addr.
+[[gnu::always_inline]] inline void lg_mov_addr(uint32_t addr)
+{
+    lgctek_rec &t = lgctek;
+    // Nothing pending and room for all four: buf_len and cmd_len read as one
+    // unsigned word, buf_len the low half, are at most 500 (a cmd_len above
+    // 0, or a buf_len below 0, makes it larger).
+    uint64_t lens;
+    std::memcpy(&lens, &t.buf_len, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        lens = lens << 32 | lens >> 32;
+    if (lens > (uint64_t)(TEK_BUF_MAX - 4)) {
+        lg_mov_queue(addr);
+        return;
+    }
+    size_t len = (size_t)lens;
+    uint32_t sent;
+    std::memcpy(&sent, &t.sent_hi_y, 4);
+    uint32_t d = addr ^ sent;
+    unsigned new_hy = (d & 0xFF) != 0;
+    unsigned new_hx = (d & 0xFF0000) != 0;
+    unsigned send_ly = new_hx | ((d & 0xFF00) != 0);   // Lo-Y always goes with a new Hi-X
+    // Three stores, each overwriting what the one before put where a byte
+    // is not sent: Hi-Y at 0, then Lo-Y and Hi-X after the Hi-Y sent, then
+    // Lo-X after the bytes sent. (What lands past the new buf_len is no
+    // content; the buffer has room for it.)
+    uint8_t *o = t.out_buf + len;
+    unsigned k1 = new_hy, k3 = k1 + send_ly + new_hx;
+    uint16_t mid = (uint16_t)(addr >> 8);
+    o[0] = (uint8_t)addr;
+    std::memcpy(o + k1, &mid, 2);
+    o[k3] = (uint8_t)(addr >> 24);
+    t.buf_len = (int32_t)(len + k3 + 1);
+    std::memcpy(&t.sent_hi_y, &addr, 4);
+}
+
+// lgmov of the device point (xi, yi), already truncated, when lggraf.tek_pen
+// is above 0 already (so lgmov would leave it): the point path after lgpen
+// with a positive pen.
+[[gnu::always_inline]] inline void lg_mov_down(int xi, int yi)
+{
+    assert(lggraf.tek_pen > 0);
+    assert(xi >= 0 && xi <= TEK_ADDR_MAX && yi >= 0 && yi <= TEK_ADDR_MAX);   // as lgmov's
+    lgctek.last_x = xi;
+    lgctek.last_y = yi;
+    lg_mov_addr(lg_tek_addr(xi, yi));
+}
