@@ -11,12 +11,13 @@
 // Records: rndtrm.
 #include "render/render.h"
 
+#include "core/genrle.h"
 #include "tek/tek.h"
 
 namespace {
 
 constexpr uint8_t TEK_BS = 0x08, TEK_HT = 0x09, TEK_LF = 0x0A,
-                  TEK_VT = 0x0B, TEK_CR = 0x0D, TEK_DEL = 0x7F;
+                  TEK_VT = 0x0B, TEK_CR = 0x0D;
 
 enum TekTag { TAG_CTL = 0, TAG_HI = 1, TAG_LOX = 2, TAG_LOY = 3 };
 
@@ -46,7 +47,7 @@ void rndalpha(uint8_t b)
     default:
         break;
     }
-    if (b < 0x20 || b == TEK_DEL || (b >= 0x80 && b < 0xA0))
+    if (lg_ctl_byte(b))
         return;                     // BEL and the other controls show nothing
     if (rndtrm.bx + RND_CELL_W > RND_SCREEN_W) {
         rndtrm.bx = 0;
