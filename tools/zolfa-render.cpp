@@ -130,7 +130,8 @@ void whole_clear()
 bool file_errors()
 {
     for (int n = 1; n <= LG_NERR; ++n)
-        if (n != 18 && n != 19 && n != 20 && lgbcer.entries[n - 1].count > 0)
+        if (n != ERR_WINDOW_PAGE && n != ERR_WINDOW_AREA && n != ERR_WINDOW_USER &&
+            lgbcer.entries[n - 1].count > 0)
             return true;
     return false;
 }
