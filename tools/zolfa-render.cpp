@@ -275,7 +275,7 @@ int main(int argc, char **argv)
             std::fputs(kUsage, stdout);
             return 0;
         } else if (a == "--version") {
-            std::printf("zolfa-render (ZoLfA) 1.0\n");
+            std::printf("zolfa-render (ZoLfA) %s\n", ZOLFA_VERSION);
             return 0;
         } else if (a == "-o") {
             out = value("-o");
