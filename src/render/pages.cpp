@@ -461,7 +461,7 @@ void rndclr()
     if (p.group) {
         if (p.state == PG_OPEN) {                // the tile before is complete
             rndflush();
-            p.has_seg = p.chain = p.arrived = 0;
+            p.chain = p.arrived = 0;             // rndflush has closed the line element
         }
         if (rndset.on_clear)
             rndset.on_clear();
