@@ -130,7 +130,8 @@ void whole_clear()
 bool file_errors()
 {
     for (int n = 1; n <= LG_NERR; ++n)
-        if (n != 18 && n != 19 && n != 20 && lgbcer.entries[n - 1].count > 0)
+        if (n != ERR_WINDOW_PAGE && n != ERR_WINDOW_AREA && n != ERR_WINDOW_USER &&
+            lgbcer.entries[n - 1].count > 0)
             return true;
     return false;
 }
@@ -274,7 +275,7 @@ int main(int argc, char **argv)
             std::fputs(kUsage, stdout);
             return 0;
         } else if (a == "--version") {
-            std::printf("zolfa-render (ZoLfA) 1.0\n");
+            std::printf("zolfa-render (ZoLfA) %s\n", ZOLFA_VERSION);
             return 0;
         } else if (a == "-o") {
             out = value("-o");

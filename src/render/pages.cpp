@@ -351,11 +351,19 @@ void rndflush()
     rnddots();
 }
 
-void rndend()
+// With rndset.every a piece after a clear, or a tile, is a page even when it
+// draws nothing: it is opened at its first character, or at its end blank.
+void rndstart_every()
 {
     rndpag_rec &p = rndpag;
     if (p.state == PG_NONE && rndset.every && (p.clears > 0 || p.group))
-        rndstart();                              // a page shown blank is a page
+        rndstart();
+}
+
+void rndend()
+{
+    rndpag_rec &p = rndpag;
+    rndstart_every();                            // a page shown blank is a page
     if (p.state == PG_OPEN) {
         rndflush();
         rndwrite();
@@ -439,8 +447,7 @@ void rndchr(int c, int x, int y)
 {
     rndpag_rec &p = rndpag;
     rndbreak();
-    if (p.state == PG_NONE && rndset.every && (p.clears > 0 || p.group))
-        rndstart();
+    rndstart_every();
     if (p.state == PG_OPEN) {
         rndglyph(c, x, y);
     } else if (p.state == PG_NONE && p.nheld < HELD_MAX) {
@@ -454,7 +461,7 @@ void rndclr()
     if (p.group) {
         if (p.state == PG_OPEN) {                // the tile before is complete
             rndflush();
-            p.has_seg = p.chain = p.arrived = 0;
+            p.chain = p.arrived = 0;             // rndflush has closed the line element
         }
         if (rndset.on_clear)
             rndset.on_clear();

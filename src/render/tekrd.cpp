@@ -11,14 +11,14 @@
 // Records: rndtrm.
 #include "render/render.h"
 
+#include "core/genrle.h"
 #include "tek/tek.h"
 
 namespace {
 
 constexpr uint8_t TEK_BS = 0x08, TEK_HT = 0x09, TEK_LF = 0x0A,
-                  TEK_VT = 0x0B, TEK_CR = 0x0D, TEK_DEL = 0x7F;
-
-enum TekTag { TAG_CTL = 0, TAG_HI = 1, TAG_LOX = 2, TAG_LOY = 3 };
+                  TEK_VT = 0x0B, TEK_CR = 0x0D;
+constexpr uint8_t TEK_TAG = 0x60;   // tag bits of a graph-mode byte: TEK_HI, TEK_LOX, TEK_LOY
 
 void rndlf()
 {
@@ -46,7 +46,7 @@ void rndalpha(uint8_t b)
     default:
         break;
     }
-    if (b < 0x20 || b == TEK_DEL || (b >= 0x80 && b < 0xA0))
+    if (lg_ctl_byte(b))
         return;                     // BEL and the other controls show nothing
     if (rndtrm.bx + RND_CELL_W > RND_SCREEN_W) {
         rndtrm.bx = 0;
@@ -59,19 +59,19 @@ void rndalpha(uint8_t b)
 
 void rndgraph(uint8_t b)
 {
-    switch ((TekTag)((b >> 5) & 3)) {
-    case TAG_HI:
+    switch (b & TEK_TAG) {
+    case TEK_HI:
         if (rndtrm.after_loy)
             rndtrm.hx = b & 0x1F;
         else
             rndtrm.hy = b & 0x1F;
         rndtrm.after_loy = 0;
         return;
-    case TAG_LOY:
+    case TEK_LOY:
         rndtrm.ly = b & 0x1F;
         rndtrm.after_loy = 1;
         return;
-    case TAG_LOX: {
+    case TEK_LOX: {
         int x = rndtrm.hx * 32 + (b & 0x1F), y = rndtrm.hy * 32 + rndtrm.ly;
         if (rndtrm.dark)
             rndmov(x, y);
@@ -83,7 +83,7 @@ void rndgraph(uint8_t b)
         rndtrm.by = y;
         return;
     }
-    case TAG_CTL:
+    default:                        // a control (tag bits 0)
         if (b == TEK_CR) {          // CR leaves graph mode at the left margin
             rndtrm.graph = 0;
             rndtrm.bx = 0;

@@ -151,7 +151,7 @@ int zolfa_main(int argc, char **argv)
     std::memcpy(start, lggraf.start_text, sizeof lggraf.start_text);
     start[sizeof lggraf.start_text] = 0;          // the image need not hold a NUL
     lgwmsg(MSG_START, start);
-    deferr(ERR_OPEN, 'C', 1, 1);                        // an unreadable file: counted, the 11th ends
+    deferr(ERR_OPEN, 'C', 1, 1);                  // an unreadable file: counted, the 11th ends
 
     int code = ACT_OPTIONS;
     bool last = false, stop = false;
