@@ -127,7 +127,7 @@ TEST(DataFile, UnexaminedHeaderAndFillerBytesChangeNothing)
     scramble(8, 56);
     scramble(96, 104);
     scramble(136, 144);
-    scramble(152, 168);
+    scramble(160, 168);
     scramble(176, 256);
     // reserved bytes inside images
     int64_t ge = pos_at(f, 72), gr = pos_at(f, 168), sa = pos_at(f, 88);
@@ -172,8 +172,11 @@ std::vector<int64_t> block_boundaries(const std::string &f)
     }
     int64_t index = pos_at(f, 56);
     b.push_back(index);
-    b.push_back(index + 9 * LG_NMSG);
-    for (int n = 0; n < LG_NMSG; ++n) {
+    zolhdr_rec h{};
+    std::memcpy(&h, f.data(), sizeof h);
+    int count = lg_msg_count(&h);
+    b.push_back(index + 9 * count);
+    for (int n = 0; n < count; ++n) {
         int64_t m = pos_at(f, index + 9 * n);
         b.push_back(m);
         b.push_back(m + LG_MSGREC);
@@ -223,10 +226,19 @@ TEST(DataFile, AFileShorterThanItsHeaderSaysIsRefused)
     int64_t out = (int64_t)good.size() - 10;
     std::memcpy(&f[pos_at(good, 56) + 9 * 105], &out, 8);
     EXPECT_EQ(file_check(f), 1);
-    for (size_t slot : {96, 136, 152, 160}) {      // reserved slots are not positions
+    for (size_t slot : {96, 136, 160}) {           // reserved slots are not positions
         std::string g = good;
         std::memcpy(&g[slot], &wild[0], 8);
         EXPECT_EQ(file_check(g), 0) << slot;
+    }
+    // The index's count: 0 is a file from before the catalogue grew (106
+    // entries); below 106 or above 256 is refused.
+    const struct { int64_t count; int want; } counts[] = {
+        {0, 0}, {106, 0}, {105, 1}, {257, 1}, {-1, 1}, {INT64_MAX, 1}};
+    for (const auto &c : counts) {
+        std::string g = good;
+        std::memcpy(&g[152], &c.count, 8);
+        EXPECT_EQ(file_check(g), c.want) << c.count;
     }
 }
 

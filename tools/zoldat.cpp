@@ -4,7 +4,7 @@
 //
 // Reads DATADIR/records.txt (every field of the nine record images filled
 // from it), DATADIR/errors.txt (the 81 error-control words), DATADIR/messages.txt
-// (the 106 catalogue messages) and DATADIR/font.txt (the stroke glyphs), checks
+// (the catalogue: messages 0..105 and any up to 255) and DATADIR/font.txt (the stroke glyphs), checks
 // every value it writes (also against the ranges the program loads) and
 // writes the data file: header, ten images, message index, message records. Any fault stops it with "FILE:LINE: what" and exit 1,
 // so a bad source fails the build. An --override file (tests) uses the syntax
@@ -474,7 +474,7 @@ void parse_message(const std::string &where, const std::string &line, bool base)
     if (!(in >> n >> kind))
         fail(where, "expected 'NUMBER KIND \"title\" \"text\"'");
     if (n < 0 || n >= LG_NMSG)
-        fail(where, "message number %ld outside 0 .. 105", n);
+        fail(where, "message number %ld outside 0 .. 255", n);
     if (kind.size() != 1)
         fail(where, "kind is one letter");
     check(std::strchr("CDEFITW", kind[0]) != nullptr, where, "kind must be one of C D E F I T W");
@@ -509,7 +509,7 @@ void parse_error(const std::string &where, const std::string &line, bool base)
     if (!parse_number(t[2], &dm) || dm != std::floor(dm) || dm < 0 || dm > ERRW_MSG)
         fail(where, "message number must be 0 .. 2047");
     int n = (int)dn, m = (int)dm;
-    check(m < LG_NMSG, where, "message number above 105");
+    check(m < LG_NMSG, where, "message number above 255");
     if (base && g_err_set[n])
         fail(where, "error %d given twice", n);
     g_err_set[n] = true;
@@ -678,7 +678,7 @@ void check_complete()
     for (int n = 1; n <= LG_NERR; ++n)
         if (!g_err_set[n])
             fail("errors.txt", "error %d has no control word", n);
-    for (int n = 0; n < LG_NMSG; ++n)
+    for (int n = 0; n < LG_NMSG_BASE; ++n)          // above 105 a number not given is empty
         if (!g_msg[n].set)
             fail("messages.txt", "message %d is missing", n);
 }
@@ -767,15 +767,20 @@ void write_file(const std::string &out)
     hdr.lgbcpn_pos = put(&img_lgbcpn, sizeof img_lgbcpn);
     hdr.lgbccr_pos = put(&img_lgbccr, sizeof img_lgbccr);
     hdr.lggraf_pos = put(&img_lggraf, sizeof img_lggraf);
+    int count = LG_NMSG_BASE;                       // up to the highest message given
+    for (int n = LG_NMSG_BASE; n < LG_NMSG; ++n)
+        if (g_msg[n].set)
+            count = n + 1;
+    hdr.msg_count = count;
     hdr.msg_index_pos = (int64_t)f.size();
-    f.resize(f.size() + 9 * LG_NMSG, 0);
-    for (int n = 0; n < LG_NMSG; ++n) {
+    f.resize(f.size() + 9 * (size_t)count, 0);
+    for (int n = 0; n < count; ++n) {
         uint8_t rec[LG_MSGREC] = {0};
         std::memcpy(rec, g_msg[n].title.data(), std::min<size_t>(g_msg[n].title.size(), 15));
         std::memcpy(rec + 16, g_msg[n].text.data(), std::min<size_t>(g_msg[n].text.size(), 127));
         int64_t pos = put(rec, sizeof rec);
         std::memcpy(&f[hdr.msg_index_pos + 9 * n], &pos, 8);
-        f[hdr.msg_index_pos + 9 * n + 8] = (uint8_t)g_msg[n].kind;
+        f[hdr.msg_index_pos + 9 * n + 8] = (uint8_t)(g_msg[n].set ? g_msg[n].kind : 'T');
     }
     std::memcpy(f.data(), &hdr, sizeof hdr);
     FILE *o = std::fopen(out.c_str(), "wb");

@@ -309,7 +309,7 @@ void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
 
 namespace {
 
-// Fetches catalogue entry n (0..105) into lgbcms: its index entry, then its
+// Fetches catalogue entry n (below the index's count) into lgbcms: its index entry, then its
 // record. A damaged catalogue leaves what could be read, always terminated.
 void lg_read_msg(int n)
 {
@@ -338,7 +338,7 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
         std::exit(3);
     }
     FILE *err = lgbcio.err ? lgbcio.err : stderr;
-    if (n > LG_NMSG - 1) {
+    if (n >= lg_msg_count(&zolhdr)) {                 // also before the header is read: 106
         std::fprintf(err, "ZOL-lgwmsg : %d ?\n", n);
         return;
     }
@@ -433,7 +433,7 @@ extern "C" void errsta(int reset)
         if (c != 0) {                           // one line per counted error: title and count
             int m = lgbcer.entries[n - 1].control & ERRW_MSG;
             char title[16] = "";
-            if (m < LG_NMSG && lgbcio.data != nullptr) {
+            if (m < lg_msg_count(&zolhdr) && lgbcio.data != nullptr) {
                 lg_read_msg(m);
                 std::memcpy(title, lgbcms.msg_title, sizeof title);
             }

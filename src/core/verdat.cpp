@@ -258,11 +258,15 @@ int lg_check_extent(FILE *f, const zolhdr_rec *h)
     for (const auto &i : im)
         if (!inside(i.pos, (int64_t)i.len))
             return 1;
-    uint8_t index[9 * LG_NMSG];
-    if (!inside(h->msg_index_pos, sizeof index) || std::fseek(f, (long)h->msg_index_pos, SEEK_SET) != 0 ||
-        std::fread(index, 1, sizeof index, f) != sizeof index)
+    int count = lg_msg_count(h);
+    if (count < 0)
         return 1;
-    for (int n = 0; n < LG_NMSG; ++n) {
+    uint8_t index[9 * LG_NMSG];
+    size_t index_len = 9 * (size_t)count;
+    if (!inside(h->msg_index_pos, (int64_t)index_len) || std::fseek(f, (long)h->msg_index_pos, SEEK_SET) != 0 ||
+        std::fread(index, 1, index_len, f) != index_len)
+        return 1;
+    for (int n = 0; n < count; ++n) {
         int64_t pos;
         std::memcpy(&pos, index + 9 * n, 8);
         if (!inside(pos, LG_MSGREC))

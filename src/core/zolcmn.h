@@ -18,7 +18,8 @@
 // [SECTION] Sizes and counts
 //-----------------------------------------------------------------------------
 constexpr int LG_NERR      = 81;    // error numbers 1..81
-constexpr int LG_NMSG      = 106;   // message numbers 0..105
+constexpr int LG_NMSG_BASE = 106;   // message numbers 0..105: every data file has them
+constexpr int LG_NMSG      = 256;   // message numbers 0..255 at most (zolhdr.msg_count)
 constexpr int LG_MSGREC    = 144;   // bytes of one message record
 constexpr int LG_NSTROKE   = 2104;  // stroke bytes of the glyph table
 constexpr int LGTOPZ_NKEY  = 27;    // keywords of the options dialogue
@@ -318,7 +319,7 @@ struct zolhdr_rec {               // first 256 bytes of zolfa.dat
     uint8_t unexamined_0[2];      //   0 not examined
     char    gfile_ident[6];       //   2 identification every graphics file repeats
     uint8_t unexamined_8[48];     //   8 not examined
-    int64_t msg_index_pos;        //  56 message index: 106 entries of 9 bytes
+    int64_t msg_index_pos;        //  56 message index: msg_count entries of 9 bytes
     int64_t lgbccs_pos;           //  64
     int64_t lgbcge_pos;           //  72
     int64_t lgbc2d_pos;           //  80
@@ -330,18 +331,29 @@ struct zolhdr_rec {               // first 256 bytes of zolfa.dat
     int64_t lgbccr_pos;           // 128
     int64_t res_136;              // 136 reserved, not read
     int64_t lgbcer_pos;           // 144
-    int64_t res_152;              // 152 reserved, not read
+    int64_t msg_count;            // 152 entries of the message index, 106..256;
+                                  //     0 (files before the catalogue grew): 106
     int64_t res_160;              // 160 reserved, not read
     int64_t lggraf_pos;           // 168
     uint8_t unexamined_176[80];   // 176 not examined
 };
 static_assert(sizeof(zolhdr_rec) == 256);
+
+// Entries of the message index that header h describes: msg_count, or 106
+// for a header that leaves it 0; -1 for a count outside 106..256.
+inline int lg_msg_count(const zolhdr_rec *h)
+{
+    if (h->msg_count == 0)
+        return LG_NMSG_BASE;
+    return h->msg_count >= LG_NMSG_BASE && h->msg_count <= LG_NMSG ? (int)h->msg_count : -1;
+}
 static_assert(offsetof(zolhdr_rec, gfile_ident) == 2 && offsetof(zolhdr_rec, msg_index_pos) == 56 &&
               offsetof(zolhdr_rec, lgbccs_pos) == 64 && offsetof(zolhdr_rec, lgbcge_pos) == 72 &&
               offsetof(zolhdr_rec, lgbc2d_pos) == 80 && offsetof(zolhdr_rec, lgbcsa_pos) == 88 &&
               offsetof(zolhdr_rec, lgbccf_pos) == 104 && offsetof(zolhdr_rec, lgbcpn_pos) == 112 &&
               offsetof(zolhdr_rec, lgbcsg_pos) == 120 && offsetof(zolhdr_rec, lgbccr_pos) == 128 &&
-              offsetof(zolhdr_rec, lgbcer_pos) == 144 && offsetof(zolhdr_rec, lggraf_pos) == 168);
+              offsetof(zolhdr_rec, lgbcer_pos) == 144 && offsetof(zolhdr_rec, msg_count) == 152 &&
+              offsetof(zolhdr_rec, lggraf_pos) == 168);
 
 //-----------------------------------------------------------------------------
 // [SECTION] Run-time records (memory only)
