@@ -192,48 +192,62 @@ inline uint8_t *rp_row(int j, int ilo, int ihi)
     return row;
 }
 
+// Floor and ceiling of values the clipping keeps near the page (libm's
+// are calls where the processor has no rounding instruction).
+inline int rp_floor(double v)
+{
+    int i = (int)v;
+    return i - (v < i);
+}
+inline int rp_ceil(double v)
+{
+    int i = (int)v;
+    return i + (v > i);
+}
+
+// A segment's capsule (or a disc when it has no length): each row is looked
+// at where the band of half-width reach around the segment's line crosses
+// the capsule's box.
 void rp_seg(const RpPen &p, double x0, double y0, double x1, double y1)
 {
     rppng_rec &g = rppng;
-    if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)))
-        return;
-    double m = p.reach + 1;
-    if (!rp_clip(x0, y0, x1, y1, -m, g.w + m, -m, g.h + m))
-        return;
-    const double R = p.reach, R2 = p.reach2, ts = p.tscale;
-    double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
-    double inv = len2 > 1e-12 ? 1 / len2 : 0, len = std::sqrt(len2);
-    int jlo = (int)std::ceil(std::min(y0, y1) - R - 0.5), jhi = (int)std::floor(std::max(y0, y1) + R - 0.5);
-    jlo = std::max(jlo, 0);
-    jhi = std::min(jhi, g.h - 1);
-    double bxl = std::min(x0, x1) - R, bxr = std::max(x0, x1) + R;
-    bool steep = std::fabs(dy) > 1e-9;          // the band around the line bounds each row
-    double band = R * len;
+    const double R = p.reach, ts = p.tscale, m = R + 1;
+    bool inside = x0 >= -m && x0 <= g.w + m && x1 >= -m && x1 <= g.w + m && y0 >= -m && y0 <= g.h + m &&
+                  y1 >= -m && y1 <= g.h + m;     // false for NaN too
+    if (!inside) {
+        if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)))
+            return;
+        if (!rp_clip(x0, y0, x1, y1, -m, g.w + m, -m, g.h + m))
+            return;
+    }
+    const double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+    const double inv = len2 > 1e-12 ? 1 / len2 : 0, dt = dx * inv;
+    const double len = std::sqrt(len2);
+    const bool steep = std::fabs(dy) > 1e-9;     // the band bounds each row
+    const double slope = steep ? dx / dy : 0, half = steep ? std::fabs(R * len / dy) : 0;
+    const double bxl = std::min(x0, x1) - R, bxr = std::max(x0, x1) + R;
+    const int jlo = std::max(rp_ceil(std::min(y0, y1) - R - 0.5), 0);
+    const int jhi = std::min(rp_floor(std::max(y0, y1) + R - 0.5), g.h - 1);
     for (int j = jlo; j <= jhi; ++j) {
-        double yc = j + 0.5, ry = yc - y0;
+        const double yc = j + 0.5, ry = yc - y0;
         double xl = bxl, xr = bxr;
         if (steep) {
-            double a = x0 + (ry * dx - band) / dy, b = x0 + (ry * dx + band) / dy;
-            if (a > b)
-                std::swap(a, b);
-            xl = std::max(xl, a);
-            xr = std::min(xr, b);
+            double mid = x0 + ry * slope;
+            xl = std::max(xl, mid - half);
+            xr = std::min(xr, mid + half);
         }
-        int ilo = std::max((int)std::ceil(xl - 0.5), 0), ihi = std::min((int)std::floor(xr - 0.5), g.w - 1);
+        int ilo = std::max(rp_ceil(xl - 0.5), 0), ihi = std::min(rp_floor(xr - 0.5), g.w - 1);
         if (ilo > ihi)
             continue;
         uint8_t *row = rp_row(j, ilo, ihi);
         double rx = ilo + 0.5 - x0;
-        double t = (rx * dx + ry * dy) * inv, dt = dx * inv;
-        for (int i = ilo; i <= ihi; ++i, rx += 1, t += dt) {
-            double tc = t < 0 ? 0 : t > 1 ? 1 : t;
+        double t = (rx * dx + ry * dy) * inv;
+        for (int i = ilo; i <= ihi; ++i, rx += 1, t += dt) {   // no branches: half the pixels
+            double tc = t < 0 ? 0 : t > 1 ? 1 : t;              // looked at are out of reach
             double ex = tc * dx - rx, ey = tc * dy - ry;
-            double d2 = ex * ex + ey * ey;
-            if (d2 < R2) {
-                uint8_t c = p.cov[(int)(d2 * ts)];
-                if (c > row[i])
-                    row[i] = c;
-            }
+            int k = (int)std::min((ex * ex + ey * ey) * ts, (double)COV_TAB);
+            uint8_t c = p.cov[k];
+            row[i] = c > row[i] ? c : row[i];
         }
     }
 }
