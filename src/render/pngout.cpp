@@ -3,14 +3,16 @@
 //
 // The page is one byte of coverage a pixel (0 paper .. 255 ink) in rows of
 // 1 + w bytes, the first byte of a row being its PNG filter type, so the
-// buffer is the image data the file needs. A line is drawn segment by
-// segment as a capsule: every pixel whose middle lies within reach of the
-// segment gets the coverage for its distance d, the overlap of the stroke's
-// cross-section [d - r, d + r] with the pixel's [-1/2, 1/2] (r half the
-// width), looked up in a table by d squared; a pixel keeps the largest
-// coverage it is given, so joins and ends come round and overlaps do not
-// darken. Glyphs are drawn once per character by cairo into a mask and kept;
-// cairo (and with it the font configuration) is loaded at the first
+// buffer is the image data the file needs. Nothing is cleared at the start:
+// each row keeps the span of pixels that have been drawn on (and cleared
+// when first reached), and what lies outside is paper. A line is drawn
+// segment by segment as a capsule: every pixel whose middle lies within
+// reach of the segment gets the coverage for its distance d, the overlap of
+// the stroke's cross-section [d - r, d + r] with the pixel's [-1/2, 1/2] (r
+// half the width), looked up in a table by d squared; a pixel keeps the
+// largest coverage it is given, so joins and ends come round and overlaps do
+// not darken. Glyphs are drawn once per character by cairo into a mask and
+// kept; cairo (and with it the font configuration) is loaded at the first
 // character, so a page without text starts and runs without it.
 // Records: rppng, rppng_tune, rpcairo.
 #include "render/pngout.h"

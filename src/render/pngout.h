@@ -11,8 +11,9 @@
 //   rp_png_dot(x, y)         a disc of radius RP_PNG_DOT stroke widths
 //   rp_png_text(c, x, y, cw, ch)  character c (Latin-1) in the cell whose top
 //                            left corner is (x, y), cw x ch pixels
-//   rp_png_end(f)            the page as a PNG file into f (not closed),
-//                            the page freed; 0, or RP_PNG_E_WRITE
+//   rp_png_end(f)            the page as a PNG file into f (not closed); its
+//                            memory is kept for the next page; 0, or
+//                            RP_PNG_E_WRITE
 //
 // Coordinates are pixels, fractional, x to the right and y downwards; pixel
 // (i, j) covers [i, i+1) x [j, j+1), so its middle is (i + 0.5, j + 0.5).
@@ -20,7 +21,8 @@
 // not a finite number drops its piece. A pixel's ink is the coverage of the
 // strongest mark over it (marks do not darken where they overlap): one pixel
 // a byte, each row led by its PNG filter byte, so the page is written as it
-// is held. The font is loaded (through cairo) only when a page draws text.
+// is held; only what is drawn on is ever cleared. The font is loaded (cairo,
+// opened then) only when a page draws text.
 // Records: rppng (the page; one page at a time), rppng_tune.
 #pragma once
 
