@@ -11,11 +11,13 @@
 #include <cassert>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "input/stpiot.h"
 #include "plot/genplt.h"
+#include "text/numeri.h"
 #include "zolfa.h"
 
 namespace {
@@ -170,23 +172,67 @@ extern "C" void lgfmm_log(const double *a, long n, double *min, double *max)
 
 namespace {
 
-// v rounded down (up = false) or up to a multiple of 10^k. A negative k
-// scales by the exact integer 10^-k instead of dividing by an inexact
-// 10^k, so that a value already on the grid stays where it is.
-double lg_round_to(double v, int k, bool up)
+// The double nearest n * 10^k: the C library's reading of the decimal text,
+// which rounds correctly for every k, where a product or a quotient by an
+// inexact power of ten can fall just short of the grid. 0 or an infinity
+// where the doubles end.
+double lg_decimal(long long n, int k)
 {
-    if (k >= 0) {
-        double p = lgpow10(k);
-        return (up ? std::ceil(v / p) : std::floor(v / p)) * p;
-    }
-    double q = lgpow10(-k);
-    if (!std::isfinite(q))
-        return v;                                // below the normal doubles: left as it is
-    return (up ? std::ceil(v * q) : std::floor(v * q)) / q;
+    char buf[48];                                // 20 digits and a sign, 'e', 11, the NUL
+    int a = lgcint(n, buf, 22);
+    buf[a] = 'e';
+    int b = lgcint(k, buf + a + 1, 12);
+    assert(a > 0 && b > 0);                      // a long long and an int always fit
+    buf[a + 1 + b] = 0;
+    return std::strtod(buf, nullptr);
 }
 
-// floor(log10 v) of a positive finite v.
-inline int lg_decade(double v) { return (int)std::floor(std::log10(v)); }
+// The decade of a positive finite v: the k with 10^k <= v < 10^(k+1), the
+// powers compared as the doubles that stand for them, so that a v just
+// below a power of ten belongs to the decade under it and the power itself
+// to its own.
+int lg_decade(double v)
+{
+    int k = (int)std::floor(std::log10(v));      // right, or one off near a power
+    while (k > -400 && lg_decimal(1, k) > v)
+        --k;
+    while (k < 400 && lg_decimal(1, k + 1) <= v)
+        ++k;
+    return k;
+}
+
+// The grid value next to v among the multiples n * 10^k (each the double
+// nearest it): the largest not above v (up = false) or the smallest not
+// below it, so that the rounded bound holds v. The quotient gives n to
+// within a few units; the comparison with the grid value itself settles
+// it. False where the grid or the value found is beyond the doubles (0 or
+// infinite steps, a multiple that overflows): the bound then stays v.
+bool lg_grid(double v, int k, bool up, double *r)
+{
+    double p = lg_decimal(1, k);
+    if (!(p > 0 && std::isfinite(p)))
+        return false;
+    double q = up ? std::ceil(v / p) : std::floor(v / p);
+    if (!(std::fabs(q) < 4e18))                  // n and its neighbours fit a long long
+        return false;
+    long long n = (long long)q;
+    if (up) {
+        while (lg_decimal(n - 1, k) >= v)
+            --n;
+        while (lg_decimal(n, k) < v)
+            ++n;
+    } else {
+        while (lg_decimal(n + 1, k) <= v)
+            ++n;
+        while (lg_decimal(n, k) > v)
+            --n;
+    }
+    double g = lg_decimal(n, k);
+    if (!std::isfinite(g))
+        return false;
+    *r = g;
+    return true;
+}
 
 } // namespace
 
@@ -195,11 +241,13 @@ extern "C" int lgarrestr(double lo, double hi, double *rlo, double *rhi)
     double d = hi - lo;
     if (!(d > 0 && std::isfinite(d)))            // also NaN, and a width beyond the doubles
         return -1;
+    // Step 10^k with k one below the width's decade: lo rounded down to a
+    // multiple of the step and hi up, outwards on both sides whatever the
+    // signs (floor(lo / step) is -ceil(-lo / step)).
     int k = lg_decade(d) - 1;
-    // floor(lo / step) * step is also -ceil(-lo / step) * step for a negative
-    // lo, and likewise for hi: outwards on both sides.
-    double l = lg_round_to(lo, k, false);
-    double h = lg_round_to(hi, k, true);
+    double l = lo, h = hi;
+    lg_grid(lo, k, false, &l);
+    lg_grid(hi, k, true, &h);
     *rlo = l;
     *rhi = h;
     return 0;
@@ -207,10 +255,13 @@ extern "C" int lgarrestr(double lo, double hi, double *rlo, double *rhi)
 
 extern "C" int lgarrestr_log(double lo, double hi, double *rlo, double *rhi)
 {
-    if (lo > 0 && std::isfinite(lo))
-        *rlo = lg_round_to(lo, lg_decade(lo), false);
-    if (hi > 0 && std::isfinite(hi))
-        *rhi = lg_round_to(hi, lg_decade(hi), true);
+    // Each bound to one digit of its own decade: the digit 1..9 below lo,
+    // 1..10 above hi.
+    double r;
+    if (lo > 0 && std::isfinite(lo) && lg_grid(lo, lg_decade(lo), false, &r) && r > 0)
+        *rlo = r;
+    if (hi > 0 && std::isfinite(hi) && lg_grid(hi, lg_decade(hi), true, &r))
+        *rhi = r;
     return 0;
 }
 
