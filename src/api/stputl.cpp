@@ -6,6 +6,9 @@
 // figure leaves the pen where it found it. Arguments that would make a loop
 // endless or a count overflow (a radius or interval that is not finite, a
 // function-plot step that is not positive) draw no more than the first move.
+// A null pointer for a result: that result is not stored; a null array (or
+// function) has no values: the routine acts as for a count of 0, and the
+// flag routines answer -1.
 // Records: lgbc2d (mode, windows, scales, coordinate type), lgbccs (pi, angle
 // constants, function-plot steps), lgbcge.radians, sump.
 #include <cassert>
@@ -28,6 +31,13 @@ namespace {
 constexpr double LG_FIG_MAXVERT = 100000;
 constexpr int    LG_FUN_NSTEP   = 21;      // function-plot densities 1..21
 constexpr double LG_LOG_GUARD   = 1e-38;   // stands for a value <= 0 on a log axis
+
+// A result where the caller wants it.
+template <class T> inline void lg_put(T *p, T v)
+{
+    if (p)
+        *p = v;
+}
 
 // Solid line, or dashed after loading the pattern (a null pattern keeps the
 // current one).
@@ -135,8 +145,9 @@ extern "C" void utellisse(double a, double e, double phi, int style, const int *
 
 extern "C" void lgfmm(const double *a, long n, double *min, double *max)
 {
-    if (n <= 0) {
-        *min = *max = 0;
+    if (n <= 0 || !a) {
+        lg_put(min, 0.0);
+        lg_put(max, 0.0);
         return;
     }
     double lo = a[0], hi = a[0];
@@ -146,15 +157,15 @@ extern "C" void lgfmm(const double *a, long n, double *min, double *max)
         if (a[i] > hi)
             hi = a[i];
     }
-    *min = lo;
-    *max = hi;
+    lg_put(min, lo);
+    lg_put(max, hi);
 }
 
 extern "C" void lgfmm_log(const double *a, long n, double *min, double *max)
 {
     double lo = 1, hi = 1;
     bool found = false;
-    for (long i = 0; i < n; ++i) {
+    for (long i = 0; a && i < n; ++i) {
         if (!(a[i] > 0))
             continue;
         if (!found) {
@@ -166,8 +177,8 @@ extern "C" void lgfmm_log(const double *a, long n, double *min, double *max)
         if (a[i] > hi)
             hi = a[i];
     }
-    *min = lo;
-    *max = hi;
+    lg_put(min, lo);
+    lg_put(max, hi);
 }
 
 namespace {
@@ -248,8 +259,8 @@ extern "C" int lgarrestr(double lo, double hi, double *rlo, double *rhi)
     double l = lo, h = hi;
     lg_grid(lo, k, false, &l);
     lg_grid(hi, k, true, &h);
-    *rlo = l;
-    *rhi = h;
+    lg_put(rlo, l);
+    lg_put(rhi, h);
     return 0;
 }
 
@@ -259,9 +270,9 @@ extern "C" int lgarrestr_log(double lo, double hi, double *rlo, double *rhi)
     // 1..10 above hi.
     double r;
     if (lo > 0 && std::isfinite(lo) && lg_grid(lo, lg_decade(lo), false, &r) && r > 0)
-        *rlo = r;
+        lg_put(rlo, r);
     if (hi > 0 && std::isfinite(hi) && lg_grid(hi, lg_decade(hi), true, &r))
-        *rhi = r;
+        lg_put(rhi, r);
     return 0;
 }
 
@@ -274,7 +285,7 @@ extern "C" int lgarrestr_log(double lo, double hi, double *rlo, double *rhi)
 
 extern "C" void ut_graf_scala(const double *x, const double *y, int n, int scale)
 {
-    if (n <= 1)
+    if (n <= 1 || !x || !y)
         return;
     int t = lgbc2d.coord_type;
     bool logx = t == COORD_LOG_X || t == COORD_LOG_LOG;
@@ -328,7 +339,7 @@ extern "C" void utlin(const double *x, const double *y, long n, int style)
 {
     if ((unsigned)style > 4)
         lgerr(ERR_LINE_STYLE);
-    if (n <= 1)
+    if (n <= 1 || !x || !y)
         return;
     utmov(x[0], y[0]);
     int (*draw)(double, double) = nullptr;
@@ -346,6 +357,8 @@ extern "C" void utlin(const double *x, const double *y, long n, int style)
 extern "C" void funrea(double (*f)(double), double xa, double xb, int density, int style,
                        const int *pattern)
 {
+    if (!f)                                      // no function: nothing to plot
+        return;
     if (lgbc2d.coord_type != COORD_LIN)
         lgerr(ERR_FUNCTION_PLOT);                // the plot is drawn all the same
     lgbc2d.mode = MODE_USER;
@@ -384,25 +397,25 @@ extern "C" void funrea(double (*f)(double), double xa, double xb, int density, i
 extern "C" void lgfmin(const double *a, long n, double *min)
 {
     double m = 0;
-    if (n > 0) {
+    if (n > 0 && a) {
         m = a[0];
         for (long i = 0; i < n; ++i)
             if (a[i] < m)
                 m = a[i];
     }
-    *min = m;
+    lg_put(min, m);
 }
 
 extern "C" void lgfmax(const double *a, long n, double *max)
 {
     double m = 0;
-    if (n > 0) {
+    if (n > 0 && a) {
         m = a[0];
         for (long i = 0; i < n; ++i)
             if (a[i] > m)
                 m = a[i];
     }
-    *max = m;
+    lg_put(max, m);
 }
 
 // sump[k] (k >= 1) holds the sum of a completed block of 2^(k-1) elements;
@@ -413,8 +426,8 @@ static_assert(sizeof(long) * 8 <= 64, "one accumulator level per bit of the coun
 
 extern "C" void lgfsum(const double *a, long n, double *sum)
 {
-    if (n <= 0) {
-        *sum = 0;
+    if (n <= 0 || !a) {
+        lg_put(sum, 0.0);
         return;
     }
     int top = 1;                                 // highest level written
@@ -437,13 +450,16 @@ extern "C" void lgfsum(const double *a, long n, double *sum)
     for (int k = 1; k <= top; ++k)
         if ((n >> (k - 1)) & 1)
             s = s + sump[k];
-    *sum = s;
+    lg_put(sum, s);
 }
 
 extern "C" void lgfmed(const double *a, long n, double *mean)
 {
-    lgfsum(a, n, mean);
-    *mean = *mean / (double)n;                   // n = 0 gives 0 / 0
+    if (!a)
+        n = 0;
+    double s;
+    lgfsum(a, n, &s);
+    lg_put(mean, s / (double)n);                 // n = 0 gives 0 / 0
 }
 
 //-----------------------------------------------------------------------------
@@ -482,12 +498,12 @@ int lg_trunc_int(double v)
 
 extern "C" void gragms(double degrees, int *deg, int *min, int *sec, int *csec)
 {
-    *deg = lg_trunc_int(degrees);
+    lg_put(deg, lg_trunc_int(degrees));
     double f = std::fmod(degrees, 1.0) * 60;
-    *min = lg_trunc_int(f);
+    lg_put(min, lg_trunc_int(f));
     double g = std::fmod(f, 1.0) * 60;
-    *sec = lg_trunc_int(g);
-    *csec = lg_trunc_int(std::fmod(g, 1.0) * 100);
+    lg_put(sec, lg_trunc_int(g));
+    lg_put(csec, lg_trunc_int(std::fmod(g, 1.0) * 100));
 }
 
 extern "C" void radgms(double radians, int *deg, int *min, int *sec, int *csec)
@@ -525,7 +541,7 @@ extern "C" double angrid(double angle)
 
 extern "C" int lgsetb(unsigned char *flags, long k)
 {
-    if (k < 0)
+    if (k < 0 || !flags)
         return -1;
     if (flags[k] & 1)
         return 1;
@@ -535,7 +551,7 @@ extern "C" int lgsetb(unsigned char *flags, long k)
 
 extern "C" int lgclrb(unsigned char *flags, long k)
 {
-    if (k < 0)
+    if (k < 0 || !flags)
         return -1;
     if (!(flags[k] & 1))
         return 0;
@@ -545,7 +561,7 @@ extern "C" int lgclrb(unsigned char *flags, long k)
 
 extern "C" int lgstab(const unsigned char *flags, long k)
 {
-    if (k < 0)
+    if (k < 0 || !flags)
         return -1;
     return flags[k] & 1;
 }
