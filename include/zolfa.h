@@ -136,7 +136,8 @@ void alfbet(int n);                         /* default alphabet 1..7 */
 /* Numbers at (x, y), graphic units; just < 0 ends there, 0 centres, > 0 starts
 ** there; *len receives the text length (<= 0: did not fit, nothing drawn).
 ** numrea: n >= 0 decimals (exponent form beyond 15 digits); n < 0 the exponent
-** form with -n - 1 decimals. numint: a 64-bit integer. numesp: base^exponent. */
+** form with -n - 1 decimals for n = -1..-14, 15 for n <= -15. numint: a 64-bit
+** integer. numesp: base^exponent. */
 int  numrea(int just, int n, int *len, double x, double y, double value,      /* a real */
             double size, double angle);
 int  numint(int just, long long value, int *len, double x, double y,          /* an integer */
