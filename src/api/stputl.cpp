@@ -189,7 +189,7 @@ namespace {
 // where the doubles end.
 double lg_decimal(long long n, int k)
 {
-    char buf[48];                                // 20 digits and a sign, 'e', 11, the NUL
+    char buf[48];                                // a long long (20 bytes), 'e', an int (11), NUL
     int a = lgcint(n, buf, 22);
     buf[a] = 'e';
     int b = lgcint(k, buf + a + 1, 12);
