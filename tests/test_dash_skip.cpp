@@ -277,7 +277,7 @@ std::vector<std::string> pen_path(const std::vector<std::pair<double, double>> &
 // from there, and the dashed line draws what the solid line draws.
 TEST(DashSkip, ASegmentSeenOnlyAtOneEndStillEndsThere)
 {
-    // The issue's own case: the middle point 2 addresses right of the edge.
+    // A 800 x 400 window, the middle point 2 addresses right of its edge.
     std::vector<std::pair<double, double>> enter = {{840, 280}, {802, 120}, {780, 80}};
     EXPECT_EQ(pen_path(enter, PL_DASH, 800, 400),
               (std::vector<std::string>{"move 800,116", "draw 780,80"}));
