@@ -246,3 +246,13 @@ TEST(Install, WithoutItsDataTheMovedTreeSaysWhereItLooked)
         EXPECT_EQ(r.err, first + "ZoLfA - tried " + c.tried + last);
     }
 }
+
+TEST(Exports, TheManualNamesEveryRoutineOfTheHeader)
+{
+    std::string man = zol_read_file(std::string(ZOL_SOURCE_DIR) + "/zolfa.3");
+    std::set<std::string> missing;
+    for (const std::string &n : declared(std::string(ZOL_SOURCE_DIR) + "/include/zolfa.h"))
+        if (!std::regex_search(man, std::regex("\\b" + n + "\\b")))
+            missing.insert(n);
+    EXPECT_TRUE(missing.empty()) << "in zolfa.h, not in zolfa.3:" << listed(missing);
+}
