@@ -1,5 +1,5 @@
 // test_outputs.cpp -- files written whole or not at all: the routine itself,
-// and every tool that writes files (zolfa-gf asm, zoldat) run
+// and every tool that writes files (zolfa-gf asm, zoldat, zolfa-render) run
 // against device nodes made here (never the system's), symlinks, a pipe and
 // files that are there already. A fault must neither remove nor truncate
 // what the tool did not make.
@@ -142,10 +142,12 @@ std::vector<Tool> tools(const std::string &d)
     put(d + "good.gfs", "page 1\nline 0 0 100 100\nend 7\n");
     put(d + "bad.gfs", "page 1\nbogus\n");
     put(d + "bad.gf", "not a graphics file\n");
+    std::string render = "ZOLFA='" + std::string(ZOL_DATA_DIR) + "' " + kBin + "/zolfa-render -q ";
     return {
         {"zolfa-gf", kBin + "/zolfa-gf asm " + d + "good.gfs -o ", kBin + "/zolfa-gf asm " + d + "bad.gfs -o "},
         {"zoldat", kBin + "/zoldat -d " + std::string(ZOL_SOURCE_DIR) + "/data -o ",
          kBin + "/zoldat -d " + d + "nodata -o "},
+        {"zolfa-render", render + kBin + "/examples/demo.gf --page 1 -o ", render + d + "bad.gf -o "},
     };
 }
 
