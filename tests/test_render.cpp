@@ -501,7 +501,7 @@ TEST(RenderTest, LargePicturesStayWithinTheBound)
 }
 
 //-----------------------------------------------------------------------------
-// Alpha text: every place kept, the last character of a place
+// Alpha text: every place kept, the last character of a place, xterm's size
 //-----------------------------------------------------------------------------
 
 TEST(RenderTest, AlphaTextHeldByPlace)
@@ -535,6 +535,32 @@ TEST(RenderTest, AlphaTextHeldByPlace)
         EXPECT_LE(glyphs(svg), c.most);
         EXPECT_LT(svg.size(), 2000000u);
     }
+}
+
+// The characters have the size of xterm's in its Tek window: capitals 13.7
+// addresses high, the baseline 4.1 above the cell's lower edge, the letters
+// filling most of the 14 addresses of their cell.
+TEST(RenderTest, AlphaTextAtTheTerminalsSize)
+{
+    TmpDir tmp;
+    std::string tek = tmp.path + "h.tek";
+    put(tek, "HHHH" + GS + addr(500, 300) + addr(600, 300));   // at home, then a vector
+    ShRun r = sh(kRender + " -q --tek " + tek + " -o " + tmp.path + "h.png");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Raster png = png_raster(tmp.path + "h.png");
+    ASSERT_EQ(png.h, RND_SCREEN_H);
+    int x0 = 1 << 30, x1 = -1, y0 = 1 << 30, y1 = -1;   // the ink of the first cell, in addresses
+    for (int y = RND_HOME_Y - 4; y < RND_HOME_TOP + 4; ++y)
+        for (int x = 0; x < RND_CELL_W; ++x)
+            if (png.at(x, png.h - 1 - y)) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    ASSERT_GE(x1, 0) << "no ink";
+    EXPECT_NEAR(y1 - y0 + 1, 13.7, 1.5) << "capital height";
+    EXPECT_NEAR(y0 - RND_HOME_Y, 4.1, 1.5) << "baseline";
+    EXPECT_GE(x1 - x0 + 1, 9) << "letter width";
+    EXPECT_LE(x1, RND_CELL_W - 1);
 }
 
 //-----------------------------------------------------------------------------

@@ -23,8 +23,8 @@
 // or at the start of the one that follows (it is under that line). Text: the
 // characters of a piece are held in a table of their places (a place written
 // again keeps the last character, as the terminal's cell does) and drawn
-// when the page or tile is complete, in a monospaced font fitted to the
-// cell, each character centred in it. The user space is the terminal's: addresses, y upwards.
+// when the page or tile is complete, in a monospaced font sized as xterm
+// draws its own. The user space is the terminal's: addresses, y upwards.
 // Records: rndset, rndres, rndtrm, rndpag.
 #include "render/render.h"
 
@@ -57,7 +57,15 @@ constexpr int    TEXT_HASH = 16384; // slots of the index of character places
 static_assert(TEXT_HASH > RND_TEXT_MAX && (TEXT_HASH & (TEXT_HASH - 1)) == 0 && RND_TEXT_MAX < 65536,
               "a free slot is always found; a slot holds a place's number");
 
-constexpr double FONT_FIT  = 0.96;  // share of the cell the glyph box may fill
+// Alpha text as xterm draws it in its Tek window of the standard size (750
+// pixels across inside its border: 0.73 pixels an address): the large font,
+// 9 x 15 pixels, at the left of each 14 x 22 cell, standing on its lower
+// edge. In addresses: the advance, the capitals' height and the baseline
+// above the cell's lower edge.
+constexpr double XT_PX     = 1024.0 / 750;
+constexpr double FONT_ADV  = 9 * XT_PX;    // 12.3
+constexpr double FONT_CAP  = 10 * XT_PX;   // 13.7
+constexpr double FONT_BASE = 3 * XT_PX;    // 4.1
 
 enum PageState { PG_NONE, PG_OPEN, PG_SKIP };
 
@@ -103,9 +111,9 @@ struct rndpag_rec {               // the page being drawn and the output
     int32_t glyphs;               // characters drawn on the page
     uint8_t text_cut;             // 1 a place was left out
     uint8_t cut_told;             // 1 the page's cut is told
-    uint8_t font_ok;              // the cell fit below is computed
+    uint8_t font_ok;              // the font's scales below are computed
     uint8_t cr_font;              // 1 the context has the font set
-    double  font_size, font_dx, font_dy;   // size, offsets of the origin in a cell
+    double  font_sx, font_sy;     // the font's horizontal and vertical size
     uint8_t group;                // 1 between rndgrp(1) and rndgrp(0)
     uint8_t has_ext;              // 1 ext_* holds the group's extent (rndext)
     double  off_x, off_y;         // offset of the tile being drawn
@@ -472,32 +480,30 @@ void rnddot(int x, int y)
     p.dots[p.ndot++] = {(int16_t)x, (int16_t)y};
 }
 
-// The cell fit: the font's box (ascent and descent, widest advance) scaled
-// into the cell, the origin so that the box stands in the cell's middle.
+// The font's scales: the advance of "M" and the height of "H" made those of
+// xterm's large font (FONT_ADV, FONT_CAP), whatever face "monospace" finds.
 void rndfont(cairo_t *cr)
 {
     rndpag_rec &p = rndpag;
     cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     if (!p.font_ok) {
         cairo_set_font_size(cr, 100);
-        cairo_font_extents_t fe;
-        cairo_font_extents(cr, &fe);
-        double adv = fe.max_x_advance > 0 ? fe.max_x_advance / 100 : 0.6;
-        double asc = fe.ascent / 100, desc = fe.descent / 100;
-        if (!(asc + desc > 0))
-            asc = 0.8, desc = 0.2;
-        double s = FONT_FIT * std::fmin(RND_CELL_W / adv, RND_CELL_H / (asc + desc));
-        p.font_size = s;
-        p.font_dx = (RND_CELL_W - adv * s) / 2;
-        p.font_dy = (RND_CELL_H - (asc + desc) * s) / 2 + desc * s;
+        cairo_text_extents_t m, h;
+        cairo_text_extents(cr, "M", &m);
+        cairo_text_extents(cr, "H", &h);
+        double adv = m.x_advance > 0 ? m.x_advance / 100 : 0.6;
+        double cap = -h.y_bearing > 0 ? -h.y_bearing / 100 : 0.73;
+        p.font_sx = FONT_ADV / adv;
+        p.font_sy = FONT_CAP / cap;
         p.font_ok = 1;
     }
     cairo_matrix_t m;
-    cairo_matrix_init_scale(&m, p.font_size, -p.font_size);   // upright in y-up space
+    cairo_matrix_init_scale(&m, p.font_sx, -p.font_sy);   // upright in y-up space
     cairo_set_font_matrix(cr, &m);
     p.cr_font = 1;
 }
 
+// Character c in the cell whose lower left is (x, y).
 void rndglyph(int c, int x, int y)
 {
     rndpag_rec &p = rndpag;
@@ -514,7 +520,7 @@ void rndglyph(int c, int x, int y)
     rnddots();
     if (!p.cr_font)
         rndfont(p.cr);
-    cairo_move_to(p.cr, x + p.font_dx, y + p.font_dy);
+    cairo_move_to(p.cr, x, y + FONT_BASE);
     cairo_show_text(p.cr, utf8);
     cairo_new_path(p.cr);
 }
