@@ -388,7 +388,7 @@ int main(int argc, char **argv)
             return fail("no such page", std::to_string(page));
         return fail("nothing drawn", input);
     }
-    if (r != 0 && r != RND_E_NOPAGE && status == 0)
-        return 1;
+    if (r != 0 && r != RND_E_NOPAGE)
+        return 1;                                 // the output before the file's own errors
     return status;
 }
