@@ -526,10 +526,12 @@ TEST(RenderTest, AlphaTextHeldByPlace)
         {line + "\rA\rB\rC", 1, 1, "a place written again keeps the last character"},
         {line + screenful, 2000, 74 * 36, "a screen's worth of places, however much is written"},
     };
-    for (const Case &c : kCases) {
+    for (const Case &c : kCases) {                  // (fontconfig's leaks are suppressed in a child)
         SCOPED_TRACE(c.why);
         TmpDir tmp;
-        ASSERT_EQ(render_bytes(c.bytes, tmp.path), 1);
+        put(tmp.path + "t.tek", c.bytes);
+        ShRun r = sh(kRender + " -q --tek " + tmp.path + "t.tek -o " + tmp.path + "r.svg");
+        ASSERT_EQ(r.status, 0) << r.err;
         std::string svg = zol_read_file(tmp.path + "r.svg");
         EXPECT_GE(glyphs(svg), c.least);
         EXPECT_LE(glyphs(svg), c.most);
