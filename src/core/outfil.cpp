@@ -19,6 +19,7 @@ namespace {
 
 constexpr int LG_OUT_HOPS = 40;        // symlinks followed before ELOOP
 constexpr int LG_OUT_BASE = 200;       // bytes of the name kept in the temporary name
+constexpr int LG_OUT_TRIES = 100;      // looks at a name that other writers keep replacing
 
 // Copies the first n bytes of s and a NUL to dst of size bytes; false when
 // they do not fit.
@@ -146,23 +147,32 @@ int lg_out_open(lg_outfile *o, const char *path)
     std::memset(o, 0, sizeof *o);
     if (!path || !*path)
         return ENOENT;
-    struct stat st;
-    bool exists = stat(path, &st) == 0;
-    if (!exists && errno != ENOENT)
-        return errno;
-    if (exists && S_ISDIR(st.st_mode))
-        return EISDIR;
-    if (exists && !S_ISREG(st.st_mode))
-        return lg_out_direct(o, path);
-    int e = lg_out_follow(path, o->path, sizeof o->path);
-    if (e)
-        return e;
-    if (exists) {                            // the name found must be the file stat saw
-        struct stat at;
-        if (lstat(o->path, &at) != 0 || at.st_dev != st.st_dev || at.st_ino != st.st_ino)
-            return ENOENT;                   // e.g. a deleted file behind /dev/stdout
+    // Another writer may rename its file onto the name between the looks:
+    // then the name is looked at again.
+    for (int tries = 0;; ++tries) {
+        struct stat st;
+        bool exists = stat(path, &st) == 0;
+        if (!exists && errno != ENOENT)
+            return errno;
+        if (exists && S_ISDIR(st.st_mode))
+            return EISDIR;
+        if (exists && !S_ISREG(st.st_mode))
+            return lg_out_direct(o, path);
+        int e = lg_out_follow(path, o->path, sizeof o->path);
+        if (e)
+            return e;
+        if (exists) {                        // the name found must be the file stat saw
+            struct stat at;
+            if (lstat(o->path, &at) != 0)
+                return ENOENT;               // e.g. a deleted file behind /dev/stdout
+            if (at.st_dev != st.st_dev || at.st_ino != st.st_ino) {
+                if (tries < LG_OUT_TRIES)
+                    continue;                // replaced meanwhile
+                return EBUSY;
+            }
+        }
+        return lg_out_temp(o, exists ? &st : nullptr);
     }
-    return lg_out_temp(o, exists ? &st : nullptr);
 }
 
 int lg_out_close(lg_outfile *o)
