@@ -1,10 +1,11 @@
 // gfile.h -- the graphics-file format: blocks, header block, block flags,
 // page header, command codes, record sizes and the compact value groups.
-// The one home of the format: the block reader, the page search, the
-// interpreter and its decoders, the opening checks, the assembler and dumper
-// (tools/zolfa-gf), the fuzzer, the benchmarks and the tests all include it.
-// Constants and inline routines only, so that the tools use it without the
-// library.
+// The one home of the format: the library's writer, the block reader, the
+// page search, the interpreter and its decoders, the opening checks, the
+// assembler and dumper (tools/zolfa-gf), the fuzzer, the benchmarks and the
+// tests all include it. It sits in core, below everything that reads or
+// writes the format, and depends on nothing: constants and inline routines
+// only, so that the tools use it without the library.
 #pragma once
 
 #include <cstdint>
