@@ -525,9 +525,9 @@ TEST(GfWrite, BytesPerPointOfALongPolyline)
     RecordProperty("bytes_per_point", std::to_string((double)(written - GF_BLOCK) / kPoints));
 }
 
-// Failures: an output that cannot be positioned, calls out of order, a full
-// disk (a write fails: every later call and the close say so, and the header
-// keeps its size of 0), more pages than a header can number.
+// Failures: an output that cannot be positioned, calls out of order, more
+// pages than a header can number, a full disk (a write fails: every later
+// call and the close say so).
 TEST(GfWrite, FailuresAreReported)
 {
     zol_start(kBatch);
@@ -538,6 +538,11 @@ TEST(GfWrite, FailuresAreReported)
     EXPECT_EQ(lg_gf_page(), GFW_SEEK);
     std::fclose(p);
     close(fd[0]);
+    std::string appended = temp_path(".gf");
+    p = std::fopen(appended.c_str(), "ab");
+    EXPECT_EQ(lg_gf_open(p, 0), GFW_SEEK) << "the header could not be completed";
+    std::fclose(p);
+    std::remove(appended.c_str());
 
     FILE *f = std::tmpfile();
     EXPECT_EQ(lg_gf_open(f, 0), 0);
@@ -547,6 +552,24 @@ TEST(GfWrite, FailuresAreReported)
     EXPECT_EQ(lg_gf_close(0), 0) << "a file of no pages";
     EXPECT_EQ(lg_gf_page(), GFW_ORDER) << "closed";
     std::fclose(f);
+
+    std::string many = temp_path(".gf");
+    f = std::fopen(many.c_str(), "w+b");
+    EXPECT_EQ(lg_gf_open(f, 0), 0);
+    for (int i = 0; i < GFW_PAGE_MAX; ++i)
+        ASSERT_EQ(lg_gf_page(), 0) << i;
+    EXPECT_EQ(lg_gf_page(), GFW_PAGES);
+    EXPECT_EQ(lg_gf_act(PL_MOVE, 1, 1), GFW_PAGES);
+    EXPECT_EQ(lg_gf_close(0), GFW_PAGES) << "the pages it holds are complete";
+    std::fclose(f);
+    std::string bytes = zol_read_file(many);
+    std::remove(many.c_str());
+    ASSERT_EQ(bytes.size(), (size_t)(GFW_PAGE_MAX + 1) * GF_BLOCK);
+    EXPECT_EQ(gf_load4((const uint8_t *)bytes.data() + GF_HDR_PAGES), (uint32_t)GFW_PAGE_MAX);
+    EXPECT_EQ((uint8_t)bytes[bytes.size() - GF_BLOCK], GF_FLAG_LAST);
+    zol_clear();
+    lg_gf_report(GFW_PAGES);
+    EXPECT_NE(zol_err().find("page 65536"), std::string::npos) << zol_err();
 
     std::string full = temp_path(".full");
     if (mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0)
@@ -566,22 +589,4 @@ TEST(GfWrite, FailuresAreReported)
     EXPECT_NE(zol_err().find("No space left on device"), std::string::npos) << zol_err();
     std::fclose(f);
     std::remove(full.c_str());
-
-    std::string many = temp_path(".gf");
-    f = std::fopen(many.c_str(), "w+b");
-    EXPECT_EQ(lg_gf_open(f, 0), 0);
-    for (int i = 0; i < GFW_PAGE_MAX; ++i)
-        ASSERT_EQ(lg_gf_page(), 0) << i;
-    EXPECT_EQ(lg_gf_page(), GFW_PAGES);
-    EXPECT_EQ(lg_gf_act(PL_MOVE, 1, 1), GFW_PAGES);
-    EXPECT_EQ(lg_gf_close(0), GFW_PAGES) << "the pages it holds are complete";
-    std::fclose(f);
-    std::string bytes = zol_read_file(many);
-    std::remove(many.c_str());
-    ASSERT_EQ(bytes.size(), (size_t)(GFW_PAGE_MAX + 1) * GF_BLOCK);
-    EXPECT_EQ(gf_load4((const uint8_t *)bytes.data() + GF_HDR_PAGES), (uint32_t)GFW_PAGE_MAX);
-    EXPECT_EQ((uint8_t)bytes[bytes.size() - GF_BLOCK], GF_FLAG_LAST);
-    zol_clear();
-    lg_gf_report(GFW_PAGES);
-    EXPECT_NE(zol_err().find("page 65536"), std::string::npos) << zol_err();
 }

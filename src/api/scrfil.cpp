@@ -33,6 +33,8 @@
 #include <cstring>
 #include <utility>
 
+#include <fcntl.h>
+
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
@@ -442,6 +444,9 @@ int lg_gf_open(FILE *f, time_t when)
     w.last_action = PL_MOVE;
     w.base = f ? (int64_t)ftello(f) : -1;
     if (w.base < 0 || fseeko(f, (off_t)w.base, SEEK_SET) != 0)
+        return lg_gf_fail(GFW_SEEK, errno);
+    int fl = fcntl(fileno(f), F_GETFL);
+    if (fl == -1 || (fl & O_APPEND))            // every write would land at the end
         return lg_gf_fail(GFW_SEEK, errno);
 
     // The reader draws with the data file's angle unit and alphabet, which

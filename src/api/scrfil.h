@@ -21,7 +21,7 @@
 // [SECTION] Results
 //-----------------------------------------------------------------------------
 constexpr int GFW_WRITE    = 160;  // a write failed ("... cannot be written: %s", the error)
-constexpr int GFW_SEEK     = 161;  // the stream cannot be positioned (a pipe, a terminal)
+constexpr int GFW_SEEK     = 161;  // the stream cannot be positioned (a pipe, a terminal, appending)
 constexpr int GFW_PAGES    = 162;  // more pages than a page header can number ("%s", the page)
 constexpr int GFW_ORDER    = 163;  // not open, or nothing drawn outside a page
 
@@ -84,8 +84,8 @@ extern lgscri_rec lgscri;
 //-----------------------------------------------------------------------------
 // [SECTION] Routines
 //-----------------------------------------------------------------------------
-// Starts a graphics file on f, which must be positioned at the file's start
-// and seekable: the header block (the data file's identification, program
+// Starts a graphics file on f, which must be positioned at the file's start,
+// seekable and not opened for appending: the header block (the data file's identification, program
 // and format numbers, the date and time of when in local time), with a size
 // of 0 until lg_gf_close completes it, so that a file left unfinished is
 // refused by the viewer.
