@@ -424,13 +424,16 @@ int lg_gf_ready()
 
 namespace {
 
-// n bytes at offset off of the data file's image at pos into dst; false
-// when they cannot be read.
-bool lg_gf_image(int64_t pos, size_t off, void *dst, size_t n)
+// n (at most 8) bytes at offset off of the data file's image at pos into
+// dst; dst unchanged when they cannot be read.
+void lg_gf_image(int64_t pos, size_t off, void *dst, size_t n)
 {
-    if (!lgbcio.data || pos <= 0 || std::fseek(lgbcio.data, (long)(pos + (int64_t)off), SEEK_SET) != 0)
-        return false;
-    return std::fread(dst, 1, n, lgbcio.data) == n;
+    uint8_t b[8];
+    if (!lgbcio.data || pos <= 0 || n > sizeof b ||
+        std::fseek(lgbcio.data, (long)(pos + (int64_t)off), SEEK_SET) != 0)
+        return;
+    if (std::fread(b, 1, n, lgbcio.data) == n)
+        std::memcpy(dst, b, n);
 }
 
 } // namespace
