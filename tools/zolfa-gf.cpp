@@ -33,14 +33,14 @@
 #include <sstream>
 
 #include "text/string.h"
-#include "viewer/gfile.h"
+#include "core/gfile.h"
 
 namespace {
 
 //-----------------------------------------------------------------------------
 // [SECTION] Source names
 //-----------------------------------------------------------------------------
-// The file layout, codes and groups are those of viewer/gfile.h.
+// The file layout, codes and groups are those of core/gfile.h.
 constexpr int BLOCK   = GF_BLOCK;
 constexpr int PAYLOAD = GF_PAYLOAD;
 constexpr uint32_t VMAX = GF_VALUE_MAX;

@@ -28,7 +28,7 @@
 #include "plot/genplt.h"
 #include "render/render.h"
 #include "tek/tek.h"
-#include "viewer/gfile.h"
+#include "core/gfile.h"
 #include "viewer/zolint.h"
 
 namespace {
