@@ -58,7 +58,7 @@ TEST_F(DialogTest, RefusalsPutTheMarkerUnderTheFault)
         {"XYZ 1", "XYZ 1", 3},              // no such keyword
         {"   ", "", 3},                     // blanks only
         {" FAT 2", " FAT 2", 4},            // a leading blank is kept: " FA" then "T"
-        {"FAT", "FAT", 4},                  // no value
+        {"FAT", "FAT", 3},                  // no value: no digit, at its start
         {"FAT 2x", "FAT 2x", 5},
         {"ROT 90 G", "ROT 90 G", 6},        // the blank stops the number
         {"ROT 90X", "ROT 90X", 6},
@@ -88,6 +88,26 @@ TEST_F(DialogTest, RefusalsPutTheMarkerUnderTheFault)
         {"SCH 1,,3,4", "SCH 1,,3,4", 6},
         {"SCH", "SCH", 4},
         {"OUT", "OUT", 3},
+        // A number without a digit is refused at the value's start, never read as 0.
+        {"SEC x", "SEC x", 4},
+        {"SEC abc", "SEC abc", 4},
+        {"SEC", "SEC", 3},
+        {"SEC .", "SEC .", 4},
+        {"FAT +", "FAT +", 4},
+        {"MGX x", "MGX x", 4},
+        {"MGY -", "MGY -", 4},
+        {"PNS x", "PNS x", 4},
+        {"QLT x", "QLT x", 4},
+        {"XFI x", "XFI x", 4},
+        {"YFI e5", "YFI e5", 4},
+        {"DIM x", "DIM x", 4},
+        {"SVR x", "SVR x", 4},
+        {"ROT R", "ROT R", 4},
+        {"ROT G", "ROT G", 4},
+        {"PEN 13:x", "PEN 13:x", 7},        // at the device pen's start
+        {"PEN 11:,12:3", "PEN 11:,12:3", 7},
+        {"PUN Y,3,2,X", "PUN Y,3,2,X", 10},
+        {"PUN Y,6,,45", "PUN Y,6,,45", 8},
     };
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.typed);
@@ -127,6 +147,13 @@ TEST_F(DialogTest, KeywordEffects)
     run("SEC 2.5\n");
     EXPECT_EQ(lggraf.wait_sec, 2);
     EXPECT_EQ(lggraf.wait_nsec, 500000000);
+    for (const char *zero : {"SEC 0\n", "SEC 0.0\n", "SEC .0\n"}) {
+        SCOPED_TRACE(zero);
+        lggraf.wait_sec = 7;
+        EXPECT_EQ(run(zero).find("Refused"), std::string::npos);
+        EXPECT_EQ(lggraf.wait_sec, 0);
+        EXPECT_EQ(lggraf.wait_nsec, 0);
+    }
 
     run("DIM 1\n");
     EXPECT_EQ(lggraf.dim_index, 0);
@@ -219,13 +246,12 @@ TEST_F(DialogTest, PenItems)
     run("PEN 9\nPEN 9-10\n");                    // a lone pen: nothing to map
     EXPECT_EQ(lgbcpn.pen_map[9], 1);
 
-    // A device pen that does not begin with a digit reads as 0: not drawn.
-    run("PEN 11:,12:3\n");
-    EXPECT_EQ(lgbcpn.pen_map[11], lggraf.pen_limit + 1);
-    EXPECT_EQ(lgbcpn.pen_map[12], 3);
-    out = run("PEN 13:x\n");
-    EXPECT_EQ(lgbcpn.pen_map[13], lggraf.pen_limit + 1) << "applied, then the x is refused";
-    EXPECT_NE(out.find("Refused"), std::string::npos);
+    // A device pen without a digit is refused before its item is applied.
+    const int32_t was11 = lgbcpn.pen_map[11], was12 = lgbcpn.pen_map[12];
+    run("PEN 10:3,11:,12:3\n");
+    EXPECT_EQ(lgbcpn.pen_map[10], 3);
+    EXPECT_EQ(lgbcpn.pen_map[11], was11);
+    EXPECT_EQ(lgbcpn.pen_map[12], was12);
 }
 
 TEST_F(DialogTest, PointSymbol)
@@ -257,15 +283,10 @@ TEST_F(DialogTest, PointSymbol)
     EXPECT_EQ(lgbccf.pt_code, 1);
     EXPECT_EQ(lgbccf.pt_size, 1.0);
 
-    // Values that do not begin with a digit read as 0.
-    std::string out = run("PUN Y,3,2,X\n");      // angle 0
-    EXPECT_EQ(out.find("Refused"), std::string::npos) << out;
-    EXPECT_EQ(lgbccf.pt_code, 3);
-    EXPECT_EQ(lgbccf.pt_angle, 0.0);
-    run("PUN Y,6,,45\n");                       // size 0 keeps the size
-    EXPECT_EQ(lgbccf.pt_code, 6);
-    EXPECT_EQ(lgbccf.pt_size, 2.0);
-    EXPECT_NEAR(lgbccf.pt_angle, r45, 1e-12);
+    // A setting with a number without a digit changes nothing.
+    run("PUN Y,3,2,X\nPUN Y,6,,45\n");
+    EXPECT_EQ(lgbccf.pt_code, 1);
+    EXPECT_EQ(lgbccf.pt_size, 1.0);
 }
 
 TEST_F(DialogTest, MarkerPastTheLastColumn)
@@ -366,8 +387,8 @@ TEST(ValueReaderTest, PointSymbolReadsOnlyItsField)
     EXPECT_EQ(lggraf.pt_symbol, 0);
     EXPECT_EQ(lgdpun("Y,3,2,45eR", 0, 8), -9) << "an exponent letter at the end, no unit letter";
     EXPECT_EQ(lgdpun("Y,3,2,45eR", 0, 9), 10) << "the same with the letter inside";
-    EXPECT_EQ(lgdpun("Y,1,   ,0", 0, 6), -7) << "a size of blanks stops at the end: the comma after is not read";
-    EXPECT_EQ(lgdpun("Y,1,0,   R", 0, 8), -9) << "an angle of blanks: the letter after is not read";
+    EXPECT_EQ(lgdpun("Y,1,   ,0", 0, 6), -4) << "a size of blanks is no number";
+    EXPECT_EQ(lgdpun("Y,1,0,   R", 0, 8), -6) << "an angle of blanks: the letter after is not read";
 }
 
 TEST(ValueReaderTest, RealList)

@@ -73,15 +73,34 @@ int lg_fail_at(int off)
     return off > 0 ? -off : -1;
 }
 
+// Whether the number at text[from..to) has a digit before its exponent:
+// blanks, a sign, then digits and a point. The number readers take a value
+// without one ("x", "+", ".", "e5", blanks) for 0; the dialogue refuses it.
+bool lg_has_digit(const char *text, int from, int to)
+{
+    int i = from;
+    while (i < to && text[i] == ' ')
+        ++i;
+    if (i < to && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    for (; i < to && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.'); ++i)
+        if (text[i] != '.')
+            return true;
+    return false;
+}
+
 // One number of a list at text[*p..end]: the reader result r (> 0: it ran to
-// the end), *p advanced past what it used. A number that does not begin (r 0)
-// reads as 0 and uses nothing. False only past the end of the value.
+// the end), *p advanced past what it used. False, *p unchanged, past the end
+// of the value or when the number has no digit.
 bool lg_next_int(const char *text, int *p, int end, int32_t *v, int *r)
 {
     if (*p > end)
         return false;
     *r = lgdint(text, *p, end, v);
-    *p += *r > 0 ? *r : -*r;
+    int used = *r > 0 ? *r : -*r;
+    if (!lg_has_digit(text, *p, *p + used))
+        return false;
+    *p += used;
     return true;
 }
 
@@ -90,22 +109,11 @@ bool lg_next_real(const char *text, int *p, int end, double *v, int *r)
     if (*p > end)
         return false;
     *r = lgddbl(text, *p, end, v);
-    *p += *r > 0 ? *r : -*r;
-    return true;
-}
-
-// The same for a list of screen-window bounds, where every number must be
-// there: false also when no digit was read.
-bool lg_next_bound(const char *text, int *p, int end, double *v, int *r)
-{
-    int at = *p;
-    if (!lg_next_real(text, p, end, v, r))
+    int used = *r > 0 ? *r : -*r;
+    if (!lg_has_digit(text, *p, *p + used))
         return false;
-    for (int i = at; i < *p; ++i)
-        if (text[i] >= '0' && text[i] <= '9')
-            return true;
-    *p = at;
-    return false;
+    *p += used;
+    return true;
 }
 
 bool lg_is_sep(char c)
@@ -140,7 +148,7 @@ int lgdtbr(const char *text, int start, int end, double *values, int count)
             p = q;
         }
         int r;
-        if (p > end || !lg_next_bound(text, &p, end, &values[i], &r))
+        if (!lg_next_real(text, &p, end, &values[i], &r))
             return lg_fail_at(p - start);
         if (r > 0 && i < count - 1)
             return lg_fail_at(p - start); // the list ended early
@@ -337,6 +345,25 @@ bool lg_opz_yes_no(const char *line, int vs, uint8_t *flag, int *err)
     return true;
 }
 
+// The value as a number filling it (lgddbl, lgdint) into *v, the reader's
+// result in *r: -1, or the error position: the value's start when no digit
+// was read (an empty value, "x", "+", "."), else where the reader stopped.
+int lg_opz_real(const char *line, int vs, int end, double *v, int *r)
+{
+    *r = lgddbl(line, vs, end, v);
+    if (!lg_has_digit(line, vs, vs + (*r > 0 ? *r : -*r)))
+        return vs;
+    return *r < 0 ? vs - *r : -1;
+}
+
+int lg_opz_int(const char *line, int vs, int end, int32_t *v, int *r)
+{
+    *r = lgdint(line, vs, end, v);
+    if (!lg_has_digit(line, vs, vs + (*r > 0 ? *r : -*r)))
+        return vs;
+    return *r < 0 ? vs - *r : -1;
+}
+
 // Carries out one keyword line; returns -1 when done, -2 when the dialogue
 // ends (FIN), or the error position.
 int lg_opz_line(int key, char *line, int vs, int L)
@@ -355,9 +382,8 @@ int lg_opz_line(int key, char *line, int vs, int L)
         }
         return -2;
     case K_FAT: case K_FTX: case K_FTY:
-        r = lgddbl(line, vs, end, &v);
-        if (r < 0)
-            return vs - r;
+        if ((err = lg_opz_real(line, vs, end, &v, &r)) >= 0)
+            return err;
         if (!(v > 0))
             return vs + r;
         if (key == K_FAT)
@@ -379,9 +405,8 @@ int lg_opz_line(int key, char *line, int vs, int L)
         return -1;
     }
     case K_SVR:
-        r = lgdint(line, vs, end, &n);
-        if (r < 0)
-            return vs - r;
+        if ((err = lg_opz_int(line, vs, end, &n, &r)) >= 0)
+            return err;
         if (n < 0 || n > 99)
             return vs + r;
         lgbccf.tile_step = 2.0 - 0.02 * n;
@@ -415,6 +440,8 @@ int lg_opz_line(int key, char *line, int vs, int L)
         lg_opz_end(MSG_ABORT);
     case K_ROT: {
         r = lgddbl(line, vs, end, &v);
+        if (!lg_has_digit(line, vs, vs + (r > 0 ? r : -r)))
+            return vs;                    // "ROT R" is no angle
         if (r > 0) {
             defrot(lg_from_deg(v));
             return -1;
@@ -448,9 +475,8 @@ int lg_opz_line(int key, char *line, int vs, int L)
         }
         return -1;
     case K_MGX: case K_MGY: case K_PNS: case K_QLT:
-        r = lgdint(line, vs, end, &n);
-        if (r < 0)
-            return vs - r;
+        if ((err = lg_opz_int(line, vs, end, &n, &r)) >= 0)
+            return err;
         if (key == K_MGX)
             lggraf.mag_x = n;
         else if (key == K_MGY)
@@ -461,9 +487,8 @@ int lg_opz_line(int key, char *line, int vs, int L)
             defqlt(n);
         return -1;
     case K_DIM:
-        r = lgdint(line, vs, end, &n);
-        if (r < 0)
-            return vs - r;
+        if ((err = lg_opz_int(line, vs, end, &n, &r)) >= 0)
+            return err;
         if (n < 1 || n > 10)
             return vs + r;
         lggraf.dim_index = n - 1;
@@ -472,15 +497,13 @@ int lg_opz_line(int key, char *line, int vs, int L)
         lgbccf.xform_ok = 0;
         return -1;
     case K_XFI: case K_YFI:
-        r = lgddbl(line, vs, end, &v);
-        if (r < 0)
-            return vs - r;
+        if ((err = lg_opz_real(line, vs, end, &v, &r)) >= 0)
+            return err;
         (key == K_XFI ? lggraf.end_x : lggraf.end_y) = v;
         return -1;
     case K_SEC:
-        r = lgddbl(line, vs, end, &v);
-        if (r < 0)
-            return vs - r;
+        if ((err = lg_opz_real(line, vs, end, &v, &r)) >= 0)
+            return err;
         if (!(v >= 0 && v < 2147483648.0))   // a wait select can take; no overflowing conversion
             return vs + r;
         lggraf.wait_sec = (int64_t)v;
