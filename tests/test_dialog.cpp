@@ -29,9 +29,10 @@ protected:
     }
 };
 
+// The marker line up to its "?"; the reason follows.
 std::string marker(int pos)
 {
-    return "         " + std::string((size_t)pos, '.') + "?\n";
+    return "         " + std::string((size_t)pos, '.') + "?";
 }
 
 TEST_F(DialogTest, SeparatorsAndCase)
@@ -48,71 +49,72 @@ TEST_F(DialogTest, SeparatorsAndCase)
     }
 }
 
+// Each refusal says why beside the marker.
 TEST_F(DialogTest, RefusalsPutTheMarkerUnderTheFault)
 {
-    struct Case { const char *typed, *shown; int pos; };
+    struct Case { const char *typed, *shown; int pos; const char *why; };
     const Case kCases[] = {
-        {"FAT 0", "FAT 0", 5},              // just after the value
-        {"FAT -1", "FAT -1", 6},
-        {"FATx", "FATx", 4},                // no separator
-        {"XYZ 1", "XYZ 1", 3},              // no such keyword
-        {"   ", "", 3},                     // blanks only
-        {" FAT 2", " FAT 2", 4},            // a leading blank is kept: " FA" then "T"
-        {"FAT", "FAT", 3},                  // no value: no digit, at its start
-        {"FAT 2x", "FAT 2x", 5},
-        {"ROT 90 G", "ROT 90 G", 6},        // the blank stops the number
-        {"ROT 90X", "ROT 90X", 6},
-        {"DIM 0", "DIM 0", 5},
-        {"DIM 11", "DIM 11", 6},
-        {"SVR 100", "SVR 100", 7},
-        {"SVR -1", "SVR -1", 6},
-        {"BAT X", "BAT X", 5},
-        {"bat", "BAT", 4},
-        {"OPZ", "OPZ", 3},
-        {"OPZ 1", "OPZ 1", 4},
-        {"MGX 1.5", "MGX 1.5", 5},
-        {"SEC -1", "SEC -1", 6},            // no negative wait
-        {"SEC 1e30", "SEC 1e30", 8},        // nor one no timer can hold
-        {"PEN 1:9", "PEN 1:9", 7},          // above the pen limit (8)
-        {"PEN 0:1", "PEN 0:1", 5},
-        {"PEN 3-2:1", "PEN 3-2:1", 7},
-        {"PEN 1;2", "PEN 1;2", 5},
-        {"PEN 1:2;", "PEN 1:2;", 7},
-        {"PEN x", "PEN x", 5},              // offset 0 reads as -1
-        {"PUN X", "PUN X", 5},
-        {"PUN Y3", "PUN Y3", 5},
-        {"PUN Y,0", "PUN Y,0", 7},
-        {"PUN Y,3,2,45X", "PUN Y,3,2,45X", 12},
-        {"SCH 1,2,3", "SCH 1,2,3", 9},      // one short: at the end
-        {"SCH 1,2,3,4,5", "SCH 1,2,3,4,5", 11},
-        {"SCH 1,,3,4", "SCH 1,,3,4", 6},
-        {"SCH", "SCH", 4},
-        {"OUT", "OUT", 3},
+        {"FAT 0", "FAT 0", 5, "value out of range"},              // just after the value
+        {"FAT -1", "FAT -1", 6, "value out of range"},
+        {"FATx", "FATx", 4, "a blank, : or ="},                // no separator
+        {"XYZ 1", "XYZ 1", 3, "unknown keyword"},              // no such keyword
+        {"   ", "", 3, "unknown keyword"},                     // blanks only
+        {" FAT 2", " FAT 2", 4, "unknown keyword"},            // a leading blank is kept: " FA" then "T"
+        {"FAT", "FAT", 3, "bad value"},                  // no value: no digit, at its start
+        {"FAT 2x", "FAT 2x", 5, "bad value"},
+        {"ROT 90 G", "ROT 90 G", 6, "bad value"},        // the blank stops the number
+        {"ROT 90X", "ROT 90X", 6, "bad value"},
+        {"DIM 0", "DIM 0", 5, "value out of range"},
+        {"DIM 11", "DIM 11", 6, "value out of range"},
+        {"SVR 100", "SVR 100", 7, "value out of range"},
+        {"SVR -1", "SVR -1", 6, "value out of range"},
+        {"BAT X", "BAT X", 5, "bad value"},
+        {"bat", "BAT", 4, "bad value"},
+        {"OPZ", "OPZ", 3, "OPZ is never accepted"},
+        {"OPZ 1", "OPZ 1", 4, "OPZ is never accepted"},
+        {"MGX 1.5", "MGX 1.5", 5, "bad value"},
+        {"SEC -1", "SEC -1", 6, "value out of range"},            // no negative wait
+        {"SEC 1e30", "SEC 1e30", 8, "value out of range"},        // nor one no timer can hold
+        {"PEN 1:9", "PEN 1:9", 7, "value out of range"},          // above the pen limit (8)
+        {"PEN 0:1", "PEN 0:1", 5, "value out of range"},
+        {"PEN 3-2:1", "PEN 3-2:1", 7, "value out of range"},
+        {"PEN 1;2", "PEN 1;2", 5, "bad value"},
+        {"PEN 1:2;", "PEN 1:2;", 7, "bad value"},
+        {"PEN x", "PEN x", 5, "bad value"},              // offset 0 reads as -1
+        {"PUN X", "PUN X", 5, "bad value"},
+        {"PUN Y3", "PUN Y3", 5, "bad value"},
+        {"PUN Y,0", "PUN Y,0", 7, "value out of range"},
+        {"PUN Y,3,2,45X", "PUN Y,3,2,45X", 12, "bad value"},
+        {"SCH 1,2,3", "SCH 1,2,3", 9, "bad value"},      // one short: at the end
+        {"SCH 1,2,3,4,5", "SCH 1,2,3,4,5", 11, "bad value"},
+        {"SCH 1,,3,4", "SCH 1,,3,4", 6, "bad value"},
+        {"SCH", "SCH", 4, "bad value"},
+        {"OUT", "OUT", 3, "value missing or too long"},
         // A number without a digit is refused at the value's start, never read as 0.
-        {"SEC x", "SEC x", 4},
-        {"SEC abc", "SEC abc", 4},
-        {"SEC", "SEC", 3},
-        {"SEC .", "SEC .", 4},
-        {"FAT +", "FAT +", 4},
-        {"MGX x", "MGX x", 4},
-        {"MGY -", "MGY -", 4},
-        {"PNS x", "PNS x", 4},
-        {"QLT x", "QLT x", 4},
-        {"XFI x", "XFI x", 4},
-        {"YFI e5", "YFI e5", 4},
-        {"DIM x", "DIM x", 4},
-        {"SVR x", "SVR x", 4},
-        {"ROT R", "ROT R", 4},
-        {"ROT G", "ROT G", 4},
-        {"PEN 13:x", "PEN 13:x", 7},        // at the device pen's start
-        {"PEN 11:,12:3", "PEN 11:,12:3", 7},
-        {"PUN Y,3,2,X", "PUN Y,3,2,X", 10},
-        {"PUN Y,6,,45", "PUN Y,6,,45", 8},
+        {"SEC x", "SEC x", 4, "bad value"},
+        {"SEC abc", "SEC abc", 4, "bad value"},
+        {"SEC", "SEC", 3, "bad value"},
+        {"SEC .", "SEC .", 4, "bad value"},
+        {"FAT +", "FAT +", 4, "bad value"},
+        {"MGX x", "MGX x", 4, "bad value"},
+        {"MGY -", "MGY -", 4, "bad value"},
+        {"PNS x", "PNS x", 4, "bad value"},
+        {"QLT x", "QLT x", 4, "bad value"},
+        {"XFI x", "XFI x", 4, "bad value"},
+        {"YFI e5", "YFI e5", 4, "bad value"},
+        {"DIM x", "DIM x", 4, "bad value"},
+        {"SVR x", "SVR x", 4, "bad value"},
+        {"ROT R", "ROT R", 4, "bad value"},
+        {"ROT G", "ROT G", 4, "bad value"},
+        {"PEN 13:x", "PEN 13:x", 7, "bad value"},        // at the device pen's start
+        {"PEN 11:,12:3", "PEN 11:,12:3", 7, "bad value"},
+        {"PUN Y,3,2,X", "PUN Y,3,2,X", 10, "bad value"},
+        {"PUN Y,6,,45", "PUN Y,6,,45", 8, "bad value"},
     };
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.typed);
         std::string out = run(std::string(c.typed) + "\n");
-        std::string want = std::string("Refused: ") + c.shown + "\n" + marker(c.pos);
+        std::string want = std::string("Refused: ") + c.shown + "\n" + marker(c.pos) + " " + c.why;
         EXPECT_NE(out.find(want), std::string::npos) << out;
     }
 }

@@ -134,7 +134,7 @@ TEST(ViewerTest, PlainReaderDialogue)
     v.editor = false;
     ASSERT_TRUE(v.start(zol_gf("view_three"), zol_variant("view_plain")));
     ASSERT_TRUE(v.option("fat 0"));
-    ASSERT_TRUE(v.t.expect("Refused: FAT 0\r\n         .....?\r\n"));
+    ASSERT_TRUE(v.t.expect("Refused: FAT 0\r\n         .....? value out of range\r\n"));
     ASSERT_TRUE(v.open({"FAT 1"}));
     ASSERT_TRUE(v.page("=", "3"));
     ASSERT_TRUE(v.page("q"));
@@ -368,11 +368,11 @@ TEST(ViewerTest, DialogueRefusalsShowTheMarker)
     Viewer v;
     ASSERT_TRUE(v.start(zol_gf("view_three")));
     ASSERT_TRUE(v.option("fat 0"));
-    ASSERT_TRUE(v.t.expect("Refused: FAT 0\r\n         .....?\r\n"));
+    ASSERT_TRUE(v.t.expect("Refused: FAT 0\r\n         .....? value out of range\r\n"));
     ASSERT_TRUE(v.option("XYZ 1"));
-    ASSERT_TRUE(v.t.expect("Refused: XYZ 1\r\n         ...?\r\n"));
+    ASSERT_TRUE(v.t.expect("Refused: XYZ 1\r\n         ...? unknown keyword"));
     ASSERT_TRUE(v.option("ROT 90 G"));
-    ASSERT_TRUE(v.t.expect("Refused: ROT 90 G\r\n         ......?\r\n"));
+    ASSERT_TRUE(v.t.expect("Refused: ROT 90 G\r\n         ......? bad value"));
     ASSERT_TRUE(v.option("ROT 90"));
     ASSERT_TRUE(v.option("FAT 0.5"));
     ASSERT_TRUE(v.option("FIN"));

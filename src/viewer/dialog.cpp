@@ -29,7 +29,6 @@ constexpr int MSG_PROMPT = 71;
 constexpr int MSG_ECHO   = 72;
 constexpr int MSG_ABORT  = 73;
 constexpr int MSG_BADLN  = 74;
-constexpr int MSG_MARKER = 75;
 constexpr int MSG_NOKEYS = 103;
 
 enum OpzKey {
@@ -68,8 +67,30 @@ int lgvrfs(const char *text, int pos, uint8_t *flag)
 
 namespace {
 
+// Why a line is refused: each reason is a catalogue message that prints the
+// marker and the reason after it.
+enum OpzWhy {
+    WHY_KEYWORD   = 121,   // no such keyword
+    WHY_SEPARATOR = 122,   // no blank, ":" or "=" after the keyword
+    WHY_VALUE     = 123,   // the value is not of the keyword's form
+    WHY_RANGE     = 124,   // a number outside the keyword's range
+    WHY_NEVER     = 125,   // OPZ, which is never accepted
+    WHY_LENGTH    = 126,   // a name missing or too long
+};
+
+OpzWhy lg_why = WHY_VALUE;   // the reason of the last fault found
+
 int lg_fail_at(int off)
 {
+    lg_why = WHY_VALUE;
+    return off > 0 ? -off : -1;
+}
+
+// The same for a number that was read but lies outside its range.
+int lg_range_at(int off)
+{
+    lg_fail_at(off);
+    lg_why = WHY_RANGE;
     return off > 0 ? -off : -1;
 }
 
@@ -167,7 +188,7 @@ int lgdpnu(const char *text, int start, int end)
         if (!lg_next_int(text, &p, end, &lo, &r))
             return lg_fail_at(at - start);
         if (lo < 1 || lo > 255)
-            return lg_fail_at(p - start);
+            return lg_range_at(p - start);
         if (r > 0)
             return p - start;             // a lone pen number: nothing to map
         hi = lo;
@@ -176,7 +197,7 @@ int lgdpnu(const char *text, int start, int end)
             if (!lg_next_int(text, &p, end, &hi, &r))
                 return lg_fail_at(at - start);
             if (hi < lo || hi > 255)
-                return lg_fail_at(p - start);
+                return lg_range_at(p - start);
             if (r > 0)
                 return p - start;
         }
@@ -186,7 +207,7 @@ int lgdpnu(const char *text, int start, int end)
         if (!lg_next_int(text, &p, end, &dev, &r))
             return lg_fail_at(at - start);
         if (dev > lggraf.pen_limit)
-            return lg_fail_at(p - start);
+            return lg_range_at(p - start);
         if (dev <= 0)
             dev = lggraf.pen_limit + 1;   // the pen is not drawn
         for (int i = lo; i <= hi; ++i)
@@ -218,7 +239,7 @@ int lgdpun(const char *text, int start, int end)
 {
     uint8_t yes;
     if (start > end || lgvrfs(text, start, &yes) < 0)   // an empty field holds no flag
-        return -1;
+        return lg_fail_at(0);
     lggraf.pt_symbol = yes;
     if (!yes)
         return 1;
@@ -236,7 +257,7 @@ int lgdpun(const char *text, int start, int end)
     if (!lg_next_int(text, &p, end, &sym, &r))
         return lg_fail_at(at - start);
     if (sym < 1 || sym > 255)
-        return lg_fail_at(p - start);
+        return lg_range_at(p - start);
     if (r > 0)
         goto done;
 
@@ -305,8 +326,9 @@ int lg_keyword(const char *line)
     return 0;
 }
 
-// Messages 74 and 75: the line, then the marker under position pos.
-void lg_opz_refuse(char *line, int pos)
+// Message 74 with the line, then the marker under position pos with the
+// reason after it (one message per reason).
+void lg_opz_refuse(char *line, int pos, OpzWhy why)
 {
     lgwmsg(MSG_BADLN, line);
     char mark[OPZ_LINE + 48];             // the position may lie past the line's end
@@ -314,7 +336,7 @@ void lg_opz_refuse(char *line, int pos)
     std::memset(mark, '.', (size_t)pos);
     mark[pos] = '?';
     mark[pos + 1] = 0;
-    lgwmsg(MSG_MARKER, mark);
+    lgwmsg(why, mark);
 }
 
 // The dialogue's own end of the viewer: status 0, or 1 when nothing was
@@ -340,9 +362,17 @@ bool lg_opz_yes_no(const char *line, int vs, uint8_t *flag, int *err)
 {
     if (lgvrfs(line, vs, flag) < 0) {
         *err = vs + 1;
+        lg_why = WHY_VALUE;
         return false;
     }
     return true;
+}
+
+// An error position with its reason.
+int lg_opz_fault(int pos, OpzWhy why)
+{
+    lg_why = why;
+    return pos;
 }
 
 // The value as a number filling it (lgddbl, lgdint) into *v, the reader's
@@ -351,6 +381,7 @@ bool lg_opz_yes_no(const char *line, int vs, uint8_t *flag, int *err)
 int lg_opz_real(const char *line, int vs, int end, double *v, int *r)
 {
     *r = lgddbl(line, vs, end, v);
+    lg_why = WHY_VALUE;
     if (!lg_has_digit(line, vs, vs + (*r > 0 ? *r : -*r)))
         return vs;
     return *r < 0 ? vs - *r : -1;
@@ -359,6 +390,7 @@ int lg_opz_real(const char *line, int vs, int end, double *v, int *r)
 int lg_opz_int(const char *line, int vs, int end, int32_t *v, int *r)
 {
     *r = lgdint(line, vs, end, v);
+    lg_why = WHY_VALUE;
     if (!lg_has_digit(line, vs, vs + (*r > 0 ? *r : -*r)))
         return vs;
     return *r < 0 ? vs - *r : -1;
@@ -385,7 +417,7 @@ int lg_opz_line(int key, char *line, int vs, int L)
         if ((err = lg_opz_real(line, vs, end, &v, &r)) >= 0)
             return err;
         if (!(v > 0))
-            return vs + r;
+            return lg_opz_fault(vs + r, WHY_RANGE);
         if (key == K_FAT)
             deffat(v);
         else if (key == K_FTX)
@@ -408,7 +440,7 @@ int lg_opz_line(int key, char *line, int vs, int L)
         if ((err = lg_opz_int(line, vs, end, &n, &r)) >= 0)
             return err;
         if (n < 0 || n > 99)
-            return vs + r;
+            return lg_opz_fault(vs + r, WHY_RANGE);
         lgbccf.tile_step = 2.0 - 0.02 * n;
         lgbccf.xform_ok = 0;
         return -1;
@@ -422,7 +454,7 @@ int lg_opz_line(int key, char *line, int vs, int L)
     }
     case K_FIL:
         if (L > 63)
-            return vs + 64;
+            return lg_opz_fault(vs + 64, WHY_LENGTH);
         lgcpst(vs < L ? line + vs : "", lgbcfi.file_name, (int)sizeof lgbcfi.file_name);
         if (lgbcio.gfile)
             fclose(lgbcio.gfile);
@@ -432,7 +464,7 @@ int lg_opz_line(int key, char *line, int vs, int L)
     case K_OUT: {
         int len = L - vs;
         if (L < 5 || L > 64 || len >= (int)sizeof lggraf.out_name)
-            return L;
+            return lg_opz_fault(L, WHY_LENGTH);
         lggraf.out_len = lgcpst(line + vs, lggraf.out_name, (int)sizeof lggraf.out_name);
         return -1;
     }
@@ -441,7 +473,7 @@ int lg_opz_line(int key, char *line, int vs, int L)
     case K_ROT: {
         r = lgddbl(line, vs, end, &v);
         if (!lg_has_digit(line, vs, vs + (r > 0 ? r : -r)))
-            return vs;                    // "ROT R" is no angle
+            return lg_opz_fault(vs, WHY_VALUE);   // "ROT R" is no angle
         if (r > 0) {
             defrot(lg_from_deg(v));
             return -1;
@@ -452,11 +484,11 @@ int lg_opz_line(int key, char *line, int vs, int L)
         else if (c == 'G' || c == 'g')
             defrot(lg_from_deg(v));
         else
-            return vs - r;
+            return lg_opz_fault(vs - r, WHY_VALUE);
         return -1;
     }
     case K_OPZ:
-        return vs;
+        return lg_opz_fault(vs, WHY_NEVER);
     case K_PEN:
         r = lgdpnu(line, vs, end);
         return r < 0 ? vs - r : -1;
@@ -490,7 +522,7 @@ int lg_opz_line(int key, char *line, int vs, int L)
         if ((err = lg_opz_int(line, vs, end, &n, &r)) >= 0)
             return err;
         if (n < 1 || n > 10)
-            return vs + r;
+            return lg_opz_fault(vs + r, WHY_RANGE);
         lggraf.dim_index = n - 1;
         lggraf.scr_w = lggraf.dim_table[n - 1].w;
         lggraf.scr_h = lggraf.dim_table[n - 1].h;
@@ -505,12 +537,12 @@ int lg_opz_line(int key, char *line, int vs, int L)
         if ((err = lg_opz_real(line, vs, end, &v, &r)) >= 0)
             return err;
         if (!(v >= 0 && v < 2147483648.0))   // a wait select can take; no overflowing conversion
-            return vs + r;
+            return lg_opz_fault(vs + r, WHY_RANGE);
         lggraf.wait_sec = (int64_t)v;
         lggraf.wait_nsec = (int64_t)(std::fmod(v, 1.0) * 1000000000.0);
         return -1;
     }
-    return 3;
+    return lg_opz_fault(3, WHY_KEYWORD);
 }
 
 } // namespace
@@ -541,13 +573,13 @@ void lgopz()
 
         int err = -1, vs = lg_value_start(line);
         if (vs < 0) {
-            err = 4;
+            err = lg_opz_fault(4, lg_keyword(line) ? WHY_SEPARATOR : WHY_KEYWORD);
         } else {
             if (!lggraf.opt_prompt)
                 lgwmsg(MSG_ECHO, line);
             int key = lg_keyword(line);
             if (key == 0)
-                err = 3;
+                err = lg_opz_fault(3, WHY_KEYWORD);
             else {
                 err = lg_opz_line(key, line, vs, L);
                 if (err == -2)
@@ -555,7 +587,7 @@ void lgopz()
             }
         }
         if (err >= 0)
-            lg_opz_refuse(line, err);
+            lg_opz_refuse(line, err, lg_why);
         if (lg_opz_term(t))
             return;
     }
