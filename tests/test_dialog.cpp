@@ -119,6 +119,34 @@ TEST_F(DialogTest, RefusalsPutTheMarkerUnderTheFault)
     }
 }
 
+// The line before the first prompt says how to go on; ? and HELP list every
+// keyword, one a line, within the Tek screen's width, then the prompt comes again.
+TEST_F(DialogTest, HintAndKeywordList)
+{
+    std::string out = run("");
+    EXPECT_EQ(out.rfind("One keyword a line: FIN shows the file, ? lists the keywords, ABO ends.\n"
+                        "Option: ", 0), 0u) << out;
+
+    for (const char *ask : {"?", "help", "HELP", "?  "}) {
+        SCOPED_TRACE(ask);
+        out = run(std::string(ask) + "\n");
+        EXPECT_EQ(out.find("Refused"), std::string::npos) << out;
+        size_t list = out.find("Keywords, one a line");
+        ASSERT_NE(list, std::string::npos) << out;
+        std::string rest = out.substr(list);
+        for (int k = 0; k < LGTOPZ_NKEY; ++k) {
+            std::string key(lgtopz.key[k], 3);
+            EXPECT_NE(rest.find("\n" + key + " "), std::string::npos) << key;
+        }
+        EXPECT_EQ(rest.find("Option: "), rest.find("output quality\nOption: ") + 15)
+            << "the prompt after the list";
+        for (size_t at = 0, nl; (nl = out.find('\n', at)) != std::string::npos; at = nl + 1)
+            EXPECT_LE(nl - at, 72u) << out.substr(at, nl - at);
+    }
+    out = run("?x\n");
+    EXPECT_NE(out.find("unknown keyword"), std::string::npos) << out;
+}
+
 TEST_F(DialogTest, RefusedLineChangesNothing)
 {
     deffat(1.5);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -388,6 +389,79 @@ TEST(ViewerTest, DialogueRefusalsShowTheMarker)
     EXPECT_LT(e.x1, e.x0);
     EXPECT_GT(e.y1, e.y0);
     EXPECT_NEAR(std::abs(e.x1 - e.x0), 100, 2);       // 50 mm * 4 * 0.5
+}
+
+// The texts written after the first picture was drawn: where each starts
+// (the beam, moved there) and its first characters; blank ones left out.
+struct Placed {
+    int x, y;
+    std::string text;
+    bool operator==(const Placed &o) const { return x == o.x && y == o.y && text == o.text; }
+};
+std::vector<Placed> placed_texts(const std::string &out, size_t chars)
+{
+    std::vector<Placed> v;
+    bool drawn = false;
+    for (const TekEvent &e : tek_decode(out).events) {
+        drawn |= e.kind == TekEvent::DRAW;
+        if (drawn && e.kind == TekEvent::TEXT &&
+            e.text.find_first_not_of(" \r\n") != std::string::npos)
+            v.push_back({e.x, e.y, e.text.substr(0, chars)});
+    }
+    return v;
+}
+
+void PrintTo(const Placed &p, std::ostream *os) { *os << p.x << "," << p.y << " " << p.text; }
+
+// While a page is on the screen its prompts and messages start at the left
+// edge of the band's lines, from its first (y 88) down to its last (y 22),
+// each on its own line, then at its first again; the dialogue after O
+// starts at the top left of the cleared screen. The page is turned so that
+// the beam parks in the middle of the screen.
+TEST(ViewerTest, TextsStandInTheirPlaces)
+{
+    Viewer v;
+    ASSERT_TRUE(v.start(zol_gf("view_three")));
+    ASSERT_TRUE(v.open({"ROT 45"}));
+    ASSERT_TRUE(v.page("\r"));                         // page 1
+    ASSERT_TRUE(v.page("=", "9"));                     // two refusals: four lines
+    ASSERT_TRUE(v.page("+", "7"));
+    ASSERT_TRUE(v.page("o"));                          // the fifth text
+    ASSERT_TRUE(v.option("ABO"));
+    EXPECT_EQ(v.t.wait_exit(), 0);
+    const std::vector<Placed> want = {
+        {0, 88, "Page command: "},
+        {0, 66, "ZoLfA - E - Page command: Page 9 not found."},
+        {0, 44, "Page command: "},
+        {0, 22, "ZoLfA - E - Page command: Page 8 not found."},
+        {0, 88, "Page command: "},                     // the band used up: its first line
+        {0, 748, "One keyword a line"},                // the dialogue at the top left
+    };
+    std::vector<Placed> got = placed_texts(v.t.output(), std::string::npos);
+    ASSERT_GE(got.size(), want.size()) << v.t.output();
+    for (size_t i = 0; i < want.size(); ++i) {
+        got[i].text = got[i].text.substr(0, want[i].text.size());
+        EXPECT_EQ(got[i], want[i]) << i;
+    }
+}
+
+// A keyword list longer than the screen comes a screenful at a time: a key
+// after the first, then the rest on a cleared screen, and the prompt.
+TEST(ViewerTest, LongKeywordListIsPaged)
+{
+    Viewer v;
+    ASSERT_TRUE(v.start(zol_gf("view_three"), zol_variant("view_longlist")));
+    ASSERT_TRUE(v.option("?"));
+    ASSERT_TRUE(v.t.expect("list 117 c"));             // eleven messages: 33 lines
+    ASSERT_TRUE(v.t.expect("More: press a key "));
+    ASSERT_TRUE(v.t.wait_lflag(0));
+    EXPECT_EQ(v.t.output().find("list 118"), std::string::npos);
+    v.t.send(" ");
+    ASSERT_TRUE(v.t.expect("\x1b\x0c"));
+    ASSERT_TRUE(v.t.expect("list 118 a")) << v.t.output();
+    ASSERT_TRUE(v.t.expect("list 120 c"));
+    ASSERT_TRUE(v.option("ABO"));
+    EXPECT_EQ(v.t.wait_exit(), 0);
 }
 
 TEST(ViewerTest, AbortKeysAndTheEndOfInputEndWithStatus0)

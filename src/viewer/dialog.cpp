@@ -30,6 +30,11 @@ constexpr int MSG_ECHO   = 72;
 constexpr int MSG_ABORT  = 73;
 constexpr int MSG_BADLN  = 74;
 constexpr int MSG_NOKEYS = 103;
+constexpr int MSG_HINT   = 106;     // the line before the first prompt
+constexpr int MSG_LIST_FIRST = 107; // the keyword list: a heading and 27 lines,
+constexpr int MSG_LIST_LAST  = 120; //   two lines a message
+static_assert(MSG_LIST_LAST - MSG_LIST_FIRST + 1 == (1 + LGTOPZ_NKEY + 1) / 2,
+              "the list has a line for every keyword");
 
 enum OpzKey {
     K_FIN = 1, K_FAT, K_FTX, K_FTY, K_PUN, K_SCH, K_SVR, K_STR, K_FIL, K_OUT,
@@ -301,6 +306,23 @@ done:
 
 namespace {
 
+// Whether the line asks for the keyword list: "?" or "HELP" (the first three
+// letters are upper case already).
+bool lg_opz_help(const char *line, int L)
+{
+    return (L == 1 && line[0] == '?') ||
+           (L == 4 && std::memcmp(line, "HEL", 3) == 0 && (line[3] == 'P' || line[3] == 'p'));
+}
+
+// The keyword list, from the top left of a cleared screen.
+void lg_opz_list()
+{
+    lg_place_list(true);
+    for (int m = MSG_LIST_FIRST; m <= MSG_LIST_LAST; ++m)
+        lgwmsg(m);
+    lg_place_list(false);
+}
+
 // Where the value starts, from the separator after the keyword; -1 for a
 // separator that is none.
 int lg_value_start(const char *line)
@@ -550,6 +572,7 @@ int lg_opz_line(int key, char *line, int vs, int L)
 void lgopz()
 {
     char line[OPZ_LINE];
+    lgwmsg(MSG_HINT);
     for (;;) {
         if (lggraf.opt_prompt)
             lgwmsg(MSG_PROMPT);
@@ -572,7 +595,9 @@ void lgopz()
                 line[i] = (char)(line[i] - 'a' + 'A');
 
         int err = -1, vs = lg_value_start(line);
-        if (vs < 0) {
+        if (lg_opz_help(line, L)) {
+            lg_opz_list();
+        } else if (vs < 0) {
             err = lg_opz_fault(4, lg_keyword(line) ? WHY_SEPARATOR : WHY_KEYWORD);
         } else {
             if (!lggraf.opt_prompt)

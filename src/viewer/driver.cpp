@@ -77,7 +77,9 @@ bool lg_open_failed = false;      // the last opening attempt failed (OPEN_FAILE
 int lg_do_options(bool *last)
 {
     if (lgbcge.page > 0)
-        lgpag(PAG_CLEAR);
+        lg_place_home();            // the dialogue from the top left of a cleared screen
+    else
+        lg_place_beam();
     for (;;) {
         lgopz();
         if (lgbcfi.file_open)
@@ -98,6 +100,7 @@ int lg_do_options(bool *last)
 // *stop is set when the file has no page there.
 int lg_do_page(bool *last, bool *stop)
 {
+    lg_place_beam();                 // messages of the drawing stand where the beam is
     if (!lgbcio.gfile) {
         *stop = true;
         return ACT_QUIT;
@@ -112,8 +115,10 @@ int lg_do_page(bool *last, bool *stop)
     *last = r == GF_CMD_LAST;
     if ((r == GF_CMD_LAST || r == GF_CMD_FINAL) && lggraf.auto_advance)
         lggraf.last_page = 1;        // after the last page wait for a key
-    if (r > 0)
+    if (r > 0) {
+        lg_place_band();             // the page is on the screen: its texts in the band
         r = lgppag();
+    }
     if (lggraf.auto_advance)
         lggraf.last_page = 0;
     return r;
@@ -152,6 +157,7 @@ int zolfa_main(int argc, char **argv)
     start[sizeof lggraf.start_text] = 0;          // the image need not hold a NUL
     lgwmsg(MSG_START, start);
     deferr(ERR_OPEN, 'C', 1, 1);                  // an unreadable file: counted, the 11th ends
+    lg_place_start();
 
     int code = ACT_OPTIONS;
     bool last = false, stop = false;
@@ -165,6 +171,6 @@ int zolfa_main(int argc, char **argv)
         else
             break;
     }
-    lgpag(PAG_CLEAR);
+    lg_place_home();
     exit(lg_exit_status());
 }
