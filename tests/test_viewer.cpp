@@ -338,6 +338,33 @@ TEST(ViewerTest, TimedAdvanceFromThePagePrompt)
     EXPECT_EQ(screens(v.t.output()), (std::vector<int>{9, 10, 11, 12}));
 }
 
+// "a" and then Enter, a moment later as a person types them, start the timed
+// advance: the Enter belongs to the command. Another key after "a" stops it
+// at once: the next page, then its prompt.
+TEST(ViewerTest, TimedAdvanceTakesTheEnterAfterA)
+{
+    struct Case { const char *after; std::vector<int> shown; };
+    const Case kCases[] = {
+        {"\r", {9, 10, 11, 12}},
+        {"\n", {9, 10, 11, 12}},
+        {"x", {9, 10}},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.after[0] == 'x' ? "another key" : "a line end");
+        Viewer v;
+        ASSERT_TRUE(v.start(zol_gf("view_many")));
+        ASSERT_TRUE(v.open({"SEC 0.02"}));
+        ASSERT_TRUE(v.page("=", "9"));
+        ASSERT_TRUE(v.page("a"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        v.t.send(c.after);
+        ASSERT_TRUE(v.page("q"));                      // the prompt of the page it stops at
+        EXPECT_EQ(v.t.wait_exit(), 0);
+        EXPECT_EQ(screens(v.t.output()), c.shown);
+        EXPECT_EQ(count_of(v.t.output(), "Page command"), 3u) << "=9, a, q: no prompt between";
+    }
+}
+
 TEST(ViewerTest, BatchModeRunsThroughTheFile)
 {
     struct Case { const char *file; std::vector<int> shown; const char *error; };

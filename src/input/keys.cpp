@@ -106,7 +106,8 @@ int linux_getch()
 //-----------------------------------------------------------------------------
 // [SECTION] Page pause
 //-----------------------------------------------------------------------------
-// - lgspag()  wait for a key (or the timer); 0 when no key ended the wait
+// - lgspag()             wait for a key (or the timer); 0 when no key ended the wait
+// - lg_line_end_within() the Enter that may follow a key, within a moment
 
 int lgspag()
 {
@@ -136,4 +137,32 @@ int lgspag()
     int key = linux_getch();
     lg_raw_leave(&mode);
     return key;
+}
+
+int lg_line_end_within(int ds)
+{
+    FILE *in = lgbcio.in ? lgbcio.in : stdin;
+    lg_raw_mode mode;
+    lg_raw_enter(&mode, lggraf.prompt_mode ? ECHO : 0, true);   // what was typed stays
+    int c;
+    if (mode.tty) {
+        termios timed;                      // the raw mode with a read timer
+        tcgetattr(0, &timed);
+        timed.c_cc[VMIN] = 0;
+        timed.c_cc[VTIME] = (cc_t)ds;
+        tcsetattr(0, TCSANOW, &timed);
+        c = std::fgetc(in);
+        if (c == EOF && std::feof(in))
+            std::clearerr(in);              // the time ran out: the input goes on
+    } else {
+        c = std::fgetc(in);                 // a file or a pipe: its next byte as it comes
+        if (c != EOF && c != KEY_LF && c != KEY_CR) {
+            std::ungetc(c, in);
+            c = EOF;
+        }
+    }
+    lg_raw_leave(&mode);
+    if (c == EOF)
+        return 0;
+    return c == KEY_LF || c == KEY_CR ? 1 : -1;
 }
