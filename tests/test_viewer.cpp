@@ -91,12 +91,14 @@ public:
         t.send(a + "\r");
         return true;
     }
+    // The page prompt, or the one after the last page.
+    bool prompt() { return t.expect("Page command") && t.expect(": "); }
     // A page command: the key, and for = + - the number typed after it,
     // once the number reader waits: the editor has switched to raw mode
     // ("\e[K"), the plain reader has the terminal's line input back.
     bool page(const std::string &key, const std::string &number = "")
     {
-        if (!t.expect("Page command: ") || !t.wait_lflag(ECHO))
+        if (!prompt() || !t.wait_lflag(ECHO))
             return false;
         t.send(key);
         if (key == "=" || key == "+" || key == "-") {
@@ -127,6 +129,10 @@ TEST(ViewerTest, PagesInOrderThenTheEndAfterTheLast)
         ASSERT_TRUE(v.page("\r")) << i;
     EXPECT_EQ(v.t.wait_exit(), 0);
     EXPECT_EQ(screens(v.t.output()), (std::vector<int>{1, 2, 3}));
+    const std::string &out = v.t.output();             // the last page's prompt says so
+    EXPECT_EQ(count_of(out, "Page command: "), 3u);
+    EXPECT_EQ(count_of(out, "Page command (last page; Enter ends): "), 1u);
+    EXPECT_GT(out.find("(last page"), out.rfind("Page command: "));
 }
 
 TEST(ViewerTest, PlainReaderDialogue)
@@ -318,9 +324,9 @@ TEST(ViewerTest, TimedAdvanceStopsAtTheLastPage)
     Viewer v;
     ASSERT_TRUE(v.start(zol_gf("view_three")));
     ASSERT_TRUE(v.open({"SEC 0.05", "ANI Y"}));
-    ASSERT_TRUE(v.t.expect("Page command: "));        // only after the last page
+    ASSERT_TRUE(v.t.expect("Page command (last page; Enter ends): "));   // only after the last page
     EXPECT_EQ(screens(v.t.output()), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(count_of(v.t.output(), "Page command: "), 1u);
+    EXPECT_EQ(count_of(v.t.output(), "Page command"), 1u);
     ASSERT_TRUE(v.t.wait_lflag(ECHO));
     v.t.send("q");
     EXPECT_EQ(v.t.wait_exit(), 0);

@@ -31,6 +31,8 @@ constexpr int ESC_WAIT_DS = 1;            // tenths of a second a sequence may t
 constexpr int MSG_PAGE_PROMPT = 53;       // "Page command: "
 constexpr int MSG_PAGE_HELP   = 54;       // the page commands
 
+int lg_prompt_msg = MSG_PAGE_PROMPT;      // the prompt of the pause (lg_pause_prompt)
+
 struct KeySeq {
     const char *seq;   // after ESC
     int code;
@@ -108,6 +110,12 @@ int linux_getch()
 //-----------------------------------------------------------------------------
 // - lgspag()             wait for a key (or the timer); 0 when no key ended the wait
 // - lg_line_end_within() the Enter that may follow a key, within a moment
+// - lg_pause_prompt()    the message the pause prompts with
+
+void lg_pause_prompt(int msg)
+{
+    lg_prompt_msg = msg > 0 ? msg : MSG_PAGE_PROMPT;
+}
 
 int lgspag()
 {
@@ -127,7 +135,7 @@ int lgspag()
         lggraf.auto_advance = 0;                // input (or a failed wait) ends timed advance
     }
     if (lggraf.prompt_mode)
-        lgwmsg(MSG_PAGE_PROMPT);
+        lgwmsg(lg_prompt_msg);
     if (lggraf.pause_notice)
         lgwmsg(MSG_PAGE_HELP);
     if (lgbcio.in == nullptr)

@@ -73,6 +73,7 @@ int  lg_read_entry(char *line, int n, char *term);
 void lgclrs();                             // clear the text screen
 
 int  lgspag();                             // the page pause: the key, 0 when none ended it
+void lg_pause_prompt(int msg);             // its prompt: message msg, 0 the page prompt (53)
 // After a key of the page pause: whether the next key, typed within ds
 // tenths of a second, ends a line (CR or LF, then taken): 1 it does, 0 none
 // came, -1 another key came (taken). Input that is not a terminal gives its

@@ -21,11 +21,13 @@
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
+#include "input/stpiot.h"
 #include "tek/tek.h"
 #include "viewer/gfile.h"
 #include "zolfa.h"
 
 constexpr int MSG_START = 64;
+constexpr int MSG_LAST_PROMPT = 128;   // the page prompt after the file's last page
 
 // The usage and the version are the program's own texts, not catalogue
 // messages: they must be there when the data file is not.
@@ -90,6 +92,7 @@ int lg_do_options(bool *last)
         if (r != OPEN_FAILED && r != OPEN_FOREIGN && r != OPEN_DECLINED)
             break;                  // in use, or left open with a count of 0
     }
+    lg_pause_prompt(*last ? MSG_LAST_PROMPT : 0);   // the same file's last page again
     int code = lgppag();
     lgpag(PAG_BIND);
     lggraf.tek_pen = TEK_PEN_UNKNOWN;   // pen state unknown after the dialogue
@@ -101,6 +104,7 @@ int lg_do_options(bool *last)
 int lg_do_page(bool *last, bool *stop)
 {
     lg_place_beam();                 // messages of the drawing stand where the beam is
+    lg_pause_prompt(0);              // between tiles: the page prompt
     if (!lgbcio.gfile) {
         *stop = true;
         return ACT_QUIT;
@@ -117,6 +121,7 @@ int lg_do_page(bool *last, bool *stop)
         lggraf.last_page = 1;        // after the last page wait for a key
     if (r > 0) {
         lg_place_band();             // the page is on the screen: its texts in the band
+        lg_pause_prompt(*last ? MSG_LAST_PROMPT : 0);   // the next page would end the viewer
         r = lgppag();
     }
     if (lggraf.auto_advance)
