@@ -119,14 +119,11 @@ TEST_F(DialogTest, RefusalsPutTheMarkerUnderTheFault)
     }
 }
 
-// The line before the first prompt says how to go on; ? and HELP list every
-// keyword, one a line, within the Tek screen's width, then the prompt comes again.
-TEST_F(DialogTest, HintAndKeywordList)
+// ? and HELP list every keyword, one a line, within the Tek screen's width,
+// then the prompt comes again.
+TEST_F(DialogTest, KeywordList)
 {
-    std::string out = run("");
-    EXPECT_EQ(out.rfind("One keyword a line: FIN shows the file, ? lists the keywords, ABO ends.\n"
-                        "Option: ", 0), 0u) << out;
-
+    std::string out;
     for (const char *ask : {"?", "help", "HELP", "?  "}) {
         SCOPED_TRACE(ask);
         out = run(std::string(ask) + "\n");

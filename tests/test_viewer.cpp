@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -529,7 +530,9 @@ TEST(ViewerTest, MissingFileEndsTheViewerAtItsEleventhTime)
     ASSERT_TRUE(v.t.wait_lflag(ECHO));
     v.t.send(" ");
     EXPECT_EQ(v.t.wait_exit(), 2);
-    EXPECT_EQ(count_of(v.t.output(), "cannot be opened"), 11u);
+    EXPECT_EQ(count_of(v.t.output(), "cannot be opened."), 11u);
+    EXPECT_EQ(count_of(v.t.output(), "No such file or directory"), 1u + 10u)
+        << "at the start, then after each failure but the fatal eleventh";
     EXPECT_NE(v.t.output().find("ends after a fatal error"), std::string::npos);
 }
 
@@ -558,15 +561,20 @@ TEST(ViewerTest, WithoutZolfaTheBuiltInDataIsUsed)
 // a file of that name is reached as ./--help.
 TEST(ViewerTest, HelpAndVersion)
 {
-    struct Case { const char *arg; int status; std::vector<std::string> said; };
+    // The manual page is not installed beside the build's viewer: its way
+    // is the source tree's page, ./zolfa.1 from the tree's top.
+    const std::string page = "zolfa(1): man " ZOL_SOURCE_DIR "/zolfa.1.";
+    struct Case { const char *arg, *dir; int status; std::vector<std::string> said; };
     const Case kCases[] = {
-        {"--help", 0, {"Usage: zolfa [graphics-file]", "ZOLFA", "zolfa(1)", "./--help"}},
-        {"--version", 0, {std::string("zolfa (ZoLfA) ") + ZOL_VERSION + "\r\n"}},
+        {"--help", "/", 0, {"Usage: zolfa [graphics-file]", "ZOLFA", page, "./--help"}},
+        {"-h", "/", 0, {"Usage: zolfa [graphics-file]", page}},
+        {"-h", ZOL_SOURCE_DIR, 0, {"zolfa(1): man ./zolfa.1."}},
+        {"--version", "/", 0, {std::string("zolfa (ZoLfA) ") + ZOL_VERSION + "\r\n"}},
     };
     for (const Case &c : kCases) {
-        SCOPED_TRACE(c.arg);
+        SCOPED_TRACE(std::string(c.arg) + " in " + c.dir);
         Viewer v;
-        ASSERT_TRUE(v.t.spawn({kViewer, c.arg}, {"ZOLFA=/nonexistent/data"}));
+        ASSERT_TRUE(v.t.spawn({kViewer, c.arg}, {"ZOLFA=/nonexistent/data"}, nullptr, c.dir));
         EXPECT_EQ(v.t.wait_exit(), c.status);
         for (const std::string &s : c.said)
             EXPECT_NE(v.t.output().find(s), std::string::npos) << v.t.output();
@@ -578,6 +586,43 @@ TEST(ViewerTest, HelpAndVersion)
     ASSERT_TRUE(v.t.expect("./--help cannot be opened"));
     ASSERT_TRUE(v.option("ABO"));
     EXPECT_EQ(v.t.wait_exit(), 1);
+}
+
+// A graphics file that will not open is named at once, with the reason,
+// before the dialogue; opening it after the dialogue repeats error 31 with
+// the reason. A pipe or a directory is no graphics file: its pages cannot be
+// sought. It is refused at the start and at the opening, without waiting for
+// a writer and without a page shown.
+TEST(ViewerTest, FilesThatWillNotOpenAreNamedAtOnce)
+{
+    char dir[] = "/tmp/zolopenXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string fifo = std::string(dir) + "/pipe.gf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case { std::string file, start, after; };
+    const Case kCases[] = {
+        {"/nonexistent/file.gf",
+         "Graphics file /nonexistent/file.gf cannot be opened: No such file or directory.",
+         "ZoLfA - I - Open: No such file or directory."},
+        {fifo, fifo + " is not a regular file", fifo + " is not a regular file"},
+        {dir, std::string(dir) + " is not a regular file", std::string(dir) + " is not a regular file"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.file);
+        Viewer v;
+        ASSERT_TRUE(v.start(c.file));
+        ASSERT_TRUE(v.t.expect(c.start));
+        ASSERT_TRUE(v.option("FIN"));
+        ASSERT_TRUE(v.t.expect(c.file + " cannot be opened."));
+        ASSERT_TRUE(v.t.expect(c.after));
+        ASSERT_TRUE(v.option("ABO"));
+        EXPECT_EQ(v.t.wait_exit(), 1);
+        const std::string &out = v.t.output();
+        EXPECT_LT(out.find(c.start), out.find("Option: ")) << "before the dialogue";
+        EXPECT_EQ(tek_decode(out).clears, 0) << "no page";
+    }
+    unlink(fifo.c_str());
+    rmdir(dir);
 }
 
 TEST(ViewerTest, DefaultFileNameAndExtraArguments)

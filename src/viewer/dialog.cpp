@@ -30,7 +30,6 @@ constexpr int MSG_ECHO   = 72;
 constexpr int MSG_ABORT  = 73;
 constexpr int MSG_BADLN  = 74;
 constexpr int MSG_NOKEYS = 103;
-constexpr int MSG_HINT   = 106;     // the line before the first prompt
 constexpr int MSG_LIST_FIRST = 107; // the keyword list: a heading and 27 lines,
 constexpr int MSG_LIST_LAST  = 120; //   two lines a message
 static_assert(MSG_LIST_LAST - MSG_LIST_FIRST + 1 == (1 + LGTOPZ_NKEY + 1) / 2,
@@ -572,7 +571,6 @@ int lg_opz_line(int key, char *line, int vs, int L)
 void lgopz()
 {
     char line[OPZ_LINE];
-    lgwmsg(MSG_HINT);
     for (;;) {
         if (lggraf.opt_prompt)
             lgwmsg(MSG_PROMPT);

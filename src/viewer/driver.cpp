@@ -2,9 +2,11 @@
 // zolfa_main brings the records up from zolfa.dat, names the graphics file
 // and then passes control by one next-action code between the options
 // dialogue, the opening step, the page interpreter and the page commands.
-// The loop draws nothing and reads no keys itself. "--help" and "--version"
-// as the argument print the usage or the version and end at once, before the
-// data file is looked for; "./--help" names a file of that name.
+// The loop draws nothing and reads no keys itself. "--help" (or "-h") and
+// "--version" as the argument print the usage or the version and end at
+// once, before the data file is looked for; "./--help" names a file of that
+// name. A graphics file that will not open is named at once, before the
+// dialogue, with the reason.
 // A file that ends where a page would begin ends the viewer as the request
 // for a page after the last one does: silently when the file stops at a
 // block boundary, after the reader's one error 51 when the last block is
@@ -19,6 +21,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "input/stpiot.h"
@@ -28,12 +33,13 @@
 
 constexpr int MSG_START = 64;
 constexpr int MSG_LAST_PROMPT = 128;   // the page prompt after the file's last page
+constexpr int MSG_HINT        = 106;   // how to go on, before the dialogue's first prompt
 
 // The usage and the version are the program's own texts, not catalogue
 // messages: they must be there when the data file is not.
 constexpr char USAGE[] =                  // lines of at most 72: a Tek line holds 74
     "Usage: zolfa [graphics-file]\n"
-    "       zolfa --help | --version\n"
+    "       zolfa --help | -h | --version\n"
     "\n"
     "Shows a ZoLfA graphics file (default: grafic.dat) page by page on a\n"
     "terminal that speaks the Tektronix 4010 protocol, such as xterm -t.\n"
@@ -41,14 +47,53 @@ constexpr char USAGE[] =                  // lines of at most 72: a Tek line hol
     "the file, then a page command after every page.\n"
     "\n"
     "Environment: ZOLFA names the directory of the data file zolfa.dat.\n"
-    "The dialogue keywords (FIN, FAT, ROT, STR, FIL, ABO ...) and the page\n"
-    "commands (Enter, =n, +n, -n, A, O, Q) are described in zolfa(1):\n"
-    "man zolfa. A graphics file named --help is given as ./--help.\n";
+    "The dialogue keywords (FIN, FAT, ROT, STR, FIL, ABO ...; ? lists them)\n"
+    "and the page commands (Enter, =n, +n, -n, A, O, Q) are described in\n"
+    "zolfa(1): %s.\n"
+    "A graphics file named --help or -h is given as ./--help or ./-h.\n";
+
+#ifndef ZOLFA_BIN_TO_MAN
+#define ZOLFA_BIN_TO_MAN "../share/man/man1"   // the installed page, from the program's directory
+#endif
+#ifndef ZOLFA_SOURCE_MAN
+#define ZOLFA_SOURCE_MAN ""                    // the page in the source tree
+#endif
 
 //-----------------------------------------------------------------------------
 // [SECTION] Helpers
 //-----------------------------------------------------------------------------
 // - lgcpst()  bounded string copy; the length copied
+// - lg_usage() the usage, with the way to the manual page
+
+namespace {
+
+// "man zolfa" when the page is installed beside the program; else the page
+// of the source tree: "./zolfa.1" from the tree's top, its path elsewhere.
+void lg_usage()
+{
+    char exe[4096], page[4096 + 64];
+    const char *man = "man ./zolfa.1 (in the source tree)";
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    char *slash = n > 0 ? (exe[n] = 0, std::strrchr(exe, '/')) : nullptr;
+    if (slash) {
+        *slash = 0;
+        std::snprintf(page, sizeof page, "%s/%s/zolfa.1", exe, ZOLFA_BIN_TO_MAN);
+    }
+    struct stat here, src;
+    if (slash && access(page, R_OK) == 0) {
+        man = "man zolfa";
+    } else if (stat(ZOLFA_SOURCE_MAN, &src) == 0) {
+        if (stat("zolfa.1", &here) == 0 && here.st_ino == src.st_ino && here.st_dev == src.st_dev) {
+            man = "man ./zolfa.1";
+        } else {
+            std::snprintf(page, sizeof page, "man %s", ZOLFA_SOURCE_MAN);
+            man = page;
+        }
+    }
+    std::printf(USAGE, man);
+}
+
+} // namespace
 
 int lgcpst(const char *src, char *dst, int n)
 {
@@ -82,6 +127,7 @@ int lg_do_options(bool *last)
         lg_place_home();            // the dialogue from the top left of a cleared screen
     else
         lg_place_beam();
+    lgwmsg(MSG_HINT);               // once a dialogue, not again after a failed opening
     for (;;) {
         lgopz();
         if (lgbcfi.file_open)
@@ -139,8 +185,8 @@ int lg_exit_status()
 int zolfa_main(int argc, char **argv)
 {
     lg_std_fds();
-    if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(USAGE, stdout);
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        lg_usage();
         exit(EXIT_NORMAL);
     }
     if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -161,6 +207,7 @@ int zolfa_main(int argc, char **argv)
     std::memcpy(start, lggraf.start_text, sizeof lggraf.start_text);
     start[sizeof lggraf.start_text] = 0;          // the image need not hold a NUL
     lgwmsg(MSG_START, start);
+    lg_gfile_check();                             // a file that will not open: said now
     deferr(ERR_OPEN, 'C', 1, 1);                  // an unreadable file: counted, the 11th ends
     lg_place_start();
 

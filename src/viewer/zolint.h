@@ -37,6 +37,7 @@ int     lgdtbr(const char *text, int start, int end, double *values, int count);
 int     lgdpnu(const char *text, int start, int end);   // pen map items
 int     lgdpun(const char *text, int start, int end);   // the point symbol
 int     lgapre();                          // open the named graphics file: an OPEN_ result
+void    lg_gfile_check();                  // at the start: say so when it will not open
 int     lg2cti(const uint8_t *p);          // u16 little-endian
 int64_t lg4ctl(const uint8_t *p);          // u32 little-endian, never negative
 void    lgit2c(int n, uint8_t *p);         // two bytes of n, truncating division
