@@ -62,6 +62,28 @@ std::vector<int> screens(const std::string &out)
     return seen;
 }
 
+// The texts written after the first picture was drawn: where each starts
+// (the beam, moved there) and its first characters; blank ones left out.
+struct Placed {
+    int x, y;
+    std::string text;
+    bool operator==(const Placed &o) const { return x == o.x && y == o.y && text == o.text; }
+};
+std::vector<Placed> placed_texts(const std::string &out, size_t chars)
+{
+    std::vector<Placed> v;
+    bool drawn = false;
+    for (const TekEvent &e : tek_decode(out).events) {
+        drawn |= e.kind == TekEvent::DRAW;
+        if (drawn && e.kind == TekEvent::TEXT &&
+            e.text.find_first_not_of(" \r\n") != std::string::npos)
+            v.push_back({e.x, e.y, e.text.substr(0, chars)});
+    }
+    return v;
+}
+
+void PrintTo(const Placed &p, std::ostream *os) { *os << p.x << "," << p.y << " " << p.text; }
+
 const tcflag_t kCooked = pty_cooked_lflag();
 
 // The viewer runs in the fixtures' directory, so that a FIL line names a
@@ -118,6 +140,51 @@ public:
         return option("FIN") && answer("y");
     }
 };
+
+// The first minute of the README's session, with the bundled data file and
+// the demo: the hint, the keyword list, a refused line and why, a page
+// command refused with its message in the band, "a" and Enter running
+// through the last pages, the last page's prompt, and Enter ending.
+TEST(ViewerTest, TheFirstMinute)
+{
+    Viewer v;
+    v.editor = false;
+    ASSERT_TRUE(v.start(std::string(ZOL_BINARY_DIR) + "/examples/demo.gf", ZOL_DATA_DIR));
+    ASSERT_TRUE(v.t.expect("graphics viewer for Tektronix 4010 terminals\r\n"
+                           "One keyword a line: FIN shows the file, ? lists the keywords, ABO ends.\r\n"
+                           "Option: "));
+    v.t.send("?\r");
+    ASSERT_TRUE(v.t.expect("\x1b\x0c"));                // the list on a cleared screen
+    for (const char *line : {"Keywords, one a line", "\nFIN [Y/N]", "\nSEC s", "\nQLT n"})
+        ASSERT_TRUE(v.t.expect(line));
+    ASSERT_TRUE(v.option("SEC x"));
+    ASSERT_TRUE(v.t.expect("Refused: SEC x\r\n         ....? bad value"));
+    ASSERT_TRUE(v.open({"SEC 0.05"}));
+    ASSERT_TRUE(v.t.expect("4 page(s)"));
+    ASSERT_TRUE(v.page("\r"));                         // page 1
+    ASSERT_TRUE(v.page("=", "9"));
+    ASSERT_TRUE(v.t.expect("Page 9 not found."));
+    ASSERT_TRUE(v.page("a"));                          // and Enter, as a person types it
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    v.t.send("\r");
+    ASSERT_TRUE(v.t.expect("Page command (last page; Enter ends): "));
+    ASSERT_TRUE(v.t.wait_lflag(ECHO));
+    v.t.send("\r");
+    EXPECT_EQ(v.t.wait_exit(), 0);
+
+    const std::string &out = v.t.output();
+    EXPECT_NE(out.find("Written by program number 1, in file format number 0.\r\n"
+                       "Created on 18.12.26 (day.month.year) at 10:00:00."), std::string::npos);
+    EXPECT_EQ(screens(out).size(), 4u) << "pages 1 to 4";
+    EXPECT_EQ(count_of(out, "Page command (last page"), 1u);
+    std::vector<Placed> got = placed_texts(out, std::string::npos);
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(got[0].y, 88) << got[0].text;             // page 1's prompt, then the message
+    EXPECT_EQ(got[1].y, 66);
+    EXPECT_EQ(got[1].text, "ZoLfA - E - Page command: Page 9 not found.\r\n");
+    EXPECT_EQ(got.back().y, 88) << "the last page's prompt starts its band";
+    EXPECT_EQ(got.back().text.rfind("Page command (last page; Enter ends): ", 0), 0u);
+}
 
 TEST(ViewerTest, PagesInOrderThenTheEndAfterTheLast)
 {
@@ -424,28 +491,6 @@ TEST(ViewerTest, DialogueRefusalsShowTheMarker)
     EXPECT_GT(e.y1, e.y0);
     EXPECT_NEAR(std::abs(e.x1 - e.x0), 100, 2);       // 50 mm * 4 * 0.5
 }
-
-// The texts written after the first picture was drawn: where each starts
-// (the beam, moved there) and its first characters; blank ones left out.
-struct Placed {
-    int x, y;
-    std::string text;
-    bool operator==(const Placed &o) const { return x == o.x && y == o.y && text == o.text; }
-};
-std::vector<Placed> placed_texts(const std::string &out, size_t chars)
-{
-    std::vector<Placed> v;
-    bool drawn = false;
-    for (const TekEvent &e : tek_decode(out).events) {
-        drawn |= e.kind == TekEvent::DRAW;
-        if (drawn && e.kind == TekEvent::TEXT &&
-            e.text.find_first_not_of(" \r\n") != std::string::npos)
-            v.push_back({e.x, e.y, e.text.substr(0, chars)});
-    }
-    return v;
-}
-
-void PrintTo(const Placed &p, std::ostream *os) { *os << p.x << "," << p.y << " " << p.text; }
 
 // While a page is on the screen its prompts and messages start at the left
 // edge of the band's lines, from its first (y 88) down to its last (y 22),
