@@ -524,6 +524,33 @@ TEST(ViewerTest, TextsStandInTheirPlaces)
     }
 }
 
+// Text on a screen without a picture runs down to the screen's last lines,
+// never past them: then the screen is cleared and the text goes on at its
+// top left.
+TEST(ViewerTest, DialogueGoesOnAtTheTopOfAClearedScreen)
+{
+    Viewer v;
+    ASSERT_TRUE(v.start(zol_gf("view_three")));
+    for (int i = 0; i < 12; ++i)                       // three lines each
+        ASSERT_TRUE(v.option("XYZ")) << i;
+    ASSERT_TRUE(v.option("ABO"));
+    EXPECT_EQ(v.t.wait_exit(), 0);
+    const std::string &out = v.t.output();
+    TekPic pic = tek_decode(out);
+    ASSERT_EQ(pic.clears, 1);
+    size_t clear = out.find("\x1b\x0c");
+    size_t lines = (size_t)std::count(out.begin(), out.begin() + (long)clear, '\n');
+    EXPECT_GE(lines, 30u) << "the screen was used";
+    EXPECT_LE(lines, 34u) << "and the text never ran past its bottom line";
+    auto clear_at = std::find_if(pic.events.begin(), pic.events.end(),
+                                 [](const TekEvent &e) { return e.kind == TekEvent::CLEAR; });
+    auto text = std::find_if(clear_at, pic.events.end(),
+                             [](const TekEvent &e) { return e.kind == TekEvent::TEXT; });
+    ASSERT_NE(text, pic.events.end());
+    EXPECT_EQ(text->x, 0);
+    EXPECT_EQ(text->y, 748) << "the top text line";
+}
+
 // A keyword list longer than the screen comes a screenful at a time: a key
 // after the first, then the rest on a cleared screen, and the prompt.
 TEST(ViewerTest, LongKeywordListIsPaged)

@@ -126,7 +126,7 @@ int lg_do_options(bool *last)
     if (lgbcge.page > 0)
         lg_place_home();            // the dialogue from the top left of a cleared screen
     else
-        lg_place_beam();
+        lg_place_flow();
     lgwmsg(MSG_HINT);               // once a dialogue, not again after a failed opening
     for (;;) {
         lgopz();
@@ -206,10 +206,10 @@ int zolfa_main(int argc, char **argv)
     char start[sizeof lggraf.start_text + 1];
     std::memcpy(start, lggraf.start_text, sizeof lggraf.start_text);
     start[sizeof lggraf.start_text] = 0;          // the image need not hold a NUL
+    lg_place_start();
     lgwmsg(MSG_START, start);
     lg_gfile_check();                             // a file that will not open: said now
     deferr(ERR_OPEN, 'C', 1, 1);                  // an unreadable file: counted, the 11th ends
-    lg_place_start();
 
     int code = ACT_OPTIONS;
     bool last = false, stop = false;

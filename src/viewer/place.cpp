@@ -9,7 +9,10 @@
 //     its first line, each further one on the next line; when the band is
 //     used up the next one starts at its first line again;
 //   - the dialogue after a page, and the keyword list, start at the top left
-//     of a cleared screen; the list comes a screenful at a time.
+//     of a cleared screen; the list comes a screenful at a time;
+//   - text on a screen without a picture (the dialogue, the opening) runs
+//     down line by line; when the screen is full it is cleared, and the text
+//     goes on at its top left.
 // Messages raised while a page is being drawn stand where the beam is.
 // Text lines are those of the terminal's line feed, PLACE_LINE_H addresses
 // apart from the bottom line (y 0) up to the top line (PLACE_TOP_Y); the
@@ -35,18 +38,24 @@ constexpr int PLACE_TOP_Y   = 748;   // the top text line, where a clear leaves 
 constexpr int PLACE_BAND    = 4;     // lines of the band
 constexpr int PLACE_BAND_Y  = PLACE_BAND * PLACE_LINE_H;   // its first line; its last is y 22
 constexpr int PLACE_SCREEN  = PLACE_TOP_Y / PLACE_LINE_H + 1;   // 35 text lines
-constexpr int PLACE_LIST    = PLACE_SCREEN - 2;   // list lines a screen: the "more" or the
+constexpr int PLACE_LIST    = PLACE_SCREEN - 2;   // text lines a screen: the "more" or the
                                                   //   prompt below them, its line feed too
 constexpr int MSG_MORE = 127;        // "More: a key" between two screens of the list
 
-enum PlaceMode { PLACE_BEAM, PLACE_BAND_ON, PLACE_LIST_ON };
+enum PlaceMode {
+    PLACE_FLOW,                      // no picture: the text runs down, a clear when full
+    PLACE_BEAM,                      // a page is being drawn: at the beam
+    PLACE_BAND_ON,                   // a page is on the screen: in the band
+    PLACE_LIST_ON,                   // the keyword list: a key between two screens
+};
 
 struct PlaceState {
     PlaceMode mode;                  // where the next text goes
-    int       line;                  // band: its next line (0 first); list: lines used
+    int       line;                  // band: its next line (0 first); flow and list:
+                                     //   the lines used on the screen
     bool      busy;                  // the step is printing a text of its own
 };
-PlaceState lg_place = {PLACE_BEAM, 0, false};
+PlaceState lg_place = {PLACE_FLOW, 0, false};   // the program starts at the top left
 
 // Screen lines the text takes: each of its lines, wrapped at PLACE_COLS.
 int lg_place_lines(const char *text, size_t len)
@@ -104,10 +113,11 @@ void lg_place_text(const char *text, size_t len)
         lg_place.line += n;
     } else {
         if (lg_place.line > 0 && lg_place.line + n > PLACE_LIST) {
-            lg_place_more();
-            lg_place_home();
-            lg_place.mode = PLACE_LIST_ON;
-            lg_place.line = 0;
+            PlaceMode mode = lg_place.mode;
+            if (mode == PLACE_LIST_ON)
+                lg_place_more();
+            lg_place_home();         // the screen is full: on at the top left
+            lg_place.mode = mode;
         }
         lg_place.line += n;
     }
@@ -122,6 +132,7 @@ void lg_place_text(const char *text, size_t len)
 // - lg_place_start()  core's step set: the viewer's texts are placed from now on
 // - lg_place_band()   a page is on the screen: its texts from the band's first line
 // - lg_place_beam()   a page is being drawn: texts where the beam is
+// - lg_place_flow()   no picture on the screen: the texts run on
 // - lg_place_home()   the screen cleared, the texts from its top left
 // - lg_place_list()   a list begins (on) or has ended (off) at the top left
 
@@ -141,11 +152,20 @@ void lg_place_beam()
     lg_place.mode = PLACE_BEAM;
 }
 
+void lg_place_flow()
+{
+    if (lg_place.mode != PLACE_FLOW) {   // after a page numbered 0: its lines unknown
+        lg_place.mode = PLACE_FLOW;
+        lg_place.line = 0;
+    }
+}
+
 void lg_place_home()
 {
-    lg_place.mode = PLACE_BEAM;
     lgpag(PAG_CLEAR);
     lg_place_at(PLACE_TOP_Y);
+    lg_place.mode = PLACE_FLOW;
+    lg_place.line = 0;
 }
 
 void lg_place_list(bool on)
@@ -153,8 +173,7 @@ void lg_place_list(bool on)
     if (on) {
         lg_place_home();
         lg_place.mode = PLACE_LIST_ON;
-        lg_place.line = 0;
     } else {
-        lg_place.mode = PLACE_BEAM;
+        lg_place.mode = PLACE_FLOW;  // the lines it used stay counted
     }
 }
