@@ -77,14 +77,15 @@ struct MovedTree {
         if (!root.empty())
             zol_run("rm -rf " + q(root));
     }
-    // The example built as C through pkg-config, in root/user.
+    // The example built as C through pkg-config, in root/user: only what
+    // pkg-config names, though it calls sin and cos itself.
     std::string pkg_config_build()
     {
         std::string exe = root + "/user/pages";
         std::string pc = "PKG_CONFIG_PATH=" + q(prefix + "/lib/pkgconfig") + " pkg-config";
         ZolRun r = zol_run("mkdir -p " + q(root + "/user") + " && " + q(ZOL_CC) +
                            " -std=c99 -Wall -Wextra -Werror " ZOL_SANITIZE_FLAGS " " + q(kExample) +
-                           " $(" + pc + " --cflags --libs zolfa) -lm -Wl,-rpath,$(" + pc +
+                           " $(" + pc + " --cflags --libs zolfa) -Wl,-rpath,$(" + pc +
                            " --variable=libdir zolfa) -o " + q(exe));
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         return exe;
@@ -220,6 +221,8 @@ TEST(Install, MovedViewerFindsItsData)
     ZolRun run = batch(q(t.prefix + "/bin/zolfa") + " " + q(kDemo), kViewerKeys);
     same_picture(run, ref, tek_decode(ref.out).clears);
     EXPECT_EQ(run.out, ref.out) << "the dialogue's texts too";
+    ZolRun help = zol_run(q(t.prefix + "/bin/zolfa") + " --help");
+    EXPECT_NE(help.out.find("zolfa(1): man zolfa."), std::string::npos) << "its page is installed";
 }
 
 TEST(Install, WithoutItsDataTheMovedTreeSaysWhereItLooked)
