@@ -1,7 +1,10 @@
 # test_tables.py -- every routine zolfa.h declares is bound, with its C types,
-# in the Python table: a routine added to the header fails here until it is.
+# in the Python table and in the Fortran module: a routine added to the
+# header fails here until both have it.
 import os
 import re
+
+import pytest
 
 from zolfa import _bind
 from conftest import SOURCE
@@ -43,3 +46,78 @@ def test_every_routine_has_its_python_declaration():
         assert r.restype() == _bind._CTYPES[result] and len(r.argtypes()) == len(params), name
     gone = sorted(n for n, r in TABLE.items() if not r.optional and n not in HEADER)
     assert not gone, "bound but no longer in zolfa.h: " + " ".join(gone)
+
+
+#-----------------------------------------------------------------------------
+# The Fortran interfaces: each bind(C, name='NAME') block, its dummies' types
+#-----------------------------------------------------------------------------
+
+# The Fortran declaration each C parameter type needs: (type, value, array).
+FORTRAN = {
+    "double": ("real(c_double)", True, False),
+    "int": ("integer(c_int)", True, False),
+    "long": ("integer(c_long)", True, False),
+    "long long": ("integer(c_long_long)", True, False),
+    "double *": ("real(c_double)", False, False),
+    "int *": ("integer(c_int)", False, False),
+    "char *": ("character(kind=c_char)", False, False),
+    "const double *": ("real(c_double)", False, True),
+    "const int *": ("integer(c_int)", False, True),
+    "const char *": ("character(kind=c_char)", False, True),
+    "unsigned char *": ("integer(c_signed_char)", False, True),
+    "const unsigned char *": ("integer(c_signed_char)", False, True),
+    "double (*)(double)": ("type(c_funptr)", True, False),
+}
+RESULT = {"int": "integer(c_int)", "double": "real(c_double)"}
+
+
+def fortran_interfaces():
+    """{C name: (kind, result type, {dummy: (type, value, array)}, [dummies])}."""
+    with open(os.path.join(SOURCE, "include", "zolfa.f90")) as f:
+        text = re.sub(r"!.*", "", f.read()).lower()
+    out = {}
+    pat = re.compile(r"^\s*(function|subroutine)\s+(\w+)\s*\(([^)]*)\)\s*bind\s*\(\s*c\s*,\s*"
+                     r"name\s*=\s*'(\w+)'\s*\)(.*?)^\s*end\s+\1", re.M | re.S)
+    for m in pat.finditer(text):
+        kind, fname, dummies, cname, body = m.groups()
+        decls = {}
+        result = None
+        for line in body.splitlines():
+            if "::" not in line:
+                continue
+            spec, names = line.split("::")
+            parts = [p.strip() for p in re.split(r",(?![^(]*\))", spec)]
+            for n in names.split(","):
+                n = n.strip()
+                base = re.sub(r"\(.*\)", "", n)
+                entry = (parts[0].replace(" ", ""), "value" in parts, "(" in n)
+                if base == fname:
+                    result = entry[0]
+                else:
+                    decls[base] = entry
+        out[cname] = (kind, result, decls, [d.strip() for d in dummies.split(",") if d.strip()])
+    return out
+
+
+FORT = fortran_interfaces()
+
+
+def test_every_routine_has_its_fortran_interface():
+    missing = sorted(set(HEADER) - set(FORT))
+    assert not missing, "zolfa.h declares, include/zolfa.f90 lacks: " + " ".join(missing)
+    for name, (result, params) in HEADER.items():
+        kind, fresult, decls, dummies = FORT[name]
+        assert kind == ("subroutine" if result == "void" else "function"), name
+        if result != "void":
+            assert fresult == RESULT[result], name
+        assert len(dummies) == len(params), name
+        for d, t in zip(dummies, params):
+            assert decls[d] == FORTRAN[t], "%s: %s is %s, not %s" % (name, d, decls[d], FORTRAN[t])
+
+
+@pytest.mark.parametrize("name", ["stralf", "funrea", "defdrs", "numrea", "numint", "numesp"])
+def test_the_fortran_procedures_over_their_interfaces(name):
+    with open(os.path.join(SOURCE, "include", "zolfa.f90")) as f:
+        text = f.read()
+    assert re.search(r"^\s*(subroutine|function) %s\(" % name, text, re.M), name
+    assert re.search(r"\b%s_c\b" % name, text), name
