@@ -78,7 +78,7 @@ def inizio():
     cur.opened = True
     opened = _library.data_files() - before
     if opened:
-        cur.data_path = sorted(opened)[0][1]
+        cur.data_fd, cur.data_path = sorted(opened)[0]
     if s:
         _ns["_status"](s, "inizio")
     return s

@@ -89,6 +89,7 @@ class Drawing:
     #-- the block ------------------------------------------------------------
     def __enter__(self):
         from . import _api
+        self._prev = _api.lib
         lib = _api.fresh_library()
         self._lib = lib
         target, tek = self.out, None
@@ -115,8 +116,13 @@ class Drawing:
         batch = self.batch if self.batch is not None else target is not None
         if tek is not None:
             with _library.bound_streams(tek) as stream:
+                try:
+                    _api.inizio()
+                except BaseException:
+                    _library.unbind(stream)
+                    _library.libc.fclose(stream)
+                    raise
                 self._stream = stream
-                _api.inizio()
             self._tek = tek
         elif batch:
             with _library.null_input():
@@ -145,11 +151,18 @@ class Drawing:
         _api.use(self._lib)
         _api.fine()
         _library.flush_c()
+        ok = True
+        streams = []
         if self._stream is not None:
             ok = _library.unbind(self._stream)
+            streams.append(self._stream)
             self._stream = None
-            if not ok:
-                raise OSError("the picture could not be written to " + self._tek)
+        # the library around the block is the one in use again; a copy made
+        # for this drawing goes, with the files it holds open
+        _api.use(self._prev)
+        self._lib.release(streams)
+        if not ok:
+            raise OSError("the picture could not be written to " + self._tek)
         target = self._target
         if target is None:
             return

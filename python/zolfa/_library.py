@@ -102,7 +102,9 @@ class Library:
         self.path = path
         self.copy = copy
         self.opened = False
+        self.released = False
         self.data_path = None
+        self.data_fd = None                # the descriptor of the data file it opened
         self.data_dir = data_dir           # ZOLFA for a copy, when unset
         self.routines = _bind.table()
         self.present = _bind.declare(dll, self.routines)
@@ -128,6 +130,26 @@ class Library:
             if os.access(p, os.R_OK):
                 return os.path.realpath(p)
         return None
+
+    def release(self, streams=()):
+        """Unloads a copy whose drawing has ended, with what it holds open:
+        its data file and the given output streams (FILE *). A released
+        copy refuses every call."""
+        if not self.copy or self.released:
+            return
+        for out in streams:
+            libc.fclose(out)
+        if self.data_fd is not None:
+            try:
+                os.close(int(self.data_fd))
+            except OSError:
+                pass
+        handle = self.dll._handle
+        self.dll = Released(self.path)
+        self.present = set()
+        self.released = True
+        import _ctypes
+        _ctypes.dlclose(handle)
 
     @contextlib.contextmanager
     def environment(self):
@@ -155,6 +177,18 @@ class Missing:
             raise AttributeError(name)
         raise OSError("libzolfa.so not found; tried " + "; ".join(self.tried) +
                       " (ZOLFA_LIB names the library or its directory)")
+
+
+class Released:
+    """Stands for a copy of the library whose drawing has ended."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def __getattr__(self, name):
+        if name.startswith("__"):
+            raise AttributeError(name)
+        raise OSError("this copy of %s ended with its drawing" % self.path)
 
 
 def load():
@@ -196,12 +230,18 @@ def flush_c():
     libc.fflush(None)
 
 
+_null_in = None                 # one /dev/null stream for every library's input
+
+
 @contextlib.contextmanager
 def null_input():
     """stdin and descriptor 0 on /dev/null while the library starts (inizio
     binds its input to the C stdin): its start-up pause ends at once, and no
     raw mode is set on the terminal. The library keeps reading /dev/null."""
-    null_in = libc.fopen(b"/dev/null", b"rb")
+    global _null_in
+    if not _null_in:
+        _null_in = libc.fopen(b"/dev/null", b"rb")
+    null_in = _null_in
     saved_in = _c_stdin.value
     saved_fd0 = os.dup(0)
     dev_null = os.open(os.devnull, os.O_RDONLY)

@@ -39,13 +39,42 @@ def read(path):
 
 def test_a_drawing_block_writes_the_c_programs_stream(tmp):
     want = run_program([os.path.join(BUILD, "examples", "funplot"), "-b"]).out
+    libs = []
     for k in range(3):                             # one drawing each, in one process
         with zolfa.drawing(out="%s/f%d.tek" % (tmp, k)) as d:
             assert d.open and zolfa.library().opened
+            libs.append(zolfa.library())
             funplot_body()
         assert not d.open and d.files == ["%s/f%d.tek" % (tmp, k)]
         assert read(d.files[0]) == want, k
-    assert zolfa.library().copy, "later drawings run in a fresh copy of the library"
+    assert libs[1].copy and libs[2].copy, "later drawings run in a fresh copy of the library"
+    assert libs[1].released and zolfa.library() is not libs[2]
+    with pytest.raises(OSError, match="ended with its drawing"):
+        libs[2].dll.grseg
+
+
+def test_drawings_hold_no_files_once_they_end(tmp):
+    def open_files():
+        return len(os.listdir("/proc/self/fd"))
+    with zolfa.drawing(out=tmp + "/first.tek"):
+        pass
+    before = open_files()
+    for k in range(40):
+        with zolfa.drawing(out="%s/d%d.tek" % (tmp, k % 2)):
+            zolfa.grseg(100, 100)
+    assert open_files() == before
+
+
+def test_a_drawing_inside_a_drawing(tmp):
+    with zolfa.drawing(out=tmp + "/outer.tek"):
+        zolfa.grmov(10, 10)
+        zolfa.grseg(20, 20)
+        with zolfa.drawing(out=tmp + "/inner.tek"):
+            zolfa.grmov(100, 100)
+            zolfa.grseg(120, 120)
+        zolfa.grseg(30, 10)                        # the outer drawing goes on
+    assert decode(read(tmp + "/outer.tek")).vecs == [(40, 40, 80, 80), (80, 80, 120, 40)]
+    assert len(decode(read(tmp + "/inner.tek")).vecs) == 1
 
 
 @pytest.mark.parametrize("ext, magic", [(".svg", b"<?xml"), (".png", b"\x89PNG"), (".pdf", b"%PDF")])
