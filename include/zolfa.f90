@@ -1,6 +1,7 @@
 ! zolfa.f90 -- the ZoLfA plotting library from Fortran: module zolfa.
 !
-! Every routine of zolfa.h has an interface here, bind(C) with the C types:
+! Every routine of zolfa.h has an interface here, bind(C) with the C types
+! (one entry a routine: its head, then its declarations):
 ! double is real(c_double), int integer(c_int), long integer(c_long), long long
 ! integer(c_long_long), passed by value; pointers are the arguments the
 ! routine reads or writes. A routine with an int result is a function (its
@@ -65,513 +66,253 @@ module zolfa
 
     interface
         ! Drawing run and pages.
-        function inizio() bind(C, name='inizio')
-            import :: c_int
-            integer(c_int) :: inizio
-        end function inizio
-        subroutine pagina() bind(C, name='pagina')
-        end subroutine pagina
-        subroutine canpag() bind(C, name='canpag')
-        end subroutine canpag
-        subroutine fine() bind(C, name='fine')
-        end subroutine fine
-        subroutine svuota() bind(C, name='svuota')
-        end subroutine svuota
-        subroutine retpag() bind(C, name='retpag')
-        end subroutine retpag
-        subroutine paglim(width, height) bind(C, name='paglim')
-            import :: c_double
-            real(c_double), intent(out) :: width, height
-        end subroutine paglim
+        function inizio() bind(C, name='inizio'); import; &
+            integer(c_int) :: inizio; end function
+        subroutine pagina() bind(C, name='pagina'); import; &
+            end subroutine
+        subroutine canpag() bind(C, name='canpag'); import; &
+            end subroutine
+        subroutine fine() bind(C, name='fine'); import; &
+            end subroutine
+        subroutine svuota() bind(C, name='svuota'); import; &
+            end subroutine
+        subroutine retpag() bind(C, name='retpag'); import; &
+            end subroutine
+        subroutine paglim(width, height) bind(C, name='paglim'); import; &
+            real(c_double), intent(out) :: width, height; end subroutine
 
         ! Page, window and device settings.
-        function defpag(width, height) bind(C, name='defpag')
-            import :: c_int, c_double
-            real(c_double), value :: width, height
-            integer(c_int) :: defpag
-        end function defpag
-        subroutine defgrl(xmin, xmax, ymin, ymax) bind(C, name='defgrl')
-            import :: c_double
-            real(c_double), value :: xmin, xmax, ymin, ymax
-        end subroutine defgrl
-        subroutine defcen(x, y) bind(C, name='defcen')
-            import :: c_double
-            real(c_double), value :: x, y
-        end subroutine defcen
-        subroutine defsch(x0, x1, y0, y1) bind(C, name='defsch')
-            import :: c_double
-            real(c_double), value :: x0, x1, y0, y1
-        end subroutine defsch
-        subroutine deffat(f) bind(C, name='deffat')
-            import :: c_double
-            real(c_double), value :: f
-        end subroutine deffat
-        subroutine defftx(f) bind(C, name='defftx')
-            import :: c_double
-            real(c_double), value :: f
-        end subroutine defftx
-        subroutine deffty(f) bind(C, name='deffty')
-            import :: c_double
-            real(c_double), value :: f
-        end subroutine deffty
-        subroutine defrot(angle) bind(C, name='defrot')
-            import :: c_double
-            real(c_double), value :: angle
-        end subroutine defrot
-        subroutine defris(r) bind(C, name='defris')
-            import :: c_int
-            integer(c_int), value :: r
-        end subroutine defris
-        subroutine defdim(n) bind(C, name='defdim')
-            import :: c_int
-            integer(c_int), value :: n
-        end subroutine defdim
-        subroutine defqlt(q) bind(C, name='defqlt')
-            import :: c_int
-            integer(c_int), value :: q
-        end subroutine defqlt
-        subroutine defbat(on) bind(C, name='defbat')
-            import :: c_int
-            integer(c_int), value :: on
-        end subroutine defbat
-        subroutine deferr(n, action, show, count) bind(C, name='deferr')
-            import :: c_int
-            integer(c_int), value :: n, action, show, count
-        end subroutine deferr
-        subroutine angoli(unit) bind(C, name='angoli')
-            import :: c_int
-            integer(c_int), value :: unit
-        end subroutine angoli
-        subroutine coord(type) bind(C, name='coord')
-            import :: c_int
-            integer(c_int), value :: type
-        end subroutine coord
-        subroutine schlim(x0, x1, y0, y1) bind(C, name='schlim')
-            import :: c_double
-            real(c_double), intent(out) :: x0, x1, y0, y1
-        end subroutine schlim
+        function defpag(width, height) bind(C, name='defpag'); import; &
+            real(c_double), value :: width, height; integer(c_int) :: defpag; end function
+        subroutine defgrl(xmin, xmax, ymin, ymax) bind(C, name='defgrl'); import; &
+            real(c_double), value :: xmin, xmax, ymin, ymax; end subroutine
+        subroutine defcen(x, y) bind(C, name='defcen'); import; &
+            real(c_double), value :: x, y; end subroutine
+        subroutine defsch(x0, x1, y0, y1) bind(C, name='defsch'); import; &
+            real(c_double), value :: x0, x1, y0, y1; end subroutine
+        subroutine deffat(f) bind(C, name='deffat'); import; &
+            real(c_double), value :: f; end subroutine
+        subroutine defftx(f) bind(C, name='defftx'); import; &
+            real(c_double), value :: f; end subroutine
+        subroutine deffty(f) bind(C, name='deffty'); import; &
+            real(c_double), value :: f; end subroutine
+        subroutine defrot(angle) bind(C, name='defrot'); import; &
+            real(c_double), value :: angle; end subroutine
+        subroutine defris(r) bind(C, name='defris'); import; &
+            integer(c_int), value :: r; end subroutine
+        subroutine defdim(n) bind(C, name='defdim'); import; &
+            integer(c_int), value :: n; end subroutine
+        subroutine defqlt(q) bind(C, name='defqlt'); import; &
+            integer(c_int), value :: q; end subroutine
+        subroutine defbat(on) bind(C, name='defbat'); import; &
+            integer(c_int), value :: on; end subroutine
+        subroutine deferr(n, action, show, count) bind(C, name='deferr'); import; &
+            integer(c_int), value :: n, action, show, count; end subroutine
+        subroutine angoli(unit) bind(C, name='angoli'); import; &
+            integer(c_int), value :: unit; end subroutine
+        subroutine coord(type) bind(C, name='coord'); import; &
+            integer(c_int), value :: type; end subroutine
+        subroutine schlim(x0, x1, y0, y1) bind(C, name='schlim'); import; &
+            real(c_double), intent(out) :: x0, x1, y0, y1; end subroutine
 
         ! Drawing primitives: gr* in graphic units, ut* in user units; *r relative.
-        function grmov(x, y) bind(C, name='grmov')
-            import :: c_int, c_double
-            real(c_double), value :: x, y
-            integer(c_int) :: grmov
-        end function grmov
-        function grseg(x, y) bind(C, name='grseg')
-            import :: c_int, c_double
-            real(c_double), value :: x, y
-            integer(c_int) :: grseg
-        end function grseg
-        function grpun(x, y) bind(C, name='grpun')
-            import :: c_int, c_double
-            real(c_double), value :: x, y
-            integer(c_int) :: grpun
-        end function grpun
-        function grsim(x, y) bind(C, name='grsim')
-            import :: c_int, c_double
-            real(c_double), value :: x, y
-            integer(c_int) :: grsim
-        end function grsim
-        function grtrt(x, y) bind(C, name='grtrt')
-            import :: c_int, c_double
-            real(c_double), value :: x, y
-            integer(c_int) :: grtrt
-        end function grtrt
-        function grtra(x, y, pattern) bind(C, name='grtra')
-            import :: c_int, c_double
-            real(c_double), value :: x, y
-            integer(c_int), intent(in), optional :: pattern(*)
-            integer(c_int) :: grtra
-        end function grtra
-        function grmovr(dx, dy) bind(C, name='grmovr')
-            import :: c_int, c_double
-            real(c_double), value :: dx, dy
-            integer(c_int) :: grmovr
-        end function grmovr
-        function grsegr(dx, dy) bind(C, name='grsegr')
-            import :: c_int, c_double
-            real(c_double), value :: dx, dy
-            integer(c_int) :: grsegr
-        end function grsegr
-        function grpunr(dx, dy) bind(C, name='grpunr')
-            import :: c_int, c_double
-            real(c_double), value :: dx, dy
-            integer(c_int) :: grpunr
-        end function grpunr
-        function grsimr(dx, dy) bind(C, name='grsimr')
-            import :: c_int, c_double
-            real(c_double), value :: dx, dy
-            integer(c_int) :: grsimr
-        end function grsimr
-        function grtrtr(dx, dy) bind(C, name='grtrtr')
-            import :: c_int, c_double
-            real(c_double), value :: dx, dy
-            integer(c_int) :: grtrtr
-        end function grtrtr
-        function grtrar(dx, dy, pattern) bind(C, name='grtrar')
-            import :: c_int, c_double
-            real(c_double), value :: dx, dy
-            integer(c_int), intent(in), optional :: pattern(*)
-            integer(c_int) :: grtrar
-        end function grtrar
-        function utmov(x, y) bind(C, name='utmov')
-            import :: c_int, c_double
-            real(c_double), value :: x, y
-            integer(c_int) :: utmov
-        end function utmov
-        function utseg(x, y) bind(C, name='utseg')
-            import :: c_int, c_double
-            real(c_double), value :: x, y
-            integer(c_int) :: utseg
-        end function utseg
-        function utpun(x, y) bind(C, name='utpun')
-            import :: c_int, c_double
-            real(c_double), value :: x, y
-            integer(c_int) :: utpun
-        end function utpun
-        function utsim(x, y) bind(C, name='utsim')
-            import :: c_int, c_double
-            real(c_double), value :: x, y
-            integer(c_int) :: utsim
-        end function utsim
-        function uttrt(x, y) bind(C, name='uttrt')
-            import :: c_int, c_double
-            real(c_double), value :: x, y
-            integer(c_int) :: uttrt
-        end function uttrt
-        function uttra(x, y, pattern) bind(C, name='uttra')
-            import :: c_int, c_double
-            real(c_double), value :: x, y
-            integer(c_int), intent(in), optional :: pattern(*)
-            integer(c_int) :: uttra
-        end function uttra
-        function utmovr(dx, dy) bind(C, name='utmovr')
-            import :: c_int, c_double
-            real(c_double), value :: dx, dy
-            integer(c_int) :: utmovr
-        end function utmovr
-        function utsegr(dx, dy) bind(C, name='utsegr')
-            import :: c_int, c_double
-            real(c_double), value :: dx, dy
-            integer(c_int) :: utsegr
-        end function utsegr
-        function utpunr(dx, dy) bind(C, name='utpunr')
-            import :: c_int, c_double
-            real(c_double), value :: dx, dy
-            integer(c_int) :: utpunr
-        end function utpunr
-        function utsimr(dx, dy) bind(C, name='utsimr')
-            import :: c_int, c_double
-            real(c_double), value :: dx, dy
-            integer(c_int) :: utsimr
-        end function utsimr
-        function uttrtr(dx, dy) bind(C, name='uttrtr')
-            import :: c_int, c_double
-            real(c_double), value :: dx, dy
-            integer(c_int) :: uttrtr
-        end function uttrtr
-        function uttrar(dx, dy, pattern) bind(C, name='uttrar')
-            import :: c_int, c_double
-            real(c_double), value :: dx, dy
-            integer(c_int), intent(in), optional :: pattern(*)
-            integer(c_int) :: uttrar
-        end function uttrar
-        function grarea(xmin, xmax, ymin, ymax) bind(C, name='grarea')
-            import :: c_int, c_double
-            real(c_double), value :: xmin, xmax, ymin, ymax
-            integer(c_int) :: grarea
-        end function grarea
-        function utarea(xmin, xmax, ymin, ymax) bind(C, name='utarea')
-            import :: c_int, c_double
-            real(c_double), value :: xmin, xmax, ymin, ymax
-            integer(c_int) :: utarea
-        end function utarea
+        function grmov(x, y) bind(C, name='grmov'); import; &
+            real(c_double), value :: x, y; integer(c_int) :: grmov; end function
+        function grseg(x, y) bind(C, name='grseg'); import; &
+            real(c_double), value :: x, y; integer(c_int) :: grseg; end function
+        function grpun(x, y) bind(C, name='grpun'); import; &
+            real(c_double), value :: x, y; integer(c_int) :: grpun; end function
+        function grsim(x, y) bind(C, name='grsim'); import; &
+            real(c_double), value :: x, y; integer(c_int) :: grsim; end function
+        function grtrt(x, y) bind(C, name='grtrt'); import; &
+            real(c_double), value :: x, y; integer(c_int) :: grtrt; end function
+        function grtra(x, y, pattern) bind(C, name='grtra'); import; &
+            real(c_double), value :: x, y; integer(c_int), intent(in), optional :: pattern(*); &
+            integer(c_int) :: grtra; end function
+        function grmovr(dx, dy) bind(C, name='grmovr'); import; &
+            real(c_double), value :: dx, dy; integer(c_int) :: grmovr; end function
+        function grsegr(dx, dy) bind(C, name='grsegr'); import; &
+            real(c_double), value :: dx, dy; integer(c_int) :: grsegr; end function
+        function grpunr(dx, dy) bind(C, name='grpunr'); import; &
+            real(c_double), value :: dx, dy; integer(c_int) :: grpunr; end function
+        function grsimr(dx, dy) bind(C, name='grsimr'); import; &
+            real(c_double), value :: dx, dy; integer(c_int) :: grsimr; end function
+        function grtrtr(dx, dy) bind(C, name='grtrtr'); import; &
+            real(c_double), value :: dx, dy; integer(c_int) :: grtrtr; end function
+        function grtrar(dx, dy, pattern) bind(C, name='grtrar'); import; &
+            real(c_double), value :: dx, dy; integer(c_int), intent(in), optional :: pattern(*); &
+            integer(c_int) :: grtrar; end function
+        function utmov(x, y) bind(C, name='utmov'); import; &
+            real(c_double), value :: x, y; integer(c_int) :: utmov; end function
+        function utseg(x, y) bind(C, name='utseg'); import; &
+            real(c_double), value :: x, y; integer(c_int) :: utseg; end function
+        function utpun(x, y) bind(C, name='utpun'); import; &
+            real(c_double), value :: x, y; integer(c_int) :: utpun; end function
+        function utsim(x, y) bind(C, name='utsim'); import; &
+            real(c_double), value :: x, y; integer(c_int) :: utsim; end function
+        function uttrt(x, y) bind(C, name='uttrt'); import; &
+            real(c_double), value :: x, y; integer(c_int) :: uttrt; end function
+        function uttra(x, y, pattern) bind(C, name='uttra'); import; &
+            real(c_double), value :: x, y; integer(c_int), intent(in), optional :: pattern(*); &
+            integer(c_int) :: uttra; end function
+        function utmovr(dx, dy) bind(C, name='utmovr'); import; &
+            real(c_double), value :: dx, dy; integer(c_int) :: utmovr; end function
+        function utsegr(dx, dy) bind(C, name='utsegr'); import; &
+            real(c_double), value :: dx, dy; integer(c_int) :: utsegr; end function
+        function utpunr(dx, dy) bind(C, name='utpunr'); import; &
+            real(c_double), value :: dx, dy; integer(c_int) :: utpunr; end function
+        function utsimr(dx, dy) bind(C, name='utsimr'); import; &
+            real(c_double), value :: dx, dy; integer(c_int) :: utsimr; end function
+        function uttrtr(dx, dy) bind(C, name='uttrtr'); import; &
+            real(c_double), value :: dx, dy; integer(c_int) :: uttrtr; end function
+        function uttrar(dx, dy, pattern) bind(C, name='uttrar'); import; &
+            real(c_double), value :: dx, dy; integer(c_int), intent(in), optional :: pattern(*); &
+            integer(c_int) :: uttrar; end function
+        function grarea(xmin, xmax, ymin, ymax) bind(C, name='grarea'); import; &
+            real(c_double), value :: xmin, xmax, ymin, ymax; integer(c_int) :: grarea; end function
+        function utarea(xmin, xmax, ymin, ymax) bind(C, name='utarea'); import; &
+            real(c_double), value :: xmin, xmax, ymin, ymax; integer(c_int) :: utarea; end function
 
         ! Current point, cursor and zoom.
-        subroutine grcoor(x, y, status) bind(C, name='grcoor')
-            import :: c_int, c_double
-            real(c_double), intent(out) :: x, y
-            integer(c_int), intent(out) :: status
-        end subroutine grcoor
-        subroutine utcoor(x, y, status) bind(C, name='utcoor')
-            import :: c_int, c_double
-            real(c_double), intent(out) :: x, y
-            integer(c_int), intent(out) :: status
-        end subroutine utcoor
-        subroutine grcur(x, y, key) bind(C, name='grcur')
-            import :: c_double, c_char
-            real(c_double), intent(out) :: x, y
-            character(kind=c_char), intent(out) :: key
-        end subroutine grcur
-        subroutine utcur(x, y, key) bind(C, name='utcur')
-            import :: c_double, c_char
-            real(c_double), intent(out) :: x, y
-            character(kind=c_char), intent(out) :: key
-        end subroutine utcur
-        subroutine grzoom(x1, x2, y1, y2, key) bind(C, name='grzoom')
-            import :: c_double, c_char
-            real(c_double), intent(out) :: x1, x2, y1, y2
-            character(kind=c_char), intent(out) :: key
-        end subroutine grzoom
-        subroutine utzoom(x1, x2, y1, y2, key) bind(C, name='utzoom')
-            import :: c_double, c_char
-            real(c_double), intent(out) :: x1, x2, y1, y2
-            character(kind=c_char), intent(out) :: key
-        end subroutine utzoom
+        subroutine grcoor(x, y, status) bind(C, name='grcoor'); import; &
+            real(c_double), intent(out) :: x, y; integer(c_int), intent(out) :: status; end subroutine
+        subroutine utcoor(x, y, status) bind(C, name='utcoor'); import; &
+            real(c_double), intent(out) :: x, y; integer(c_int), intent(out) :: status; end subroutine
+        subroutine grcur(x, y, key) bind(C, name='grcur'); import; &
+            real(c_double), intent(out) :: x, y; character(kind=c_char), intent(out) :: key; end subroutine
+        subroutine utcur(x, y, key) bind(C, name='utcur'); import; &
+            real(c_double), intent(out) :: x, y; character(kind=c_char), intent(out) :: key; end subroutine
+        subroutine grzoom(x1, x2, y1, y2, key) bind(C, name='grzoom'); import; &
+            real(c_double), intent(out) :: x1, x2, y1, y2; character(kind=c_char), intent(out) :: key; &
+            end subroutine
+        subroutine utzoom(x1, x2, y1, y2, key) bind(C, name='utzoom'); import; &
+            real(c_double), intent(out) :: x1, x2, y1, y2; character(kind=c_char), intent(out) :: key; &
+            end subroutine
 
         ! Circles and ellipses around the current point.
-        subroutine grcer(r, style, pattern) bind(C, name='grcer')
-            import :: c_int, c_double
-            real(c_double), value :: r
-            integer(c_int), value :: style
-            integer(c_int), intent(in), optional :: pattern(*)
-        end subroutine grcer
-        subroutine utcer(r, style, pattern) bind(C, name='utcer')
-            import :: c_int, c_double
-            real(c_double), value :: r
-            integer(c_int), value :: style
-            integer(c_int), intent(in), optional :: pattern(*)
-        end subroutine utcer
-        subroutine grellisse(a, e, phi, style, pattern) bind(C, name='grellisse')
-            import :: c_int, c_double
-            real(c_double), value :: a, e, phi
-            integer(c_int), value :: style
-            integer(c_int), intent(in), optional :: pattern(*)
-        end subroutine grellisse
-        subroutine utellisse(a, e, phi, style, pattern) bind(C, name='utellisse')
-            import :: c_int, c_double
-            real(c_double), value :: a, e, phi
-            integer(c_int), value :: style
-            integer(c_int), intent(in), optional :: pattern(*)
-        end subroutine utellisse
+        subroutine grcer(r, style, pattern) bind(C, name='grcer'); import; &
+            real(c_double), value :: r; integer(c_int), value :: style; &
+            integer(c_int), intent(in), optional :: pattern(*); end subroutine
+        subroutine utcer(r, style, pattern) bind(C, name='utcer'); import; &
+            real(c_double), value :: r; integer(c_int), value :: style; &
+            integer(c_int), intent(in), optional :: pattern(*); end subroutine
+        subroutine grellisse(a, e, phi, style, pattern) bind(C, name='grellisse'); import; &
+            real(c_double), value :: a, e, phi; integer(c_int), value :: style; &
+            integer(c_int), intent(in), optional :: pattern(*); end subroutine
+        subroutine utellisse(a, e, phi, style, pattern) bind(C, name='utellisse'); import; &
+            real(c_double), value :: a, e, phi; integer(c_int), value :: style; &
+            integer(c_int), intent(in), optional :: pattern(*); end subroutine
 
         ! Data graphs, scaling and function plots.
-        subroutine ut_graf_scala(x, y, n, scale) bind(C, name='ut_graf_scala')
-            import :: c_int, c_double
-            real(c_double), intent(in) :: x(*), y(*)
-            integer(c_int), value :: n, scale
-        end subroutine ut_graf_scala
-        subroutine utlin(x, y, n, style) bind(C, name='utlin')
-            import :: c_int, c_long, c_double
-            real(c_double), intent(in) :: x(*), y(*)
-            integer(c_long), value :: n
-            integer(c_int), value :: style
-        end subroutine utlin
-        subroutine funrea_c(f, xa, xb, density, style, pattern) bind(C, name='funrea')
-            import :: c_int, c_double, c_funptr
-            type(c_funptr), value :: f
-            real(c_double), value :: xa, xb
-            integer(c_int), value :: density, style
-            integer(c_int), intent(in), optional :: pattern(*)
-        end subroutine funrea_c
-        subroutine lgfmm(a, n, min, max) bind(C, name='lgfmm')
-            import :: c_long, c_double
-            real(c_double), intent(in) :: a(*)
-            integer(c_long), value :: n
-            real(c_double), intent(out) :: min, max
-        end subroutine lgfmm
-        subroutine lgfmm_log(a, n, min, max) bind(C, name='lgfmm_log')
-            import :: c_long, c_double
-            real(c_double), intent(in) :: a(*)
-            integer(c_long), value :: n
-            real(c_double), intent(out) :: min, max
-        end subroutine lgfmm_log
-        function lgarrestr(lo, hi, rlo, rhi) bind(C, name='lgarrestr')
-            import :: c_int, c_double
-            real(c_double), value :: lo, hi
-            real(c_double), intent(inout) :: rlo, rhi
-            integer(c_int) :: lgarrestr
-        end function lgarrestr
-        function lgarrestr_log(lo, hi, rlo, rhi) bind(C, name='lgarrestr_log')
-            import :: c_int, c_double
-            real(c_double), value :: lo, hi
-            real(c_double), intent(inout) :: rlo, rhi
-            integer(c_int) :: lgarrestr_log
-        end function lgarrestr_log
+        subroutine ut_graf_scala(x, y, n, scale) bind(C, name='ut_graf_scala'); import; &
+            real(c_double), intent(in) :: x(*), y(*); integer(c_int), value :: n, scale; end subroutine
+        subroutine utlin(x, y, n, style) bind(C, name='utlin'); import; &
+            real(c_double), intent(in) :: x(*), y(*); integer(c_long), value :: n; &
+            integer(c_int), value :: style; end subroutine
+        subroutine funrea_c(f, xa, xb, density, style, pattern) bind(C, name='funrea'); import; &
+            type(c_funptr), value :: f; real(c_double), value :: xa, xb; &
+            integer(c_int), value :: density, style; integer(c_int), intent(in), optional :: pattern(*); &
+            end subroutine
+        subroutine lgfmm(a, n, min, max) bind(C, name='lgfmm'); import; &
+            real(c_double), intent(in) :: a(*); integer(c_long), value :: n; &
+            real(c_double), intent(out) :: min, max; end subroutine
+        subroutine lgfmm_log(a, n, min, max) bind(C, name='lgfmm_log'); import; &
+            real(c_double), intent(in) :: a(*); integer(c_long), value :: n; &
+            real(c_double), intent(out) :: min, max; end subroutine
+        function lgarrestr(lo, hi, rlo, rhi) bind(C, name='lgarrestr'); import; &
+            real(c_double), value :: lo, hi; real(c_double), intent(inout) :: rlo, rhi; &
+            integer(c_int) :: lgarrestr; end function
+        function lgarrestr_log(lo, hi, rlo, rhi) bind(C, name='lgarrestr_log'); import; &
+            real(c_double), value :: lo, hi; real(c_double), intent(inout) :: rlo, rhi; &
+            integer(c_int) :: lgarrestr_log; end function
 
         ! Numeric utilities.
-        subroutine lgfmin(a, n, min) bind(C, name='lgfmin')
-            import :: c_long, c_double
-            real(c_double), intent(in) :: a(*)
-            integer(c_long), value :: n
-            real(c_double), intent(out) :: min
-        end subroutine lgfmin
-        subroutine lgfmax(a, n, max) bind(C, name='lgfmax')
-            import :: c_long, c_double
-            real(c_double), intent(in) :: a(*)
-            integer(c_long), value :: n
-            real(c_double), intent(out) :: max
-        end subroutine lgfmax
-        subroutine lgfsum(a, n, sum) bind(C, name='lgfsum')
-            import :: c_long, c_double
-            real(c_double), intent(in) :: a(*)
-            integer(c_long), value :: n
-            real(c_double), intent(out) :: sum
-        end subroutine lgfsum
-        subroutine lgfmed(a, n, mean) bind(C, name='lgfmed')
-            import :: c_long, c_double
-            real(c_double), intent(in) :: a(*)
-            integer(c_long), value :: n
-            real(c_double), intent(out) :: mean
-        end subroutine lgfmed
-        function gmsgra(deg, min, sec, csec) bind(C, name='gmsgra')
-            import :: c_int, c_double
-            integer(c_int), value :: deg, min, sec, csec
-            real(c_double) :: gmsgra
-        end function gmsgra
-        function gmsrad(deg, min, sec, csec) bind(C, name='gmsrad')
-            import :: c_int, c_double
-            integer(c_int), value :: deg, min, sec, csec
-            real(c_double) :: gmsrad
-        end function gmsrad
-        subroutine gragms(degrees, deg, min, sec, csec) bind(C, name='gragms')
-            import :: c_int, c_double
-            real(c_double), value :: degrees
-            integer(c_int), intent(out) :: deg, min, sec, csec
-        end subroutine gragms
-        subroutine radgms(radians, deg, min, sec, csec) bind(C, name='radgms')
-            import :: c_int, c_double
-            real(c_double), value :: radians
-            integer(c_int), intent(out) :: deg, min, sec, csec
-        end subroutine radgms
-        function gradi(radians) bind(C, name='gradi')
-            import :: c_double
-            real(c_double), value :: radians
-            real(c_double) :: gradi
-        end function gradi
-        function radian(degrees) bind(C, name='radian')
-            import :: c_double
-            real(c_double), value :: degrees
-            real(c_double) :: radian
-        end function radian
-        function angrid(angle) bind(C, name='angrid')
-            import :: c_double
-            real(c_double), value :: angle
-            real(c_double) :: angrid
-        end function angrid
-        function lgsetb(flags, k) bind(C, name='lgsetb')
-            import :: c_int, c_long, c_signed_char
-            integer(c_signed_char), intent(inout) :: flags(*)
-            integer(c_long), value :: k
-            integer(c_int) :: lgsetb
-        end function lgsetb
-        function lgclrb(flags, k) bind(C, name='lgclrb')
-            import :: c_int, c_long, c_signed_char
-            integer(c_signed_char), intent(inout) :: flags(*)
-            integer(c_long), value :: k
-            integer(c_int) :: lgclrb
-        end function lgclrb
-        function lgstab(flags, k) bind(C, name='lgstab')
-            import :: c_int, c_long, c_signed_char
-            integer(c_signed_char), intent(in) :: flags(*)
-            integer(c_long), value :: k
-            integer(c_int) :: lgstab
-        end function lgstab
+        subroutine lgfmin(a, n, min) bind(C, name='lgfmin'); import; &
+            real(c_double), intent(in) :: a(*); integer(c_long), value :: n; &
+            real(c_double), intent(out) :: min; end subroutine
+        subroutine lgfmax(a, n, max) bind(C, name='lgfmax'); import; &
+            real(c_double), intent(in) :: a(*); integer(c_long), value :: n; &
+            real(c_double), intent(out) :: max; end subroutine
+        subroutine lgfsum(a, n, sum) bind(C, name='lgfsum'); import; &
+            real(c_double), intent(in) :: a(*); integer(c_long), value :: n; &
+            real(c_double), intent(out) :: sum; end subroutine
+        subroutine lgfmed(a, n, mean) bind(C, name='lgfmed'); import; &
+            real(c_double), intent(in) :: a(*); integer(c_long), value :: n; &
+            real(c_double), intent(out) :: mean; end subroutine
+        function gmsgra(deg, min, sec, csec) bind(C, name='gmsgra'); import; &
+            integer(c_int), value :: deg, min, sec, csec; real(c_double) :: gmsgra; end function
+        function gmsrad(deg, min, sec, csec) bind(C, name='gmsrad'); import; &
+            integer(c_int), value :: deg, min, sec, csec; real(c_double) :: gmsrad; end function
+        subroutine gragms(degrees, deg, min, sec, csec) bind(C, name='gragms'); import; &
+            real(c_double), value :: degrees; integer(c_int), intent(out) :: deg, min, sec, csec; end subroutine
+        subroutine radgms(radians, deg, min, sec, csec) bind(C, name='radgms'); import; &
+            real(c_double), value :: radians; integer(c_int), intent(out) :: deg, min, sec, csec; end subroutine
+        function gradi(radians) bind(C, name='gradi'); import; &
+            real(c_double), value :: radians; real(c_double) :: gradi; end function
+        function radian(degrees) bind(C, name='radian'); import; &
+            real(c_double), value :: degrees; real(c_double) :: radian; end function
+        function angrid(angle) bind(C, name='angrid'); import; &
+            real(c_double), value :: angle; real(c_double) :: angrid; end function
+        function lgsetb(flags, k) bind(C, name='lgsetb'); import; &
+            integer(c_signed_char), intent(inout) :: flags(*); integer(c_long), value :: k; &
+            integer(c_int) :: lgsetb; end function
+        function lgclrb(flags, k) bind(C, name='lgclrb'); import; &
+            integer(c_signed_char), intent(inout) :: flags(*); integer(c_long), value :: k; &
+            integer(c_int) :: lgclrb; end function
+        function lgstab(flags, k) bind(C, name='lgstab'); import; &
+            integer(c_signed_char), intent(in) :: flags(*); integer(c_long), value :: k; &
+            integer(c_int) :: lgstab; end function
 
         ! Pen, line, marker and text settings.
-        subroutine penna(pen) bind(C, name='penna')
-            import :: c_int
-            integer(c_int), value :: pen
-        end subroutine penna
-        subroutine defpen(pen, device) bind(C, name='defpen')
-            import :: c_int
-            integer(c_int), value :: pen, device
-        end subroutine defpen
-        subroutine defpns(pen) bind(C, name='defpns')
-            import :: c_int
-            integer(c_int), value :: pen
-        end subroutine defpns
-        function deftrt(pattern) bind(C, name='deftrt')
-            import :: c_int
-            integer(c_int), intent(in) :: pattern(*)
-            integer(c_int) :: deftrt
-        end function deftrt
-        subroutine defsim(symbol, size, angle) bind(C, name='defsim')
-            import :: c_int, c_double
-            integer(c_int), value :: symbol
-            real(c_double), value :: size, angle
-        end subroutine defsim
-        subroutine defpun(n, size, angle) bind(C, name='defpun')
-            import :: c_int, c_double
-            integer(c_int), value :: n
-            real(c_double), value :: size, angle
-        end subroutine defpun
-        subroutine defcar(pitch, line_pitch, ratio, slant) bind(C, name='defcar')
-            import :: c_int, c_double
-            integer(c_int), value :: pitch, line_pitch
-            real(c_double), value :: ratio, slant
-        end subroutine defcar
-        subroutine defmar(xmin, xmax, ymin, ymax) bind(C, name='defmar')
-            import :: c_double
-            real(c_double), value :: xmin, xmax, ymin, ymax
-        end subroutine defmar
-        subroutine deftbo(stops, n) bind(C, name='deftbo')
-            import :: c_int, c_double
-            real(c_double), intent(in), optional :: stops(*)
-            integer(c_int), value :: n
-        end subroutine deftbo
-        subroutine deftbv(stops, n) bind(C, name='deftbv')
-            import :: c_int, c_double
-            real(c_double), intent(in), optional :: stops(*)
-            integer(c_int), value :: n
-        end subroutine deftbv
+        subroutine penna(pen) bind(C, name='penna'); import; &
+            integer(c_int), value :: pen; end subroutine
+        subroutine defpen(pen, device) bind(C, name='defpen'); import; &
+            integer(c_int), value :: pen, device; end subroutine
+        subroutine defpns(pen) bind(C, name='defpns'); import; &
+            integer(c_int), value :: pen; end subroutine
+        function deftrt(pattern) bind(C, name='deftrt'); import; &
+            integer(c_int), intent(in) :: pattern(*); integer(c_int) :: deftrt; end function
+        subroutine defsim(symbol, size, angle) bind(C, name='defsim'); import; &
+            integer(c_int), value :: symbol; real(c_double), value :: size, angle; end subroutine
+        subroutine defpun(n, size, angle) bind(C, name='defpun'); import; &
+            integer(c_int), value :: n; real(c_double), value :: size, angle; end subroutine
+        subroutine defcar(pitch, line_pitch, ratio, slant) bind(C, name='defcar'); import; &
+            integer(c_int), value :: pitch, line_pitch; real(c_double), value :: ratio, slant; end subroutine
+        subroutine defmar(xmin, xmax, ymin, ymax) bind(C, name='defmar'); import; &
+            real(c_double), value :: xmin, xmax, ymin, ymax; end subroutine
+        subroutine deftbo(stops, n) bind(C, name='deftbo'); import; &
+            real(c_double), intent(in), optional :: stops(*); integer(c_int), value :: n; end subroutine
+        subroutine deftbv(stops, n) bind(C, name='deftbv'); import; &
+            real(c_double), intent(in), optional :: stops(*); integer(c_int), value :: n; end subroutine
 
         ! Stroke text at the current point.
-        function stralf_c(text, len, size, angle) bind(C, name='stralf')
-            import :: c_int, c_double, c_char
-            character(kind=c_char), intent(in) :: text(*)
-            integer(c_int), value :: len
-            real(c_double), value :: size, angle
-            integer(c_int) :: stralf_c
-        end function stralf_c
-        function defdrs_c(size, angle) bind(C, name='defdrs')
-            import :: c_int, c_double
-            real(c_double), value :: size, angle
-            integer(c_int) :: defdrs_c
-        end function defdrs_c
-        subroutine alfbet(n) bind(C, name='alfbet')
-            import :: c_int
-            integer(c_int), value :: n
-        end subroutine alfbet
+        function stralf_c(text, len, size, angle) bind(C, name='stralf'); import; &
+            character(kind=c_char), intent(in) :: text(*); integer(c_int), value :: len; &
+            real(c_double), value :: size, angle; integer(c_int) :: stralf_c; end function
+        function defdrs_c(size, angle) bind(C, name='defdrs'); import; &
+            real(c_double), value :: size, angle; integer(c_int) :: defdrs_c; end function
+        subroutine alfbet(n) bind(C, name='alfbet'); import; &
+            integer(c_int), value :: n; end subroutine
 
         ! Numbers at (x, y), graphic units.
-        function numrea_c(just, n, len, x, y, value, size, angle) bind(C, name='numrea')
-            import :: c_int, c_double
-            integer(c_int), value :: just, n
-            integer(c_int), intent(out) :: len
-            real(c_double), value :: x, y, value, size, angle
-            integer(c_int) :: numrea_c
-        end function numrea_c
-        function numint_c(just, value, len, x, y, size, angle) bind(C, name='numint')
-            import :: c_int, c_long_long, c_double
-            integer(c_int), value :: just
-            integer(c_long_long), value :: value
-            integer(c_int), intent(out) :: len
-            real(c_double), value :: x, y, size, angle
-            integer(c_int) :: numint_c
-        end function numint_c
-        function numesp_c(just, base, exponent, len, x, y, size, angle) bind(C, name='numesp')
-            import :: c_int, c_double
-            integer(c_int), value :: just, base, exponent
-            integer(c_int), intent(out) :: len
-            real(c_double), value :: x, y, size, angle
-            integer(c_int) :: numesp_c
-        end function numesp_c
+        function numrea_c(just, n, len, x, y, value, size, angle) bind(C, name='numrea'); import; &
+            integer(c_int), value :: just, n; integer(c_int), intent(out) :: len; &
+            real(c_double), value :: x, y, value, size, angle; integer(c_int) :: numrea_c; end function
+        function numint_c(just, value, len, x, y, size, angle) bind(C, name='numint'); import; &
+            integer(c_int), value :: just; integer(c_long_long), value :: value; &
+            integer(c_int), intent(out) :: len; real(c_double), value :: x, y, size, angle; &
+            integer(c_int) :: numint_c; end function
+        function numesp_c(just, base, exponent, len, x, y, size, angle) bind(C, name='numesp'); import; &
+            integer(c_int), value :: just, base, exponent; integer(c_int), intent(out) :: len; &
+            real(c_double), value :: x, y, size, angle; integer(c_int) :: numesp_c; end function
 
         ! Errors.
-        subroutine errsta(reset) bind(C, name='errsta')
-            import :: c_int
-            integer(c_int), value :: reset
-        end subroutine errsta
-        function numerr(n) bind(C, name='numerr')
-            import :: c_int
-            integer(c_int), value :: n
-            integer(c_int) :: numerr
-        end function numerr
-        function ulterr() bind(C, name='ulterr')
-            import :: c_int
-            integer(c_int) :: ulterr
-        end function ulterr
+        subroutine errsta(reset) bind(C, name='errsta'); import; &
+            integer(c_int), value :: reset; end subroutine
+        function numerr(n) bind(C, name='numerr'); import; &
+            integer(c_int), value :: n; integer(c_int) :: numerr; end function
+        function ulterr() bind(C, name='ulterr'); import; &
+            integer(c_int) :: ulterr; end function
     end interface
 
 contains

@@ -72,30 +72,38 @@ RESULT = {"int": "integer(c_int)", "double": "real(c_double)"}
 
 
 def fortran_interfaces():
-    """{C name: (kind, result type, {dummy: (type, value, array)}, [dummies])}."""
+    """{C name: (kind, result type, {dummy: (type, value, array)}, [dummies])}
+    of the interface bodies with bind(C, name='NAME')."""
     with open(os.path.join(SOURCE, "include", "zolfa.f90")) as f:
         text = re.sub(r"!.*", "", f.read()).lower()
-    out = {}
-    pat = re.compile(r"^\s*(function|subroutine)\s+(\w+)\s*\(([^)]*)\)\s*bind\s*\(\s*c\s*,\s*"
-                     r"name\s*=\s*'(\w+)'\s*\)(.*?)^\s*end\s+\1", re.M | re.S)
-    for m in pat.finditer(text):
-        kind, fname, dummies, cname, body = m.groups()
-        decls = {}
-        result = None
-        for line in body.splitlines():
-            if "::" not in line:
-                continue
-            spec, names = line.split("::")
+    text = re.sub(r"&[ \t]*\n\s*", " ", text)                  # continuation lines
+    statements = [st.strip() for line in text.splitlines() for st in line.split(";")]
+    head = re.compile(r"(function|subroutine)\s+(\w+)\s*\(([^)]*)\)\s*bind\s*\(\s*c\s*,\s*"
+                      r"name\s*=\s*'(\w+)'\s*\)$")
+    out, current = {}, None
+    for st in statements:
+        m = head.match(st)
+        if m:
+            kind, fname, dummies, cname = m.groups()
+            current = (cname, kind, fname, [d.strip() for d in dummies.split(",") if d.strip()], {}, [None])
+            continue
+        if current is None:
+            continue
+        cname, kind, fname, dummies, decls, result = current
+        if re.match(r"end\s+(function|subroutine)", st):
+            out[cname] = (kind, result[0], decls, dummies)
+            current = None
+        elif "::" in st:
+            spec, names = st.split("::")
             parts = [p.strip() for p in re.split(r",(?![^(]*\))", spec)]
             for n in names.split(","):
                 n = n.strip()
                 base = re.sub(r"\(.*\)", "", n)
                 entry = (parts[0].replace(" ", ""), "value" in parts, "(" in n)
                 if base == fname:
-                    result = entry[0]
+                    result[0] = entry[0]
                 else:
                     decls[base] = entry
-        out[cname] = (kind, result, decls, [d.strip() for d in dummies.split(",") if d.strip()])
     return out
 
 
