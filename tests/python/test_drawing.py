@@ -163,3 +163,17 @@ def test_a_notebook_shows_a_drawing(tmp, monkeypatch):
     monkeypatch.setattr(os, "isatty", lambda fd: False)
     d = zolfa.plot([1, 3, 2])
     assert d.out is None and "<svg" in d._repr_svg_()
+
+
+def test_a_library_with_output_devices_is_handed_the_file(tmp, monkeypatch, capfd):
+    # A library with defusc writes the file itself: the name goes to defusc
+    # before inizio, whatever its extension, and no stream is bound.
+    chosen = []
+    real_has = zolfa._library.Library.has
+    monkeypatch.setattr(zolfa._library.Library, "has", lambda self, n: n == "defusc" or real_has(self, n))
+    monkeypatch.setattr(zolfa._api, "defusc", lambda name: chosen.append((name, zolfa.library().opened)))
+    with zolfa.drawing(out=tmp + "/x.gf") as d:
+        zolfa.grseg(10, 10)
+    assert chosen == [(tmp + "/x.gf", False)]
+    assert d._tek is None and d.files == []
+    capfd.readouterr()                             # this library drew on standard output
