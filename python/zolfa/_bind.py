@@ -72,7 +72,7 @@ def normal_type(t):
     t = re.sub(r"\s*\*\s*", " *", t.strip())
     t = re.sub(r"\(\s*\*\s*\w*\s*\)", "(*)", t)
     t = re.sub(r"\s+", " ", t)
-    return t.replace(" (*)", " (*)").strip()
+    return t.strip()
 
 
 def parameters(text):

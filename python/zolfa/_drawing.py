@@ -134,7 +134,11 @@ class Drawing:
         if batch:
             _api.defbat(1)
         if self.page is not None:
-            _api.defpag(*self.page)
+            try:
+                _api.defpag(*self.page)
+            except BaseException:
+                self.close()                # a page refused: the drawing ends at once
+                raise
         return self
 
     def __exit__(self, et, ev, tb):

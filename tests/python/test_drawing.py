@@ -112,6 +112,15 @@ def test_an_exception_still_ends_the_drawing(tmp):
     assert decode(read(tmp + "/x.tek")).clears == 2
 
 
+def test_a_page_size_refused_ends_the_drawing_at_once(tmp):
+    with pytest.raises(zolfa.Error, match="error 2"):
+        with zolfa.drawing(out=tmp + "/p.tek", page=(-1, 10)):
+            pass
+    assert not zolfa._api.drawings and decode(read(tmp + "/p.tek")).clears == 2
+    with zolfa.drawing(out=tmp + "/q.tek", page=(100, 80)):
+        assert zolfa.paglim() == (100, 80)
+
+
 def test_outputs_it_cannot_make_are_refused_before_drawing(tmp):
     if zolfa.available("defusc"):
         pytest.skip("the library's own devices choose")
