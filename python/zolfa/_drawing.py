@@ -195,7 +195,10 @@ class Drawing:
         return self._svg
 
     def _repr_svg_(self):
-        return self.svg()
+        try:
+            return self.svg()
+        except OSError:                     # no renderer: the notebook shows the repr
+            return None
 
     def __repr__(self):
         where = self.out or "the terminal"

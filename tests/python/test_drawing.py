@@ -172,6 +172,8 @@ def test_a_notebook_shows_a_drawing(tmp, monkeypatch):
     monkeypatch.setattr(os, "isatty", lambda fd: False)
     d = zolfa.plot([1, 3, 2])
     assert d.out is None and "<svg" in d._repr_svg_()
+    monkeypatch.setenv("ZOLFA_RENDER", tmp + "/no-renderer")
+    assert zolfa.plot([1, 3, 2])._repr_svg_() is None, "no picture, no exception"
 
 
 def test_a_library_with_output_devices_is_handed_the_file(tmp, monkeypatch, capfd):
