@@ -7,6 +7,8 @@
 
 #include "tek/tek.h"
 
+namespace zol {
+
 lgbcer_rec lgbcer;
 lgbccs_rec lgbccs;
 lgbcge_rec lgbcge = {0, 0, {0}, 0, 0, -1, {0}, {0}, 0, 0, 0, 0};
@@ -35,6 +37,8 @@ const lgtopz_rec lgtopz = {{
     {'Y','F','I'}, {'S','M','X'}, {'S','M','Y'}, {'P','N','S'}, {'S','E','C'},
     {'A','N','I'}, {'Q','L','T'},
 }};
+
+} // namespace zol
 
 void lg_reset_records()
 {

@@ -76,7 +76,10 @@ constexpr lg_tek_pairs lg_make_tek_pairs()
     return t;
 }
 
+namespace zol {                  // beside the records (zolcmn.h)
 inline constexpr lg_tek_pairs LG_TEK_PAIRS = lg_make_tek_pairs();
+} // namespace zol
+using zol::LG_TEK_PAIRS;
 
 // Hi-Y, Lo-Y, Hi-X and Lo-X of (xi, yi), from the low byte up: the order of
 // lgctek.sent_hi_y .. sent_lo_x.
