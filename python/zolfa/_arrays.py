@@ -64,12 +64,10 @@ def doubles(a, what):
     return buf, n, (buf, copy)
 
 
-def pattern(p, what, required=False):
+def pattern(p, what):
     """A dash pattern as the library reads it: ints, ended by 0; None stays
-    None (keep the current pattern) unless the pattern is required."""
+    None (keep the current pattern)."""
     if p is None:
-        if required:
-            raise TypeError("%s: a dash pattern is needed (a sequence of ints)" % what)
         return None
     if isinstance(p, (str, bytes)):
         raise TypeError("%s: a dash pattern is a sequence of ints" % what)

@@ -6,7 +6,8 @@
 #   double *, int *, char *        returned (a tuple when several; a key as
 #                                  a one-character str, "" for none)
 #   const double *x, ..., n        sequences or NumPy arrays; n is their length
-#   const int *pattern             a dash pattern, a sequence of ints or None
+#   const int *pattern             a dash pattern, a sequence of ints; None
+#                                  (the default) keeps the current one
 #   unsigned char *flags, long k   a bytearray (bytes-like to read) and an
 #                                  index inside it
 #   const char *text, int len      a str (latin-1) or bytes; len its length
@@ -236,11 +237,9 @@ def _source(r):
             arrays.append("_a_" + n)
             call.append("_a_%s[0]" % n)
         elif t == "const int *":
-            # a pattern that only sets the pattern (deftrt) must be given;
-            # one beside a drawing may be None: the current one is kept
-            first = r.params[0][1] == n
-            args.append(n if first else n + "=None")
-            body.append("_p_%s = _arrays.pattern(%s, %r, %r)" % (n, n, where, first))
+            # None (NULL) keeps the current pattern
+            args.append(n + "=None")
+            body.append("_p_%s = _arrays.pattern(%s, %r)" % (n, n, where))
             call.append("_p_" + n)
         elif t in ("unsigned char *", "const unsigned char *"):
             args.append(n)

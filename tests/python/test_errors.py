@@ -48,6 +48,7 @@ def test_a_routine_that_did_its_work_returns_its_status(tmp):
         zolfa.grmov(100, 100)
         assert zolfa.grseg(300, 100) == 18          # drawn up to the page's edge
         assert zolfa.deftrt([1, -1] * 6) == 12      # the first ten entries kept
+        assert zolfa.deftrt() == 0                  # None: the pattern kept
         assert zolfa.defdrs(-1, 0) == 16            # the nearest size used
         assert zolfa.numrea(1, 1, 10, 10, 1.5, 300, 0).status == 16
     with open(tmp + "/w.tek", "rb") as f:
@@ -64,7 +65,6 @@ REFUSED = [
     (lambda: zolfa.lgsetb(bytearray(2), 2), IndexError, "flag 2 outside the 2 bytes"),
     (lambda: zolfa.lgsetb(b"ab", 0), TypeError, "writable"),
     (lambda: zolfa.lgstab([0, 1], 0), TypeError, "bytes-like"),
-    (lambda: zolfa.deftrt(None), TypeError, "deftrt: pattern"),
     (lambda: zolfa.grtra(1, 1, [1, 2**33]), OverflowError, "dash entry"),
     (lambda: zolfa.grtra(1, 1, "12"), TypeError, "grtra: pattern"),
     (lambda: zolfa.stralf("\u03bb", 1, 0), ValueError, "stralf: text"),
