@@ -1,15 +1,15 @@
 ! zolfa.f90 -- the ZoLfA plotting library from Fortran: module zolfa.
 !
-! Every routine of zolfa.h has an interface here, bind(C) with the C types
-! (one entry a routine: its head, then its declarations):
-! double is real(c_double), int integer(c_int), long integer(c_long), long long
+! Every routine of zolfa.h has an interface here, one entry a routine (its
+! head, then its declarations), bind(C) with the C types: double is
+! real(c_double), int integer(c_int), long integer(c_long), long long
 ! integer(c_long_long), passed by value; pointers are the arguments the
 ! routine reads or writes. A routine with an int result is a function (its
 ! status: 0 or the number of the error raised), the others are subroutines.
-! Dash patterns are integer(c_int) arrays ended by 0; where a drawing routine
+! Dash patterns are integer(c_int) arrays ended by 0; where a routine
 ! takes one it may be left out (the current pattern is kept).
 !
-! Four routines are Fortran procedures over their bind(C) interface (named
+! Six routines are Fortran procedures over their bind(C) interface (named
 ! NAME_c), for what C does not have:
 !   call stralf(text [, size, angle, status])   the text's length is passed
 !       for it; size and angle left out are those last given to a text routine
@@ -271,7 +271,7 @@ module zolfa
         subroutine defpns(pen) bind(C, name='defpns'); import; &
             integer(c_int), value :: pen; end subroutine
         function deftrt(pattern) bind(C, name='deftrt'); import; &
-            integer(c_int), intent(in) :: pattern(*); integer(c_int) :: deftrt; end function
+            integer(c_int), intent(in), optional :: pattern(*); integer(c_int) :: deftrt; end function
         subroutine defsim(symbol, size, angle) bind(C, name='defsim'); import; &
             integer(c_int), value :: symbol; real(c_double), value :: size, angle; end subroutine
         subroutine defpun(n, size, angle) bind(C, name='defpun'); import; &
