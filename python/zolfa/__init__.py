@@ -32,5 +32,5 @@ for _name in _api.names:
     globals()[_name] = getattr(_api, _name)
 del _name
 
-__all__ = ["Error", "Number", "Drawing", "drawing", "plot", "library", "available",
+__all__ = ["Error", "Number", "Drawing", "drawing", "plot", "nice_ticks", "library", "available",
            "__version__"] + list(_api.names)

@@ -63,8 +63,6 @@ def available(name):
 # The routines with a Python form of their own
 #-----------------------------------------------------------------------------
 
-_generated_inizio = _functions["inizio"]
-
 
 def inizio():
     "int inizio(void)"

@@ -18,7 +18,6 @@ import sys
 import tempfile
 
 from . import _library
-from ._errors import Error
 
 PICTURES = (".svg", ".pdf", ".png")
 EXTENSIONS = (".tek",) + PICTURES

@@ -3,7 +3,6 @@
 # C's), the picture on standard output. A routine the Python side gives up on
 # raises zolfa.Error; its number is printed where C prints the status. At the
 # end every routine of the table that the library has must have been called.
-import math
 import os
 import sys
 
