@@ -14,7 +14,7 @@
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
-#include "viewer/gfile.h"
+#include "core/gfile.h"
 #include "viewer/zolint.h"
 
 namespace {

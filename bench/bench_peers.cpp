@@ -38,7 +38,7 @@
 #include <vector>
 
 #include "core/zolcmn.h"
-#include "viewer/gfile.h"
+#include "core/gfile.h"
 
 extern char **environ;
 
@@ -166,7 +166,7 @@ std::string command(int tool, int output, int data)
         if (o == "tek")
             return "";
         return (tool == 0 ? kBin + "/bench/zolfa-render-pic" : kBin + "/zolfa-render") + " '" + base +
-               ".gf' -o '" + out + "'";
+               ".gf' -o '" + out + "' --quiet";
     case 2:
         if (o != "tek")
             return "";

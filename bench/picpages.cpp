@@ -7,8 +7,10 @@
 // The pieces and pages, the tiles of a group, the file names, the held
 // characters and the dots under lines follow pages.cpp; lines are handed to
 // the writers as polylines (vectors that continue one another), a vector in
-// the same direction as the one before extending it.
-// Records: rndset, rndtrm, pic (the page being drawn).
+// the same direction as the one before extending it. Not here (the
+// measurements need none of them): the run's bounds, its notes, a stream or
+// a device as output, the temporary names.
+// Records: rndset, rndres, rndtrm, pic (the page being drawn).
 #include "render/pdfout.h"
 #include "render/pngout.h"
 #include "render/render.h"
@@ -21,6 +23,7 @@
 #include <cstring>
 
 rndset_rec rndset;
+rndres_rec rndres;
 rndtrm_rec rndtrm;
 
 namespace {
@@ -132,10 +135,17 @@ void pic_write()
     } else {
         r = rp_pdf_end();
     }
-    if (r != 0)
+    if (r != 0) {
         pic_failed(RND_E_WRITE);
-    else
-        ++p.written;
+        return;
+    }
+    ++p.written;
+    if (rndset.kind != RND_PDF || p.written == 1) {
+        ++rndres.files;
+        if (rndres.files == 1)
+            std::snprintf(rndres.first, sizeof rndres.first, "%.1090s", rndset.kind == RND_PDF ? rndset.out : p.name);
+        std::snprintf(rndres.last, sizeof rndres.last, "%.1090s", p.name);
+    }
 }
 
 //-----------------------------------------------------------------------------
@@ -373,8 +383,14 @@ int rndopn()
     std::memset(&rndtrm, 0, sizeof rndtrm);
     rndtrm.by = RND_HOME_Y;
     std::memset(&pic, 0, sizeof pic);
+    std::memset(&rndres, 0, sizeof rndres);
     pic_reset_piece();
     return 0;
+}
+
+int rndstop()
+{
+    return pic.fail != 0;
 }
 
 int rndcls()
@@ -395,7 +411,10 @@ int rndcls()
         pic_name(1, first, sizeof first);
         if (std::rename(first, rndset.out) != 0)
             pic_failed(RND_E_WRITE);
+        std::snprintf(rndres.first, sizeof rndres.first, "%s", rndset.out);
+        std::snprintf(rndres.last, sizeof rndres.last, "%s", rndset.out);
     }
+    rndres.pages = p.written;
     if (p.counted == 0 || (rndset.page && p.counted < rndset.page))
         pic_failed(RND_E_NOPAGE);
     return p.fail;

@@ -4,8 +4,10 @@
 # Benchmark, cairo and a monospaced font for the renderer, libdeflate for the
 # picture writers, the readers their tests check the files with (rsvg-convert,
 # qpdf, pdftoppm), and xterm, whose Tek window (xterm -t) shows the viewer (it
-# installs without an X display; it needs one only to run); with --fuzz also
-# clang and its sanitizer run-time, with --bench valgrind and python3
+# installs without an X display; it needs one only to run); the system
+# interpreter's pip, setuptools, venv, pytest and NumPy for the Python package
+# and gfortran for the Fortran module; with --fuzz also clang and its
+# sanitizer run-time, with --bench valgrind and python3
 # (scripts/bench-instr.sh), the PNG candidates measured beside the writers
 # (Anti-Grain Geometry, libspng) and the peers of scripts/bench-peers.sh
 # (plotutils, gnuplot).
@@ -14,6 +16,7 @@
 set -euo pipefail
 pkgs=(g++ cmake make libgtest-dev libbenchmark-dev pkg-config libcairo2-dev fonts-dejavu-core xterm)
 pkgs+=(libdeflate-dev librsvg2-bin qpdf poppler-utils)
+pkgs+=(python3-pip python3-setuptools python3-venv python3-pytest python3-numpy gfortran)
 if [[ "${1:-}" == "--fuzz" ]]; then
   pkgs+=(clang libclang-rt-14-dev)
 elif [[ "${1:-}" == "--bench" ]]; then

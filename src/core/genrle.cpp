@@ -246,34 +246,55 @@ void lg_std_fds()
 //-----------------------------------------------------------------------------
 // [SECTION] Message catalogue
 //-----------------------------------------------------------------------------
-// - lg_format_msg()  substitute string arguments into a catalogue text
-// - lg_read_msg()    fetch one catalogue entry into lgbcms
-// - lgwmsg_v()       fetch message n and print it by its kind
+// - lg_format_msg()   substitute string arguments into a catalogue text
+// - lg_read_msg()     fetch one catalogue entry into lgbcms
+// - lgwmsg_v()        fetch message n and print it by its kind
+// - lg_set_text_step() the entry's step before every message
 
 namespace {
 
+// Where a formatted text goes: a stream, or a buffer that keeps what fits
+// (and counts all of it).
+struct lg_sink {
+    FILE  *f;
+    char  *buf;
+    size_t size, len;
+    void put(int c)
+    {
+        if (f)
+            std::fputc(c, f);
+        else if (len + 1 < size)
+            buf[len] = (char)c;
+        ++len;
+    }
+};
+
 // Writes len bytes of a text from outside the catalogue, control bytes as '?'.
-void lg_put_text(FILE *f, const char *s, size_t len)
+void lg_put_text(lg_sink *o, const char *s, size_t len)
 {
     for (size_t i = 0; i < len; ++i) {
         int c = (unsigned char)s[i];
-        std::fputc(lg_ctl_byte(c) ? '?' : c, f);
+        o->put(lg_ctl_byte(c) ? '?' : c);
     }
 }
 
-} // namespace
+void lg_put_text(FILE *f, const char *s, size_t len)
+{
+    lg_sink o{f, nullptr, 0, 0};
+    lg_put_text(&o, s, len);
+}
 
-void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
+void lg_format_to(lg_sink *o, const char *fmt, int argc, const char *const *argv)
 {
     int next = 0;
     for (const char *p = fmt; *p; ++p) {
         if (*p != '%') {
-            std::fputc(*p, f);
+            o->put(*p);
             continue;
         }
         const char *start = p++;
         if (*p == '%') {
-            std::fputc('%', f);
+            o->put('%');
             continue;
         }
         bool left = false;
@@ -299,10 +320,10 @@ void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
         }
         if (*p != 's') {                        // not a string conversion: print it as it stands
             for (const char *q = start; q < p; ++q)
-                std::fputc(*q, f);
+                o->put(*q);
             if (*p == 0)
                 break;
-            std::fputc(*p, f);
+            o->put(*p);
             continue;
         }
         if (next >= argc) {                     // beyond the arguments passed: nothing
@@ -317,12 +338,28 @@ void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
         int pad = width > (int)len ? width - (int)len : 0;
         if (!left)
             for (int i = 0; i < pad; ++i)
-                std::fputc(' ', f);
-        lg_put_text(f, s, len);
+                o->put(' ');
+        lg_put_text(o, s, len);
         if (left)
             for (int i = 0; i < pad; ++i)
-                std::fputc(' ', f);
+                o->put(' ');
     }
+}
+
+// The step the entry handed in (lg_set_text_step); none in the library.
+void (*lg_text_step)(const char *text, size_t len) = nullptr;
+
+} // namespace
+
+void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
+{
+    lg_sink o{f, nullptr, 0, 0};
+    lg_format_to(&o, fmt, argc, argv);
+}
+
+void lg_set_text_step(void (*step)(const char *text, size_t len))
+{
+    lg_text_step = step;
 }
 
 namespace {
@@ -366,6 +403,25 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
 
     char k = lgbcms.msg_kind;
     FILE *out = lgbcio.out ? lgbcio.out : stderr;
+    bool shown = k == 'C' || k == 'E' || k == 'F' || k == 'I' || k == 'W' || k == 'T' || k == 'D';
+    if (lg_text_step && shown) {            // the text as it will be printed, for the step
+        char text[1024];
+        lg_sink o{nullptr, text, sizeof text, 0};
+        if (k != 'T' && k != 'D') {
+            const char head[] = {'Z', 'o', 'L', 'f', 'A', ' ', '-', ' ', k, ' ', '-', ' ', 0};
+            for (const char *h = head; *h; ++h)
+                o.put(*h);
+            for (const char *h = lgbcms.msg_title; *h; ++h)
+                o.put(*h);
+            o.put(':');
+            o.put(' ');
+        }
+        lg_format_to(&o, lgbcms.msg_text, argc, argv);
+        text[o.len < sizeof text ? o.len : sizeof text - 1] = 0;
+        lgbcms_rec entry = lgbcms;          // the step may print a message of its own
+        lg_text_step(text, o.len);
+        lgbcms = entry;
+    }
     switch (k) {
     case 'C': case 'E': case 'F': case 'I': case 'W':
         std::fflush(lgbcio.out ? lgbcio.out : stdout);   // keep the two streams in order

@@ -22,12 +22,7 @@
 // - alfbet()         default alphabet 1..7
 // - lg_glyph_code()  glyph code of a printable character code
 
-constexpr int    LG_SIZE_NORMAL = 10;     // size index of the normal size
-constexpr int    LG_SIZE_MAX    = 20;     // smallest size step
-constexpr double LG_SIZE_RATIO  = 0.75;   // one size step smaller
 constexpr double LG_TEXT_MAXSZ  = 255;    // largest text size
-constexpr int    LG_TAB_LAST    = 32;     // last tab stop index
-constexpr double LG_RAISE_UNITS = 10;     // font units of a raise or lower step
 
 extern "C" int defdrs(double size, double angle)
 {
@@ -246,7 +241,7 @@ extern "C" int stralf(const char *text, int len, double size, double angle)
         lgplot(PL_MOVE, d.cur[0][0], d.cur[0][1]);
     }
     lgbcsg.alphabet = lgbcsa.alphabet_base;
-    for (int i = 0; i < len && text[i] != 0; ++i) {
+    for (int i = 0; text && i < len && text[i] != 0; ++i) {   // a null text is empty
         int c = (uint8_t)text[i];
         lgbcsa.cur_char = (uint8_t)c;
         if (c < TXT_CHAR) {
