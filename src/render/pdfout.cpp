@@ -12,6 +12,7 @@
 #include "render/pdfout.h"
 
 #include "render/picfmt.h"
+#include "render/picfont.h"
 
 #include <libdeflate.h>
 
@@ -24,9 +25,8 @@ rppdf_tune_rec rppdf_tune = {1};
 
 namespace {
 
-// Courier's box (its font metrics, per unit of size); a character is
-// centred in its cell.
-constexpr double FONT_FIT = 0.96, FONT_ADV = 0.60, FONT_ASC = 0.629, FONT_DESC = 0.157;
+// Courier's advance and capitals' height (its font metrics), per unit of size.
+constexpr double FONT_ADV = 0.60, FONT_CAP = 0.562;
 
 enum PdfOpen { PO_NONE, PO_LINES, PO_DOTS, PO_TEXT };
 
@@ -44,7 +44,7 @@ struct rppdf_rec {                // the document being written
     std::vector<int32_t>  parts;  // the open page's content objects
     double   w, h;                // the page's size in points
     char     line_w[32], dot_w[32], ink[40];
-    double   font_size, font_dy;  // sixteenths
+    double   font_size, font_tz;  // sixteenths; the horizontal scaling, per cent
     struct libdeflate_compressor *z;
     int32_t  z_level;
     std::vector<uint8_t> zbuf;
@@ -145,7 +145,9 @@ void pd_want(int kind)
     if (kind == PO_TEXT) {
         rp_str(d.b, "BT /F1 ");
         rp_dec(d.b, d.font_size);
-        rp_str(d.b, " Tf\n");
+        rp_str(d.b, " Tf ");
+        rp_dec(d.b, d.font_tz);
+        rp_str(d.b, " Tz\n");
     }
     d.open = kind;
 }
@@ -291,18 +293,18 @@ void rp_pdf_text(int c, double x, double y, double cw, double ch)
     c &= 255;
     if (!d.page || c <= 0x20 || (c >= 0x7F && c < 0xA0) || !(cw > 0 && ch > 0 && cw < 1e6 && ch < 1e6))
         return;                                  // controls and blanks show nothing
-    double size = FONT_FIT * std::fmin(cw / FONT_ADV, ch / (FONT_ASC + FONT_DESC)) * 16;
-    if (d.open == PO_TEXT && std::fabs(size - d.font_size) > 1e-6)
+    double size = RP_TEXT_CAP * ch / FONT_CAP * 16, tz = 100 * RP_TEXT_ADV * cw * 16 / (FONT_ADV * size);
+    if (d.open == PO_TEXT && (std::fabs(size - d.font_size) > 1e-6 || std::fabs(tz - d.font_tz) > 1e-6))
         pd_close();                              // another cell size: a text object of its own
     d.font_size = size;
-    d.font_dy = (ch * 16 - (FONT_ASC + FONT_DESC) * size) / 2 + FONT_DESC * size;
+    d.font_tz = tz;
     pd_want(PO_TEXT);
     pd_room();
     RpBuf &b = d.b;
-    rp_str(b, "1 0 0 1 ");
-    rp_int(b, (int64_t)rp_sixteenths(x) + std::lrint((cw * 16 - FONT_ADV * size) / 2));
+    rp_str(b, "1 0 0 1 ");                       // at the cell's left, on its baseline
+    rp_int(b, rp_sixteenths(x));
     rp_chr(b, ' ');
-    rp_int(b, (int64_t)rp_sixteenths(y) + std::lrint(d.font_dy));
+    rp_int(b, rp_sixteenths(y + RP_TEXT_BASE * ch));
     rp_str(b, " Tm (");
     if (c == '(' || c == ')' || c == '\\') {
         rp_chr(b, '\\');

@@ -17,6 +17,8 @@
 // Records: rppng, rppng_tune, rpcairo.
 #include "render/pngout.h"
 
+#include "render/picfont.h"
+
 #include <cairo.h>
 #include <dlfcn.h>
 #include <libdeflate.h>
@@ -31,7 +33,6 @@ rppng_tune_rec rppng_tune = {1, 0, 0};
 namespace {
 
 constexpr int    COV_TAB  = 1024;      // coverage table entries over d squared
-constexpr double FONT_FIT = 0.96;      // share of the cell the glyph box may fill
 
 struct RpPen {                         // a stroke's cross-section
     double r;                          // half the width
@@ -56,7 +57,7 @@ struct rpcairo_rec {
     cairo_t *(*create)(cairo_surface_t *);
     void (*set_font_face)(cairo_t *, cairo_font_face_t *);
     void (*set_font_size)(cairo_t *, double);
-    void (*font_extents)(cairo_t *, cairo_font_extents_t *);
+    void (*set_font_matrix)(cairo_t *, const cairo_matrix_t *);
     void (*text_extents)(cairo_t *, const char *, cairo_text_extents_t *);
     void (*move_to)(cairo_t *, double, double);
     void (*show_text)(cairo_t *, const char *);
@@ -86,7 +87,7 @@ bool rp_cairo()
         {&c.create, "cairo_create"},
         {&c.set_font_face, "cairo_set_font_face"},
         {&c.set_font_size, "cairo_set_font_size"},
-        {&c.font_extents, "cairo_font_extents"},
+        {&c.set_font_matrix, "cairo_set_font_matrix"},
         {&c.text_extents, "cairo_text_extents"},
         {&c.move_to, "cairo_move_to"},
         {&c.show_text, "cairo_show_text"},
@@ -119,7 +120,7 @@ struct rppng_rec {                     // the page being drawn
     uint8_t  open;
     RpPen    line, dot;
     cairo_font_face_t *face;           // loaded at the first character
-    double   adv, asc, desc;           // the font's box, per unit of size
+    double   adv, capital;             // the face's "M" advance and "H" height, per unit of size
     RpGlyph  glyph[256];
     struct libdeflate_compressor *z;
     int32_t  z_level;
@@ -273,15 +274,11 @@ bool rp_font()
     cairo_t *cr = cc.create(s);
     cc.set_font_face(cr, g.face);
     cc.set_font_size(cr, 100);
-    cairo_font_extents_t fe;
-    cc.font_extents(cr, &fe);
-    cairo_text_extents_t te;                     // a monospaced face's pitch: the advance of
-    cc.text_extents(cr, "M", &te);            // one letter (its widest glyph may be far wider)
-    g.adv = te.x_advance > 0 ? te.x_advance / 100 : fe.max_x_advance > 0 ? fe.max_x_advance / 100 : 0.6;
-    g.asc = fe.ascent / 100;
-    g.desc = fe.descent / 100;
-    if (!(g.asc + g.desc > 0))
-        g.asc = 0.8, g.desc = 0.2;
+    cairo_text_extents_t m, h;
+    cc.text_extents(cr, "M", &m);
+    cc.text_extents(cr, "H", &h);
+    g.adv = m.x_advance > 0 ? m.x_advance / 100 : 0.6;
+    g.capital = -h.y_bearing > 0 ? -h.y_bearing / 100 : 0.73;
     cc.destroy(cr);
     cc.surface_destroy(s);
     return cc.font_face_status(g.face) == CAIRO_STATUS_SUCCESS;
@@ -304,17 +301,15 @@ const RpGlyph *rp_glyph(int c, double fx, double fy, double cw, double ch)
     int gw = (int)std::ceil(fx + cw) + 2, gh = (int)std::ceil(fy + ch) + 2;
     cairo_surface_t *s = cc.image_surface_create(CAIRO_FORMAT_A8, gw, gh);
     cairo_t *cr = cc.create(s);
-    double size = FONT_FIT * std::fmin(cw / g.adv, ch / (g.asc + g.desc));
-    double ox = (cw - g.adv * size) / 2;
-    double base = ch - ((ch - (g.asc + g.desc) * size) / 2 + g.desc * size);
+    cairo_matrix_t fm = {RP_TEXT_ADV * cw / g.adv, 0, 0, RP_TEXT_CAP * ch / g.capital, 0, 0};
     char utf8[3] = {(char)c, 0, 0};              // Latin-1 as UTF-8
     if (c >= 0x80) {
         utf8[0] = (char)(0xC0 | (c >> 6));
         utf8[1] = (char)(0x80 | (c & 0x3F));
     }
     cc.set_font_face(cr, g.face);
-    cc.set_font_size(cr, size);
-    cc.move_to(cr, 1 + fx + ox, 1 + fy + base);
+    cc.set_font_matrix(cr, &fm);
+    cc.move_to(cr, 1 + fx, 1 + fy + ch * (1 - RP_TEXT_BASE));   // at the cell's left, on its baseline
     cc.show_text(cr, utf8);
     cc.surface_flush(s);
     bool ok = cc.status(cr) == CAIRO_STATUS_SUCCESS;

@@ -8,15 +8,16 @@
 #include "render/svgout.h"
 
 #include "render/picfmt.h"
+#include "render/picfont.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// The box of a monospaced face, per unit of size (the viewer's face is not
-// known here: these are the common one's); a character is centred in its cell.
-constexpr double FONT_FIT = 0.96, FONT_ADV = 0.60, FONT_ASC = 0.93, FONT_DESC = 0.24;
+// The "M" advance and "H" height of a monospaced face, per unit of size (the
+// viewer's face is not known here: these are the common one's).
+constexpr double FONT_ADV = 0.60, FONT_CAP = 0.73;
 
 enum SvgOpen { SO_NONE, SO_LINES, SO_DOTS, SO_TEXT };
 
@@ -31,7 +32,7 @@ struct rpsvg_rec {                // the page being written
     char    width[32];            // the stroke width, sixteenths
     char    disc[96];             // a dot's path after its "M x y": two arcs
     int32_t dot_r;                // a dot's radius, sixteenths (rounded)
-    double  font_size, font_dy;   // sixteenths: size; baseline above the cell's foot
+    double  font_size, font_kx;   // sixteenths: the size; the group's horizontal scale
     RpBuf   b;
 };
 rpsvg_rec rpsvg;
@@ -90,11 +91,13 @@ void sv_want(int kind)
         rp_str(s.b, s.ink);
         rp_str(s.b, "\" d=\"");
     } else {
-        rp_str(s.b, "<g font-family=\"monospace\" text-anchor=\"middle\" font-size=\"");
+        rp_str(s.b, "<g font-family=\"monospace\" font-size=\"");
         rp_dec(s.b, s.font_size);
         rp_str(s.b, "\" fill=\"");
         rp_str(s.b, s.ink);
-        rp_str(s.b, "\">\n");
+        rp_str(s.b, "\" transform=\"scale(");
+        rp_dec(s.b, s.font_kx);
+        rp_str(s.b, " 1)\">\n");
     }
     s.open = kind;
 }
@@ -234,19 +237,18 @@ void rp_svg_text(int c, double x, double y, double cw, double ch)
     c &= 255;
     if (!s.page || c <= 0x20 || (c >= 0x7F && c < 0xA0) || !(cw > 0 && ch > 0 && cw < 1e6 && ch < 1e6))
         return;                                  // controls and blanks show nothing
-    double size = FONT_FIT * std::fmin(cw / FONT_ADV, ch / (FONT_ASC + FONT_DESC)) * 16;
-    double dy = (ch * 16 - (FONT_ASC + FONT_DESC) * size) / 2 + FONT_DESC * size;
-    if (s.open == SO_TEXT && std::fabs(size - s.font_size) > 1e-6)
+    double size = RP_TEXT_CAP * ch / FONT_CAP * 16, kx = RP_TEXT_ADV * cw * 16 / (FONT_ADV * size);
+    if (s.open == SO_TEXT && (std::fabs(size - s.font_size) > 1e-6 || std::fabs(kx - s.font_kx) > 1e-6))
         sv_close();                              // another cell size: a group of its own
     s.font_size = size;
-    s.font_dy = dy;
+    s.font_kx = kx;
     sv_want(SO_TEXT);
     sv_room();
     RpBuf &b = s.b;
-    rp_str(b, "<text x=\"");
-    rp_int(b, rp_sixteenths(x + cw / 2));
+    rp_str(b, "<text x=\"");                     // at the cell's left, on its baseline
+    rp_dec(b, rp_sixteenths(x) / kx);
     rp_str(b, "\" y=\"");
-    rp_int(b, (int64_t)s.h16 - rp_sixteenths(y) - std::lrint(dy));
+    rp_int(b, (int64_t)s.h16 - rp_sixteenths(y + RP_TEXT_BASE * ch));
     rp_str(b, "\">");
     if (c == '&')
         rp_str(b, "&amp;");
