@@ -436,6 +436,7 @@ void draw_wild(Kind kind)
     const double wild[][4] = {
         {nan, 10, 100, 100}, {10, 10, inf, 100}, {-inf, -inf, inf, inf}, {1e300, 1e300, -1e300, -1e300},
         {-5e9, 300, 5e9, 301}, {-100, -100, -50, -50}, {2000, 50, 3000, 60}, {500, 390, 500, 390},
+        {1.7e308, 10, -1.7e308, 20}, {-1.7e308, -1.7e308, 1.7e308, 1.7e308},
     };
     for (const auto &p : wild) {
         kind == PNG ? rp_png_line(p, 2) : kind == SVG ? rp_svg_line(p, 2) : rp_pdf_line(p, 2);

@@ -222,6 +222,8 @@ void rp_seg(const RpPen &p, double x0, double y0, double x1, double y1)
             return;
         if (!rp_clip(x0, y0, x1, y1, -m, g.w + m, -m, g.h + m))
             return;
+        if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)))
+            return;                              // the ends so far apart that their distance overflows
     }
     const double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
     const double inv = len2 > 1e-12 ? 1 / len2 : 0, dt = dx * inv;
