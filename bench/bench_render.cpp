@@ -4,6 +4,8 @@
 //                                 1000 polylines of 1000 points
 //   BM_RenderPages/N              N pages of 10 polylines of 1000 points each
 //                                 to PNG and SVG: the peak must not grow with N
+//   BM_RenderPic*                 the same through bench/zolfa-render-pic (the
+//                                 picture writers in place of cairo's surfaces)
 //   BM_DenseDash/...              the hostile dashed fixture (a 1 mm pattern on a
 //                                 3 m page) at its natural size: the viewer's
 //                                 tiles against the renderer's tiles and its
@@ -55,15 +57,20 @@ std::string make_file(int pages, int lines, int points)
 }
 
 // Runs zolfa-render FILE -o OUT; the child's peak resident set in KiB.
-long render(const std::string &file, const std::string &out)
+long render(const std::string &file, const std::string &out, bool pic)
 {
     std::string data = "ZOLFA=" + std::string(ZOL_DATA_DIR);
-    std::string prog = kBin + "/zolfa-render";
-    char *argv[] = {(char *)prog.c_str(), (char *)file.c_str(), (char *)"-o", (char *)out.c_str(), nullptr};
+    std::string prog = kBin + (pic ? "/bench/zolfa-render-pic" : "/zolfa-render");
+    char *argv[] = {(char *)prog.c_str(), (char *)file.c_str(), (char *)"-o", (char *)out.c_str(),
+                    (char *)"--quiet", nullptr};
     char *envp[] = {(char *)data.c_str(), nullptr};
-    pid_t pid;
-    if (posix_spawn(&pid, prog.c_str(), nullptr, nullptr, argv, envp) != 0)
+    pid_t pid = fork();                           // not spawned: a spawned child shares this
+    if (pid < 0)                                  // process's memory, and its peak with it
         std::abort();
+    if (pid == 0) {
+        execve(prog.c_str(), argv, envp);
+        _exit(127);
+    }
     int st = 0;
     struct rusage ru;
     if (wait4(pid, &st, 0, &ru) != pid || !WIFEXITED(st) || WEXITSTATUS(st) != 0)
@@ -71,12 +78,12 @@ long render(const std::string &file, const std::string &out)
     return ru.ru_maxrss;
 }
 
-void run(benchmark::State &state, const std::string &file, const std::string &ext, double points)
+void run(benchmark::State &state, const std::string &file, const std::string &ext, double points, bool pic = false)
 {
     std::string out = "/tmp/zolfa_bench_render_out_" + std::to_string(getpid()) + ext;
     long peak = 0;
     for (auto _ : state)
-        peak = std::max(peak, render(file, out));
+        peak = std::max(peak, render(file, out, pic));
     state.counters["peak_MiB"] = (double)peak / 1024;
     state.counters["ns_per_point"] =
         benchmark::Counter(points * (double)state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -106,6 +113,29 @@ BENCHMARK_CAPTURE(BM_RenderPages, png, ".png")->Arg(1)->Arg(10)->Arg(100)->Arg(1
 BENCHMARK_CAPTURE(BM_RenderPages, svg, ".svg")->Arg(1)->Arg(10)->Arg(100)->Arg(1000)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+
+void BM_RenderPicMillion(benchmark::State &state, const char *ext)
+{
+    static std::string file = make_file(1, 1000, 1000);
+    run(state, file, ext, 1e6, true);
+}
+BENCHMARK_CAPTURE(BM_RenderPicMillion, svg, ".svg")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderPicMillion, png, ".png")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderPicMillion, pdf, ".pdf")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderPicPages(benchmark::State &state, const char *ext)
+{
+    int pages = (int)state.range(0);
+    std::string file = make_file(pages, 10, 1000);
+    run(state, file, ext, 1e4 * pages, true);
+    std::remove(file.c_str());
+}
+BENCHMARK_CAPTURE(BM_RenderPicPages, png, ".png")->Arg(1)->Arg(10)->Arg(100)->Arg(1000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RenderPicPages, svg, ".svg")->Arg(1)->Arg(10)->Arg(100)->Arg(1000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RenderPicPages, pdf, ".pdf")->Arg(1)->Arg(10)->Arg(100)->Arg(1000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 // Runs a shell command that must end with status want; the peak resident set
 // of the shell and the programs it ran, KiB.
 long shell(const std::string &cmd, int want = 0)

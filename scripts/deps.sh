@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
 # deps.sh -- install what building, testing and running ZoLfA needs on a
 # fresh Debian machine: a C++20 compiler, CMake, GoogleTest, Google
-# Benchmark, cairo and a monospaced font for the renderer, and xterm, whose
-# Tek window (xterm -t) shows the viewer (it installs without an X display;
-# it needs one only to run); the system interpreter's pip, setuptools, venv,
-# pytest and NumPy for the Python package and gfortran for the Fortran module;
-# with --fuzz also clang and its sanitizer
-# run-time, with --bench valgrind and python3 (scripts/bench-instr.sh).
+# Benchmark, cairo and a monospaced font for the renderer, libdeflate for the
+# picture writers, the readers their tests check the files with (rsvg-convert,
+# qpdf, pdftoppm), and xterm, whose Tek window (xterm -t) shows the viewer (it
+# installs without an X display; it needs one only to run); the system
+# interpreter's pip, setuptools, venv, pytest and NumPy for the Python package
+# and gfortran for the Fortran module; with --fuzz also clang and its
+# sanitizer run-time, with --bench valgrind and python3
+# (scripts/bench-instr.sh), the PNG candidates measured beside the writers
+# (Anti-Grain Geometry, libspng) and the peers of scripts/bench-peers.sh
+# (plotutils, gnuplot).
 # Installs with apt-get when run as root (or through sudo);
 # otherwise says what is missing.
 set -euo pipefail
 pkgs=(g++ cmake make libgtest-dev libbenchmark-dev pkg-config libcairo2-dev fonts-dejavu-core xterm)
+pkgs+=(libdeflate-dev librsvg2-bin qpdf poppler-utils)
 pkgs+=(python3-pip python3-setuptools python3-venv python3-pytest python3-numpy gfortran)
 if [[ "${1:-}" == "--fuzz" ]]; then
   pkgs+=(clang libclang-rt-14-dev)
 elif [[ "${1:-}" == "--bench" ]]; then
   pkgs+=(valgrind python3)
+  pkgs+=(libagg-dev libspng-dev libpng-dev plotutils gnuplot-nox)
 fi
 missing=()
 for p in "${pkgs[@]}"; do
