@@ -238,24 +238,20 @@ TEST(Axes, LabelsOfChosenRanges)
         const char *why;
     };
     const Case cases[] = {
-        {1, 0, 1, nullptr, {"0.0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1.0"}, "",
-         "the unit range: one decimal"},
+        {1, 0, 1, nullptr, {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}, "", "the unit range: one decimal"},
         {1, 0, 0.3, nullptr, {"0.00", "0.05", "0.10", "0.15", "0.20", "0.25", "0.30"}, "",
          "steps of 0.05: two decimals"},
         {1, -1e-9, 1e-9, nullptr,
-         {"-1.00", "-0.75", "-0.50", "-0.25", "0.00", "0.25", "0.50", "0.75", "1.00"}, "x10" + SUP + "-9",
-         "tiny values: a common factor at the axis end"},
+         {"-1.0", "-0.5", "0.0", "0.5", "1.0"}, "x10" + SUP + "-9", "tiny values: a common factor at the axis end"},
         {2, 1, 1e6, nullptr,
          {"10" + SUP + "0", "10" + SUP + "1", "10" + SUP + "2", "10" + SUP + "3", "10" + SUP + "4",
           "10" + SUP + "5", "10" + SUP + "6"}, "", "decades as powers of ten"},
         {2, 0.01, 100, nullptr, {"0.01", "0.1", "1", "10", "100"}, "", "small decades as numbers"},
         {1, 997, 1003, nullptr, {"997", "998", "999", "1000", "1001", "1002", "1003"}, "",
          "a narrow range far from zero"},
-        {1, 0, 2e6, nullptr, {"0.00", "0.25", "0.50", "0.75", "1.00", "1.25", "1.50", "1.75", "2.00"},
-         "x10" + SUP + "6", "millions: the factor"},
+        {1, 0, 2e6, nullptr, {"0.0", "0.5", "1.0", "1.5", "2.0"}, "x10" + SUP + "6", "millions: the factor"},
         {1, JAN_2010, JAN_2010 + 86400, "%Y-%m-%d %H:%M",
-         {"2010-01-01", "03:00", "06:00", "09:00", "12:00", "15:00", "18:00", "21:00", "2010-01-02"}, "",
-         "one day of hours: the date at midnight"},
+         {"2010-01-01", "06:00", "12:00", "18:00", "2010-01-02"}, "", "one day of hours: the date at midnight"},
         {1, JAN_2010 + 6 * 3600, JAN_2010 + 18 * 3600, "%Y-%m-%dT%H:%M:%S",
          {"06:00", "08:00", "10:00", "12:00", "14:00", "16:00", "18:00"}, "2010-01-01",
          "hours without a midnight: the date at the end"},
@@ -282,13 +278,12 @@ TEST(Axes, LabelsOfChosenRanges)
             EXPECT_NEAR(p.lx[i] + p.wid[i] / 2, g, 1e-9) << "label " << i << " centred on its tick";
         }
     }
-    // The same ranges up a y axis of 135 mm: fewer ticks where they would crowd.
+    // Up a y axis of 135 mm: the labels right-aligned beside the ticks.
     page();
     utarea(0, 1, 0, 1);
     lg_axis_plan p;
     ASSERT_EQ(lg_axis_plan_make(1, 0, 0, &p), 0);
-    EXPECT_EQ(labels(p), (std::vector<std::string>{"0.0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7",
-                                                   "0.8", "0.9", "1.0"}));
+    EXPECT_EQ(labels(p), (std::vector<std::string>{"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}));
     for (int i = 0; i < p.t.n; ++i)
         EXPECT_NEAR(p.lx[i] + p.wid[i], 40 - p.major - 3 * p.size, 1e-9) << "right-aligned beside the ticks";
 }
@@ -405,7 +400,7 @@ TEST(Axes, TextSizeFollowsThePage)
         ASSERT_EQ(lg_axis_plan_make(0, 0, 0, &p), 0);
         EXPECT_NEAR(p.size, 0.35 * k, 1e-9);
         EXPECT_NEAR(p.major, 5 * 0.35 * k, 1e-9);
-        EXPECT_EQ(p.t.n, 11) << "the same ticks at every scale";
+        EXPECT_EQ(p.t.n, 6) << "the same ticks at every scale";
         EXPECT_NEAR(p.wid[0], lg_text_width("0.0", 3, 0.35) * k, 1e-9);
     }
 }

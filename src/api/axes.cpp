@@ -57,8 +57,8 @@ constexpr double LG_MINOR_K   = 0.55;             // minor / major tick length
 constexpr double LG_CAP       = 8;                // height of capitals and digits, font units
 constexpr double LG_DESC      = 3;                // depth of descenders
 constexpr double LG_SUP_TOP   = 13.5;             // top of a raised exponent (10 x 0.75 + 8 x 0.75)
-constexpr double LG_SPACE_X   = 70;               // font units a major tick of an x axis wants
-constexpr double LG_SPACE_Y   = 55;               // and of a y axis
+constexpr double LG_SPACE_X   = 85;               // font units a major tick of an x axis wants
+constexpr double LG_SPACE_Y   = 65;               // and of a y axis
 constexpr double LG_DOT_STEP  = 4;                // dotted grid: font units between dots
 constexpr double LG_MINOR_MIN = 2;                // minor ticks closer than this are left out
 
@@ -714,6 +714,7 @@ void lg_time_layout(const char *layout, int unit, bool date, char *out, int size
 // [SECTION] Text sizes and places
 //-----------------------------------------------------------------------------
 // - lg_axis_size()   label size of the page
+// - lg_axis_wanted() major ticks an axis of a length wants
 // - lg_text_width()  width of a text
 
 double lg_axis_size()
@@ -723,6 +724,12 @@ double lg_axis_size()
     if (!(s > 0))
         s = LG_SIZE_REF;
     return std::min(s, 200.0);                   // stralf takes sizes up to 255
+}
+
+int lg_axis_wanted(double length, int yaxis)
+{
+    double m = length / ((yaxis ? LG_SPACE_Y : LG_SPACE_X) * lg_axis_size()) + 1;
+    return (int)std::clamp(m, 2.0, (double)LG_TICK_MAX - 2);
 }
 
 double lg_text_width(const char *text, int len, double size)
@@ -1068,9 +1075,7 @@ int lg_axis_plan_make(int yaxis, double at, int style, lg_axis_plan *pp)
     p.size = lg_axis_size();
     p.major = LG_MAJOR * p.size;
     p.minor = LG_MINOR_K * p.major;
-    double length = std::fabs(p.g1 - p.g0);
-    int m = (int)std::clamp(length / ((p.yaxis ? LG_SPACE_Y : LG_SPACE_X) * p.size) + 1, 2.0,
-                            (double)LG_TICK_MAX - 2);
+    int m = lg_axis_wanted(std::fabs(p.g1 - p.g0), p.yaxis);
     int kind = (p.log ? TK_LOG : 0) | (p.time ? TK_CAL : 0);
     bool labels = (style & 8) == 0;
     for (;;) {
@@ -1318,6 +1323,18 @@ extern "C" int utcorn(int style, int grid, const char *xtitle, const char *ytitl
             lgerr(e);
         return e;
     }
+    // Where the two axes meet, a y label that would touch an x label is left out.
+    for (int j = 0; j < py.t.n; ++j)
+        for (int i = 0; i < px.t.n && py.len[j] > 0; ++i) {
+            if (px.len[i] <= 0)
+                continue;
+            double gap = LG_GAP * px.size;
+            bool apart = py.lx[j] + py.wid[j] + gap <= px.lx[i] || px.lx[i] + px.wid[i] + gap <= py.lx[j] ||
+                         py.ly[j] + py.asc + gap <= px.ly[i] - px.desc ||
+                         px.ly[i] + px.asc + gap <= py.ly[j] - py.desc;
+            if (!apart)
+                py.len[j] = 0;
+        }
     lg_saved s = lg_save();
     const double *a = lgbc2d.win[1];
     if (grid != 0) {
@@ -1459,8 +1476,8 @@ int lg_polar_frame(int style, int grid, const char *title)
             continue;
         double nx = sa, ny = -ca;                // the side below a ray at angle 0
         lg_line(gx, gy, gx + nx * major, gy + ny * major);
-        if (style & 8)
-            continue;
+        if ((style & 8) || t.v[i] == 0)
+            continue;                            // no label at the centre
         char text[LG_LABEL_LEN];
         int len = lg_label_lin(t, i, 0, text);
         double wid = lg_text_width(text, len, size);
@@ -1553,12 +1570,10 @@ extern "C" int utgraf(const double *x, const double *y, long n, int scale)
             (logy ? lgarrestr_log : lgarrestr)(w[2], w[3], &w[2], &w[3]);
         } else if (scale >= 3) {
             const double *a = lgbc2d.win[1];
-            double s = lg_axis_size();
             for (int k = 0; k < 2; ++k) {
                 bool lg = k ? logy : logx;
                 int kind = TK_WIDEN | (lg ? TK_LOG : 0) | (lgbcax.time[k] && !lg ? TK_CAL : 0);
-                double len = std::fabs(a[2 * k + 1] - a[2 * k]);
-                int m = (int)std::clamp(len / ((k ? LG_SPACE_Y : LG_SPACE_X) * s) + 1, 2.0, 20.0);
+                int m = lg_axis_wanted(std::fabs(a[2 * k + 1] - a[2 * k]), k);
                 lg_tickset ts;
                 double lo = w[2 * k], hi = w[2 * k + 1];
                 if (polar && k == 0)

@@ -90,6 +90,8 @@ struct lg_box { double x0, x1, y0, y1; };
 
 // The label size of the current page: graphic units per font unit.
 double lg_axis_size();
+// The major ticks an axis of this length (graphic units) wants.
+int lg_axis_wanted(double length, int yaxis);
 // Width of a text at a size, by the advances of its characters and the size
 // steps of its control codes; the free space after the last character left
 // out.
