@@ -4,7 +4,9 @@
 # Benchmark, cairo and a monospaced font for the renderer, and xterm, whose
 # Tek window (xterm -t) shows the viewer (it installs without an X display;
 # it needs one only to run); with --fuzz also clang and its sanitizer
-# run-time, with --bench valgrind and python3 (scripts/bench-instr.sh).
+# run-time, with --bench valgrind and python3 (scripts/bench-instr.sh) and
+# the plotting programs zolfa-plot is measured beside, with the time command
+# (scripts/bench-plot.sh).
 # Installs with apt-get when run as root (or through sudo);
 # otherwise says what is missing.
 set -euo pipefail
@@ -12,7 +14,7 @@ pkgs=(g++ cmake make libgtest-dev libbenchmark-dev pkg-config libcairo2-dev font
 if [[ "${1:-}" == "--fuzz" ]]; then
   pkgs+=(clang libclang-rt-14-dev)
 elif [[ "${1:-}" == "--bench" ]]; then
-  pkgs+=(valgrind python3)
+  pkgs+=(valgrind python3 plotutils gnuplot-nox time)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

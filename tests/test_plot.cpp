@@ -236,7 +236,7 @@ struct Drawn {
     plot::Report rep;
 };
 
-Drawn plot_of(const std::vector<std::string> &args, const std::string &input)
+Drawn plot_of(const std::vector<std::string> &args, const std::string &input, bool thin = true)
 {
     static std::vector<plot::Series> series;     // the pages point into it
     static plot::Options o;
@@ -249,6 +249,7 @@ Drawn plot_of(const std::vector<std::string> &args, const std::string &input)
     bool done;
     Drawn d{};
     EXPECT_EQ(plot::parse_options((int)argv.size(), argv.data(), &o, &done), 0);
+    o.thin = thin;
     series.clear();
     series.reserve(plot::SERIES_MAX);
     plot::Reader rd(o.spec, series);
@@ -428,6 +429,43 @@ TEST(PlotPage, TheKeyStandsOffTheData)
     grseg(d.key.x1, d.key.y0);
     for (const TekVec &v : tek_decode(zol_tek_flush()).vecs)
         EXPECT_TRUE(has(d.vecs, v));
+}
+
+TEST(PlotPage, ThinnedLinesLightTheSameAddresses)
+{
+    // A dense random walk, and one that crosses the columns back and forth.
+    std::string walk, zigzag;
+    double y = 0;
+    unsigned r = 1;
+    for (int i = 0; i < 8000; ++i) {
+        r = r * 1103515245 + 12345;
+        y += ((int)((r >> 16) % 2001) - 1000) / 1000.0;
+        walk += std::to_string(i) + " " + std::to_string(y) + "\n";
+        zigzag += std::to_string(std::sin(i * 0.37) * 50) + " " + std::to_string(i % 97) + "\n";
+    }
+    for (const std::string *in : {&walk, &zigzag}) {
+        Drawn thin = plot_of({"-b"}, *in, true), full = plot_of({"-b"}, *in, false);
+        auto lit = [](const Vecs &vs) {
+            std::set<std::pair<int, int>> px;
+            for (const TekVec &v : vs) {         // Bresenham
+                int x0 = v.x0, y0 = v.y0, dx = std::abs(v.x1 - x0), dy = -std::abs(v.y1 - y0);
+                int sx = x0 < v.x1 ? 1 : -1, sy = y0 < v.y1 ? 1 : -1, e = dx + dy;
+                for (;;) {
+                    px.insert({x0, y0});
+                    if (x0 == v.x1 && y0 == v.y1)
+                        break;
+                    int e2 = 2 * e;
+                    if (e2 >= dy) { e += dy; x0 += sx; }
+                    if (e2 <= dx) { e += dx; y0 += sy; }
+                }
+            }
+            return px;
+        };
+        EXPECT_TRUE(lit(thin.vecs) == lit(full.vecs));
+        if (in == &walk) {
+            EXPECT_LT(thin.vecs.size() * 2, full.vecs.size()) << "far fewer vectors";
+        }
+    }
 }
 
 //-----------------------------------------------------------------------------

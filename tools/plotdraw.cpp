@@ -314,6 +314,98 @@ inline void user_of(const Options &o, const Point &p, double *u, double *v)
     *v = o.polar ? p.x : p.y;
 }
 
+// The line through a run of points, dashed or solid. A solid line is drawn
+// thinned: consecutive points that fall in one column of device addresses are
+// drawn as the first, the lowest, the highest and the last of them, in their
+// order. They light the same addresses (the Tek stream, and the pictures the
+// renderer draws from it, have no finer column) with a fraction of the
+// vectors where the data is dense: four a column for ten million points. A
+// dashed line keeps every point, for its pattern runs along them.
+class Line {
+public:
+    Line(bool dashed, bool thin) : seg_(dashed ? uttrt : utseg), thin_(thin && !dashed) {}
+    void point(double u, double v);
+    void gap();                                  // the run ends
+
+private:
+    struct P { double u, v, y; long i; };
+    void draw(double u, double v)
+    {
+        if (up_)
+            utmov(u, v);
+        else
+            seg_(u, v);
+        up_ = false;
+    }
+    void flush();
+    int (*seg_)(double, double);
+    bool thin_;
+    bool up_ = true, have_ = false;
+    long run_ = 0, idx_ = 0, col_ = 0;
+    double lu_ = 0, lv_ = 0;
+    P first_{}, lo_{}, hi_{}, last_{};
+};
+
+void Line::point(double u, double v)
+{
+    ++run_;
+    lu_ = u;
+    lv_ = v;
+    double gx, gy, X, Y;
+    if (!thin_ || lgcvug(u, v, &gx, &gy) != 0) {
+        flush();
+        draw(u, v);
+        return;
+    }
+    lgcvgf(gx, gy, &X, &Y);
+    if (!(std::fabs(X) < 1e9 && std::fabs(Y) < 1e9)) {
+        flush();
+        draw(u, v);
+        return;
+    }
+    long col = (long)std::floor(X + 0.5);        // the address lgplof rounds to
+    P p{u, v, Y, idx_++};
+    if (have_ && col == col_) {
+        if (Y < lo_.y)
+            lo_ = p;
+        if (Y > hi_.y)
+            hi_ = p;
+        last_ = p;
+        return;
+    }
+    flush();
+    draw(u, v);
+    have_ = true;
+    col_ = col;
+    first_ = lo_ = hi_ = last_ = p;
+}
+
+void Line::flush()
+{
+    if (!have_)
+        return;
+    const P *a = &lo_, *b = &hi_;
+    if (b->i < a->i)
+        std::swap(a, b);
+    long done = first_.i;                        // the first is drawn already
+    const P *order[] = {a, b, &last_};
+    for (const P *q : order)
+        if (q->i > done) {
+            seg_(q->u, q->v);
+            done = q->i;
+        }
+    have_ = false;
+}
+
+void Line::gap()
+{
+    flush();
+    if (run_ == 1)
+        utseg(lu_, lv_);                         // a point alone: a dot
+    up_ = true;
+    run_ = 0;
+}
+
 void draw_series(const Options &o, const Series &s, int k, const int *file_dash)
 {
     std::string st = style_of(o, k);
@@ -323,35 +415,21 @@ void draw_series(const Options &o, const Series &s, int k, const int *file_dash)
     if (line) {
         if (dashed)
             set_dash(o, k, file_dash);
-        int (*seg)(double, double) = dashed ? uttrt : utseg;
-        bool up = true;
-        long run = 0;
-        double lu = 0, lv = 0;
+        Line ln(dashed, o.thin);
         for (size_t c = 0; c < s.pts.chunks(); ++c) {
             size_t n;
             const Point *p = s.pts.chunk(c, &n);
             for (size_t i = 0; i < n; ++i) {
                 if (is_gap(p[i])) {
-                    if (run == 1)
-                        utseg(lu, lv);           // a point alone: a dot
-                    up = true;
-                    run = 0;
+                    ln.gap();
                     continue;
                 }
                 double u, v;
                 user_of(o, p[i], &u, &v);
-                if (up)
-                    utmov(u, v);
-                else
-                    seg(u, v);
-                up = false;
-                ++run;
-                lu = u;
-                lv = v;
+                ln.point(u, v);
             }
         }
-        if (run == 1)
-            utseg(lu, lv);
+        ln.gap();
     }
     if (marks) {
         defsim(marker_of(o, k), marker_size(o), 0);

@@ -27,6 +27,7 @@ struct Options {
     std::vector<int> markers;                    // --marker
     double msize = 0;                            // --msize; 0: from the page
     double width = 256, height = 195;            // --size, mm
+    bool thin = true;                            // solid lines thinned to the device's columns
 };
 
 // The command line into o: 0 to go on, else the exit status (the fault
