@@ -3,7 +3,8 @@
 # libFuzzer) in build-fuzz and run them: the graphics-file reader and
 # interpreter for SECONDS (default 60), then every other target for EACH
 # seconds (default 20): the options dialogue, the number readers, the line
-# readers, the data-file loader and the graphics-file tool. ZOL_FUZZ_ONLY
+# readers, the data-file loader, the graphics-file tool and zolfa-plot's
+# reader with its pages. ZOL_FUZZ_ONLY
 # names the targets to run instead (e.g. "lined numin", each for SECONDS).
 # Seed corpora are built from the readable sources (graphics-file fixtures,
 # the data-file sources, fuzz/seeds/*.txt); crashes are written to
@@ -14,7 +15,7 @@ secs="${1:-60}"
 each="${2:-20}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
-targets=(gfile dialog numin lined datafile gftool)
+targets=(gfile dialog numin lined datafile gftool plotread)
 
 mkdir -p "$build"
 log="$build/fuzz-build.log"
@@ -55,7 +56,7 @@ done
 
 # Text seeds: after the head comment, seeds separated by lines of "%%";
 # \xNN stands for a byte.
-for t in dialog lined numin; do
+for t in dialog lined numin plotread; do
     awk -v dir="$seeds/$t" '
         BEGIN { n = 0; head = 1; out = sprintf("%s/%02d.txt", dir, n) }
         head && /^#/ { next }

@@ -147,6 +147,7 @@ TEST(Ticks, ChosenValues)
         {-1.7e308, 1.7e308, 7, TK_WIDEN, {-1.5e308, -1e308, -5e307, 0, 5e307, 1e308, 1.5e308}, -1.7e308,
          1.7e308, "no rounding out past the largest double"},
         {1e16, 1e16 + 4, 5, 0, {}, 1e16, 1e16 + 4, "labels would need 17 digits: none"},
+        {4.9e-324, 4.9e-324, 5, TK_LOG | TK_WIDEN, {}, 4.9e-324, 9.8e-324, "the smallest double alone"},
         {JAN_2010, JAN_2010 + 86400, 9, TK_CAL,
          {JAN_2010, JAN_2010 + 3 * 3600, JAN_2010 + 6 * 3600, JAN_2010 + 9 * 3600, JAN_2010 + 12 * 3600,
           JAN_2010 + 15 * 3600, JAN_2010 + 18 * 3600, JAN_2010 + 21 * 3600, JAN_2010 + 86400},

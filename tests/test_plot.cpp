@@ -361,12 +361,13 @@ TEST(PlotPage, RangesOfAwkwardData)
         {"all values equal", "1 5\n2 5\n3 5\n"},
         {"one point", "3 4\n"},
         {"near the double limits", "-1e308 -1e308\n1e308 1e308\n"},
+        {"at the double limits", "-1.7976931348623157e308 5\n1.7976931348623157e308 -1.7976931348623157e308\n"},
         {"all missing", "? ?\n"},
         {"nothing", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        Drawn d = plot_of({}, c.input);
+        Drawn d = plot_of({"--key"}, c.input);
         ASSERT_TRUE(d.ok);
         EXPECT_TRUE(std::isfinite(d.win[0]) && std::isfinite(d.win[3]));
         EXPECT_LT(d.win[0], d.win[1]);

@@ -2,6 +2,7 @@
 #include "plotdraw.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -488,6 +489,10 @@ bool axis_range(const Range &r, bool have, double dlo, double dhi, bool log, boo
         *lo = rl;
         *hi = rh;
     }
+    if (!std::isfinite(*hi - *lo)) {             // wider than the doubles: no scale maps it
+        *lo = std::max(*lo, -DBL_MAX / 2);
+        *hi = std::min(*hi, DBL_MAX / 2);
+    }
     return *lo < *hi;
 }
 
@@ -511,9 +516,9 @@ void draw_key(const Options &o, const Page &pg, const int *file_dash, lg_box *ke
     std::vector<double> cells(G * G, 0);
     double cw = (a[1] - a[0]) / G, ch = (a[3] - a[2]) / G;
     auto mark = [&](double gx, double gy) {
-        int i = (int)std::floor((gx - a[0]) / cw), j = (int)std::floor((gy - a[2]) / ch);
-        if (i >= 0 && i < G && j >= 0 && j < G)
-            cells[(size_t)(j * G + i)] += 1;
+        double fi = std::floor((gx - a[0]) / cw), fj = std::floor((gy - a[2]) / ch);
+        if (fi >= 0 && fi < G && fj >= 0 && fj < G)       // also not NaN
+            cells[(size_t)((int)fj * G + (int)fi)] += 1;
     };
     for (const Series *x : pg.series) {
         bool have = false;
@@ -528,7 +533,7 @@ void draw_key(const Options &o, const Page &pg, const int *file_dash, lg_box *ke
                     continue;
                 }
                 user_of(o, p[i], &u, &v);
-                if (lgcvug(u, v, &gx, &gy) != 0)
+                if (lgcvug(u, v, &gx, &gy) != 0 || !std::isfinite(gx) || !std::isfinite(gy))
                     continue;
                 if (have) {                      // along the segment, a cell at a time
                     double len = std::max(std::fabs(gx - px) / cw, std::fabs(gy - py) / ch);

@@ -253,6 +253,8 @@ void lg_decade_span(int e0, int e1, int es, bool widen, int *f, int *l)
 bool lg_ticks_log(double lo, double hi, int m, bool widen, lg_tickset *t, double *rlo, double *rhi)
 {
     double la = std::log10(lo), lb = std::log10(hi);
+    if (!std::isfinite(la) || !std::isfinite(lb))
+        return false;
     int e0 = (int)std::ceil(la - 1e-9), e1 = (int)std::floor(lb + 1e-9);      // decades inside
     int w0 = (int)std::floor(la + 1e-9), w1 = (int)std::ceil(lb - 1e-9);      // decades round
     int nd = widen ? w1 - w0 + 1 : e1 - e0 + 1;
@@ -511,7 +513,7 @@ int lg_ticks(double lo, double hi, int m, int kind, lg_tickset *t, double *rlo, 
     m = std::clamp(m, 2, LG_TICK_MAX - 2);
     if (lo == hi) {                              // a single value: a range about it
         if (log) {
-            lo /= 2;
+            lo = lo / 2 > 0 ? lo / 2 : lo;       // not below the smallest double
             hi = hi <= DBL_MAX / 2 ? hi * 2 : DBL_MAX;
         } else if (cal) {
             lo -= LG_DAY / 2;
