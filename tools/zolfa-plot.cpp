@@ -55,7 +55,7 @@ int fail(const std::string &what)
 // 0, or the exit status after a file that cannot be read.
 int read_files(const Options &o, std::vector<plot::Series> *series, long *bad)
 {
-    static char buf[1 << 20];
+    static char buf[1 << 18];                    // read in blocks of 256 KiB
     plot::Reader reader(o.spec, *series);
     *bad = 0;
     bool stdin_used = false;
