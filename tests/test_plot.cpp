@@ -388,6 +388,17 @@ TEST(PlotPage, RangesOfAwkwardData)
     for (const TekVec &v : d.vecs)
         dot = dot || (v.x0 == v.x1 && v.y0 == v.y1 && std::abs(v.x0 - (int)X) <= 1 && std::abs(v.y0 - (int)Y) <= 1);
     EXPECT_TRUE(dot);
+    // Polar: radii from 0, the whole turn or the angles asked for, a square area.
+    d = plot_of({"--polar"}, "0 1\n90 2.2\n180 1\n");
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.type, 5);
+    EXPECT_EQ(d.win[0], 0);
+    EXPECT_GE(d.win[1], 2.2);
+    EXPECT_EQ(d.win[2], 0);
+    EXPECT_EQ(d.win[3], 360);
+    EXPECT_NEAR(d.area[1] - d.area[0], d.area[3] - d.area[2], 1e-9);
+    d = plot_of({"--polar", "-x", "0:180"}, "0 1\n90 2.2\n180 1\n");
+    EXPECT_EQ(d.win[3], 180);
     // Ranges asked for; one side from the data.
     d = plot_of({"-x", "0:100", "-y", ":50"}, "3 4\n20 70\n");
     EXPECT_EQ(d.win[0], 0);

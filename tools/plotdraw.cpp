@@ -647,8 +647,10 @@ bool draw_page(const Options &o, const Page &pg, const int *file_dash, lg_box *k
         }
         if (!axis_range(rr, hy, dyl, dyh, false, false, (a[3] - a[2]) / 2, false, &w[0], &w[1]))
             return false;
-        w[2] = 0;
-        w[3] = 360;
+        w[2] = o.x.lo ? o.x.l : 0;               // the angles: -x, else the whole turn
+        w[3] = o.x.hi ? o.x.h : 360;
+        if (!(w[2] < w[3]))
+            return false;
         double room[4];
         grarea(a[0], a[1], a[2], a[3]);
         utarea(w[0], w[1], w[2], w[3]);
