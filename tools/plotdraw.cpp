@@ -552,16 +552,25 @@ void draw_key(const Options &o, const Page &pg, const int *file_dash, lg_box *ke
     double ys[3] = {a[3] - m - h, a[2] + m, (a[2] + a[3] - h) / 2};
     const int order[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {2, 1}, {0, 2}, {1, 2}};
     double best = HUGE_VAL, bx = xs[0], by = ys[0];
-    for (const auto &c : order) {
-        double x0 = xs[c[0]], y0 = ys[c[1]], cover = 0;
+    // Points under the box count whole, points in a border of two gaps
+    // round it a fifth: of two clear places the one farther from the data.
+    auto covered = [&](double x0, double y0, double x1, double y1) {
+        double sum = 0;
         for (int j = 0; j < G; ++j)
             for (int i = 0; i < G; ++i) {
                 double cx0 = a[0] + i * cw, cy0 = a[2] + j * ch;
-                double ox = std::min(cx0 + cw, x0 + w) - std::max(cx0, x0);
-                double oy = std::min(cy0 + ch, y0 + h) - std::max(cy0, y0);
+                double ox = std::min(cx0 + cw, x1) - std::max(cx0, x0);
+                double oy = std::min(cy0 + ch, y1) - std::max(cy0, y0);
                 if (ox > 0 && oy > 0)
-                    cover += cells[(size_t)(j * G + i)] * (ox * oy) / (cw * ch);
+                    sum += cells[(size_t)(j * G + i)] * (ox * oy) / (cw * ch);
             }
+        return sum;
+    };
+    for (const auto &c : order) {
+        double x0 = xs[c[0]], y0 = ys[c[1]];
+        double inside = covered(x0, y0, x0 + w, y0 + h);
+        double near = covered(x0 - 2 * gap, y0 - 2 * gap, x0 + w + 2 * gap, y0 + h + 2 * gap) - inside;
+        double cover = inside + 0.2 * near;
         if (cover < best - 1e-9) {
             best = cover;
             bx = x0;
@@ -586,7 +595,17 @@ void draw_key(const Options &o, const Page &pg, const int *file_dash, lg_box *ke
             grmov(bx + gap, ym);
             if (st[0] == 'd') {
                 set_dash(o, n, file_dash);
-                grtrt(bx + gap + sample, ym);
+                // Whole periods of the pattern, its last gap left out: the
+                // sample ends with a stroke, not a stub before the name.
+                double period = 0, last = 0;
+                for (int i = 0; i < 11 && lgbcge.dash[i] != 0; ++i) {
+                    period += std::abs(lgbcge.dash[i]);
+                    last = lgbcge.dash[i] < 0 ? -lgbcge.dash[i] : 0;
+                }
+                double len = sample;
+                if (period > 0 && std::floor((sample + last) / period) >= 1)
+                    len = std::floor((sample + last) / period) * period - last;
+                grtrt(bx + gap + len, ym);
             } else {
                 grseg(bx + gap + sample, ym);
             }

@@ -3,11 +3,13 @@
 //
 //   zolfa-plot [options] [FILE|-]...
 //
-// Every file is read once (plotread.h) before anything is drawn; then the
-// page (or, with --pages, a page for each file) is laid out from the data's
-// ranges rounded out to their ticks: the frame (utcorn) with its labels and
-// titles round the graphic area, the series in turn (lines, dashes, markers,
-// a pen each), the key where it covers the fewest points, the title above.
+// The options are parsed and every file is read once (plotread.h) before
+// anything is drawn; then each page (one, or with --pages one a file) is laid
+// out and drawn by plotdraw.h: the data's ranges rounded out to their ticks,
+// the frame (utcorn) with its labels and titles round the graphic area, the
+// series in turn (lines, dashes, markers, a pen each), the key where it covers
+// the fewest points, the title above. This file reads, opens the drawing and
+// its output, and waits for the key at the end.
 // The Tek stream goes to standard output, or with -o into a file: .tek the
 // stream itself, .svg .pdf .png drawn from it by the renderer in this process
 // (the one function use_output, until the library's output devices take
