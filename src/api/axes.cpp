@@ -17,7 +17,6 @@
 // lggraf.pt_symbol are set and put back.
 #include "api/axes.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cfloat>
 #include <cmath>
@@ -34,6 +33,13 @@
 lgbcax_rec lgbcax;
 
 namespace {
+
+// The library's own min, max and clamp: the standard ones, left out of line
+// by an unoptimised build, would be exported (the std namespace keeps the
+// default visibility); these have internal linkage.
+template <class T> inline T lg_max(T a, T b) { return a < b ? b : a; }
+template <class T> inline T lg_min(T a, T b) { return b < a ? b : a; }
+template <class T> inline T lg_clamp(T v, T lo, T hi) { return v < lo ? lo : hi < v ? hi : v; }
 
 //-----------------------------------------------------------------------------
 // [SECTION] Constants
@@ -108,8 +114,8 @@ double lg_cover_max(double a, double b, double span)
 double lg_dense(int k, int m, double a, double b, double l0, double l1)
 {
     double r = (k - 1) / (l1 - l0);
-    double rt = (m - 1) / (std::max(l1, b) - std::min(a, l0));
-    return 2 - std::max(r / rt, rt / r);
+    double rt = (m - 1) / (lg_max(l1, b) - lg_min(a, l0));
+    return 2 - lg_max(r / rt, rt / r);
 }
 
 double lg_dense_max(int k, int m)
@@ -180,7 +186,7 @@ bool lg_ticks_lin(double lo, double hi, int m, bool widen, lg_tickset *t, double
     double a = lg_scale10(lo, -e), b = lg_scale10(hi, -e);
     if (!(b > a) || !std::isfinite(a) || !std::isfinite(b))
         return false;
-    if (std::max(std::fabs(a), std::fabs(b)) > 1e14)
+    if (lg_max(std::fabs(a), std::fabs(b)) > 1e14)
         return false;                            // labels of more than 15 digits
     lg_lin_pick p;
     // A labelling must be legible: at most 15 significant digits, distinct
@@ -189,7 +195,7 @@ bool lg_ticks_lin(double lo, double hi, int m, bool widen, lg_tickset *t, double
     // doubles fail).
     if (!lg_lin_search(a, b, m, !widen, &p))
         return false;
-    double mag = std::max(std::fabs(p.start), std::fabs(p.start + p.k - 1)) * LG_Q[p.qi];
+    double mag = lg_max(std::fabs(p.start), std::fabs(p.start + p.k - 1)) * LG_Q[p.qi];
     int digits = (mag > 0 ? (int)std::floor(std::log10(mag)) + p.z : p.z) - lg_last_digit(p.qi, p.z) + 1;
     if (digits > LG_MAX_DIGITS)
         return false;
@@ -203,8 +209,8 @@ bool lg_ticks_lin(double lo, double hi, int m, bool widen, lg_tickset *t, double
         if (!std::isfinite(t->v[i]) || (i > 0 && !(t->v[i] > t->v[i - 1])))
             return false;
     }
-    *rlo = widen ? std::min(lo, t->v[0]) : lo;
-    *rhi = widen ? std::max(hi, t->v[p.k - 1]) : hi;
+    *rlo = widen ? lg_min(lo, t->v[0]) : lo;
+    *rhi = widen ? lg_max(hi, t->v[p.k - 1]) : hi;
     // Minor ticks: the step's subdivisions over the whole range.
     int sub = LG_Q_SUB[p.qi];
     double first = std::ceil(lg_scale10(*rlo, -t->z) / LG_Q[p.qi] * sub - 1e-9);
@@ -302,8 +308,8 @@ bool lg_ticks_log(double lo, double hi, int m, bool widen, lg_tickset *t, double
         t->n = 0;
         for (int e = f; e <= l && t->n < LG_TICK_MAX; e += es)
             t->v[t->n++] = lg_scale10(1, e);
-        *rlo = std::min(lo, t->v[0]);
-        *rhi = std::max(hi, t->v[t->n - 1]);
+        *rlo = lg_min(lo, t->v[0]);
+        *rhi = lg_max(hi, t->v[t->n - 1]);
         if (!(*rlo > 0) || !std::isfinite(*rhi))
             return false;
         // Minor ticks: 2..9 in every decade at a step of 1, else the decades
@@ -328,10 +334,10 @@ bool lg_ticks_log(double lo, double hi, int m, bool widen, lg_tickset *t, double
     }
     if (n125 >= 3) {
         t->kind = TK_125;
-        t->n = std::min(n125, LG_TICK_MAX);
-        std::copy(v125, v125 + t->n, t->v);
-        *rlo = widen ? std::min(lo, t->v[0]) : lo;
-        *rhi = widen ? std::max(hi, t->v[t->n - 1]) : hi;
+        t->n = lg_min(n125, LG_TICK_MAX);
+        std::memcpy(t->v, v125, sizeof(double) * (size_t)t->n);
+        *rlo = widen ? lg_min(lo, t->v[0]) : lo;
+        *rhi = widen ? lg_max(hi, t->v[t->n - 1]) : hi;
         t->nmin = 0;
         for (int e = (int)std::floor(std::log10(*rlo)); e <= (int)std::ceil(std::log10(*rhi)); ++e)
             for (int d = 3; d <= 9 && t->nmin < LG_MINOR_MAX; ++d) {
@@ -440,8 +446,8 @@ bool lg_times_repeat(const double *v, int n)
     double first = HUGE_VAL, last = -HUGE_VAL;
     for (int i = 0; i < n; ++i)
         if (std::fmod(v[i], LG_DAY) != 0) {
-            first = std::min(first, v[i]);
-            last = std::max(last, v[i]);
+            first = lg_min(first, v[i]);
+            last = lg_max(last, v[i]);
         }
     return last - first >= LG_DAY;
 }
@@ -470,8 +476,8 @@ bool lg_ticks_time(double lo, double hi, int m, bool widen, lg_tickset *t, doubl
     t->n = lg_step_ticks(s, lo, hi, widen, t->v, LG_TICK_MAX - 1);
     if (t->n < 1 || t->n > LG_TICK_MAX - 1)
         return false;
-    *rlo = widen ? std::min(lo, t->v[0]) : lo;
-    *rhi = widen ? std::max(hi, t->v[t->n - 1]) : hi;
+    *rlo = widen ? lg_min(lo, t->v[0]) : lo;
+    *rhi = widen ? lg_max(hi, t->v[t->n - 1]) : hi;
     // Minor ticks: the coarsest finer step that divides this one into 2 to 6.
     t->nmin = 0;
     for (int j = pick - 1; j >= 0; --j) {
@@ -510,7 +516,7 @@ int lg_ticks(double lo, double hi, int m, int kind, lg_tickset *t, double *rlo, 
         return ERR_USER_WINDOW;
     if (log && !(lo > 0))
         return ERR_LOG_SCALE;
-    m = std::clamp(m, 2, LG_TICK_MAX - 2);
+    m = lg_clamp(m, 2, LG_TICK_MAX - 2);
     if (lo == hi) {                              // a single value: a range about it
         if (log) {
             lo = lo / 2 > 0 ? lo / 2 : lo;       // not below the smallest double
@@ -725,28 +731,28 @@ double lg_axis_size()
     double s = LG_SIZE_REF * std::sqrt(std::fabs(w * h) / LG_PAGE_REF);
     if (!(s > 0))
         s = LG_SIZE_REF;
-    return std::min(s, 200.0);                   // stralf takes sizes up to 255
+    return lg_min(s, 200.0);                   // stralf takes sizes up to 255
 }
 
 int lg_axis_wanted(double length, int yaxis)
 {
     double m = length / ((yaxis ? LG_SPACE_Y : LG_SPACE_X) * lg_axis_size()) + 1;
-    return (int)std::clamp(m, 2.0, (double)LG_TICK_MAX - 2);
+    return (int)lg_clamp(m, 2.0, (double)LG_TICK_MAX - 2);
 }
 
 double lg_text_width(const char *text, int len, double size)
 {
     double xf = lgbcsg.char_xf > 0 ? lgbcsg.char_xf : 1;
     double pitch = lgbcsa.char_pitch * xf;
-    double free_units = std::max(0.0, lgbcsa.char_pitch - 5.0) * xf;
+    double free_units = lg_max(0.0, lgbcsa.char_pitch - 5.0) * xf;
     int idx = 0;                                 // size steps below the normal size
     double w = 0, last = 0;
     for (int i = 0; i < len && text[i]; ++i) {
         int c = (unsigned char)text[i];
-        double k = size * std::pow(0.75, idx);
+        double k = size * std::pow(0.75, (double)idx);
         switch (c) {
-        case TXT_SUP: case TXT_SUB: case TXT_SMALL: idx = std::min(idx + 1, 10); break;
-        case TXT_ESUB: case TXT_ESUP: case TXT_BIG: idx = std::max(idx - 1, -10); break;
+        case TXT_SUP: case TXT_SUB: case TXT_SMALL: idx = lg_min(idx + 1, 10); break;
+        case TXT_ESUB: case TXT_ESUP: case TXT_BIG: idx = lg_max(idx - 1, -10); break;
         case TXT_BS: w -= pitch * k; break;
         default:
             if (c >= TXT_CHAR) {
@@ -756,7 +762,7 @@ double lg_text_width(const char *text, int len, double size)
             break;
         }
     }
-    return std::max(0.0, w - last);
+    return lg_max(0.0, w - last);
 }
 
 namespace {
@@ -815,7 +821,7 @@ int lg_label_lin(const lg_tickset &t, int i, int f, char *buf)
     double v = lg_scale10(a, t.z - f);
     if (v == 0)
         v = 0;                                   // no "-0"
-    int dec = std::max(0, -lg_last_digit(t.qi, t.z - f));
+    int dec = lg_max(0, -lg_last_digit(t.qi, t.z - f));
     int n = lgcrea(dec, buf, LG_LABEL_LEN, v);
     return n > 0 ? n : 0;
 }
@@ -840,11 +846,11 @@ void lg_time_labels(lg_axis_plan &p, const char *layout)
     for (int i = 0; i < t.n; ++i) {
         bool day = t.unit < TU_DAY && std::fmod(t.v[i], LG_DAY) == 0;
         midnight = midnight || day;
-        p.len[i] = std::max(0, lg_time_text(day ? dl : tl, t.v[i], p.text[i], LG_LABEL_LEN));
+        p.len[i] = lg_max(0, lg_time_text(day ? dl : tl, t.v[i], p.text[i], LG_LABEL_LEN));
     }
     p.flen = 0;
     if (t.unit < TU_DAY && !midnight && t.n > 0)          // the date once, at the axis end
-        p.flen = std::max(0, lg_time_text(dl, t.v[0], p.factor, LG_LABEL_LEN));
+        p.flen = lg_max(0, lg_time_text(dl, t.v[0], p.factor, LG_LABEL_LEN));
 }
 
 // Two labels read the same.
@@ -864,16 +870,16 @@ void lg_labels(lg_axis_plan &p)
     if (t.kind == TK_LINEAR) {
         double mag = 0;
         for (int i = 0; i < t.n; ++i)
-            mag = std::max(mag, std::fabs(t.v[i]));
+            mag = lg_max(mag, std::fabs(t.v[i]));
         int plain = 0;
         for (int i = 0; i < t.n; ++i)
-            plain = std::max(plain, p.len[i] = lg_label_lin(t, i, 0, p.text[i]));
+            plain = lg_max(plain, p.len[i] = lg_label_lin(t, i, 0, p.text[i]));
         int f = mag > 0 ? (int)std::floor(std::log10(mag)) : 0;
         if (plain >= LG_PLAIN_LEN && f != 0) {
             char scaled[LG_TICK_MAX][LG_LABEL_LEN];
             int slen[LG_TICK_MAX], longest = 0;
             for (int i = 0; i < t.n; ++i)
-                longest = std::max(longest, slen[i] = lg_label_lin(t, i, f, scaled[i]));
+                longest = lg_max(longest, slen[i] = lg_label_lin(t, i, f, scaled[i]));
             if (longest < plain) {
                 std::memcpy(p.text, scaled, sizeof scaled);
                 std::memcpy(p.len, slen, sizeof slen);
@@ -885,7 +891,7 @@ void lg_labels(lg_axis_plan &p)
         for (int i = 0; i < t.n; ++i) {
             int e = t.e0 + i * t.es;
             if (plain) {
-                p.len[i] = std::max(0, lgcrea(std::max(0, -e), p.text[i], LG_LABEL_LEN, t.v[i]));
+                p.len[i] = lg_max(0, lgcrea(lg_max(0, -e), p.text[i], LG_LABEL_LEN, t.v[i]));
             } else {
                 const char head[] = {'1', '0', (char)TXT_SUP};
                 std::memcpy(p.text[i], head, sizeof head);
@@ -895,7 +901,7 @@ void lg_labels(lg_axis_plan &p)
     } else if (t.kind == TK_125) {
         for (int i = 0; i < t.n; ++i) {
             int e = (int)std::floor(std::log10(t.v[i]) + 1e-9);
-            p.len[i] = std::max(0, lgcrea(std::max(0, -e), p.text[i], LG_LABEL_LEN, t.v[i]));
+            p.len[i] = lg_max(0, lgcrea(lg_max(0, -e), p.text[i], LG_LABEL_LEN, t.v[i]));
         }
     } else if (t.kind == TK_TIME) {
         lg_time_labels(p, lgbcax.layout[p.yaxis]);
@@ -923,7 +929,7 @@ bool lg_measure(lg_axis_plan &p)
         p.pos[i] = lg_user_pos(p.yaxis, p.log, p.t.v[i]);
         p.wid[i] = lg_text_width(p.text[i], p.len[i], p.size);
         if (p.len[i] > 0)
-            p.asc = std::max(p.asc, lg_text_ascent(p.text[i], p.len[i], p.size));
+            p.asc = lg_max(p.asc, lg_text_ascent(p.text[i], p.len[i], p.size));
     }
     int prev = -1;
     for (int i = 0; i < p.t.n; ++i) {
@@ -1008,9 +1014,9 @@ lg_title_place lg_title(const lg_axis_plan &p, const char *title)
         if (p.len[i] > 0) {
             labels = true;
             if (!p.yaxis)
-                edge = p.far ? std::max(edge, p.ly[i] + p.asc) : std::min(edge, p.ly[i] - p.desc);
+                edge = p.far ? lg_max(edge, p.ly[i] + p.asc) : lg_min(edge, p.ly[i] - p.desc);
             else
-                edge = p.far ? std::max(edge, p.lx[i] + p.wid[i]) : std::min(edge, p.lx[i]);
+                edge = p.far ? lg_max(edge, p.lx[i] + p.wid[i]) : lg_min(edge, p.lx[i]);
         }
     (void)labels;
     double centre = (p.g0 + p.g1) / 2;
@@ -1082,7 +1088,7 @@ int lg_axis_plan_make(int yaxis, double at, int style, lg_axis_plan *pp)
     bool labels = (style & 8) == 0;
     for (;;) {
         double rl, rh;
-        int e = lg_ticks(std::min(p.u0, p.u1), std::max(p.u0, p.u1), m, kind, &p.t, &rl, &rh);
+        int e = lg_ticks(lg_min(p.u0, p.u1), lg_max(p.u0, p.u1), m, kind, &p.t, &rl, &rh);
         if (e)
             return e;
         if (labels)
@@ -1093,14 +1099,14 @@ int lg_axis_plan_make(int yaxis, double at, int style, lg_axis_plan *pp)
             lg_thin(p);
             break;
         }
-        m = std::min(m - 1, p.t.n - 1);
+        m = lg_min(m - 1, p.t.n - 1);
     }
     // Minor ticks where they stand apart.
     double mingap = HUGE_VAL;
     for (int i = 0; i < p.t.nmin; ++i) {
         p.mpos[i] = lg_user_pos(p.yaxis, p.log, p.t.vmin[i]);
         if (i > 0)
-            mingap = std::min(mingap, std::fabs(p.mpos[i] - p.mpos[i - 1]));
+            mingap = lg_min(mingap, std::fabs(p.mpos[i] - p.mpos[i - 1]));
     }
     if ((style & 16) || mingap < LG_MINOR_MIN * p.size)
         p.t.nmin = 0;
@@ -1207,7 +1213,7 @@ void lg_grid_line(double x0, double y0, double x1, double y1, int grid, double s
     double len = std::hypot(x1 - x0, y1 - y0), step = LG_DOT_STEP * size;
     if (!(len > 0) || !(step > 0) || !lg_on_page(x0, y0) || !lg_on_page(x1, y1))
         return;
-    int n = (int)std::min(len / step, 100000.0);
+    int n = (int)lg_min(len / step, 100000.0);
     for (int i = 0; i <= n; ++i) {
         double f = n > 0 ? (double)i / n : 0;
         grpun(x0 + f * (x1 - x0), y0 + f * (y1 - y0));
@@ -1245,15 +1251,15 @@ void lg_frame_room(int style, const char *xtitle, const char *ytitle, double roo
             continue;
         lg_axis_boxes(p, axis ? ytitle : xtitle, b, &n);
         for (int i = 0; i < n; ++i) {
-            room[0] = std::max(room[0], a[0] - b[i].x0);
-            room[1] = std::max(room[1], b[i].x1 - a[1]);
-            room[2] = std::max(room[2], a[2] - b[i].y0);
-            room[3] = std::max(room[3], b[i].y1 - a[3]);
+            room[0] = lg_max(room[0], a[0] - b[i].x0);
+            room[1] = lg_max(room[1], b[i].x1 - a[1]);
+            room[2] = lg_max(room[2], a[2] - b[i].y0);
+            room[3] = lg_max(room[3], b[i].y1 - a[3]);
         }
         double out = (style & 3) == 1 ? 0 : p.major;
-        room[axis ? 0 : 2] = std::max(room[axis ? 0 : 2], out);
+        room[axis ? 0 : 2] = lg_max(room[axis ? 0 : 2], out);
         if (style & 32)
-            room[axis ? 1 : 3] = std::max(room[axis ? 1 : 3], out);
+            room[axis ? 1 : 3] = lg_max(room[axis ? 1 : 3], out);
     }
 }
 
@@ -1282,13 +1288,13 @@ extern "C" int tacche(double *lo, double *hi, int n, int kind, double *major, in
         *lo = rl;
         *hi = rh;
     }
-    int room = std::max(0, *nmaj);
-    *nmaj = std::min(room, (int)t.n);
+    int room = lg_max(0, *nmaj);
+    *nmaj = lg_min(room, (int)t.n);
     for (int i = 0; i < *nmaj; ++i)
         major[i] = t.v[i];
     if (nmin) {
-        int mroom = std::max(0, *nmin);
-        *nmin = std::min(mroom, (int)t.nmin);
+        int mroom = lg_max(0, *nmin);
+        *nmin = lg_min(mroom, (int)t.nmin);
         for (int i = 0; i < *nmin; ++i)
             minor[i] = t.vmin[i];
     }
@@ -1406,8 +1412,8 @@ void lg_polar_circle(double r, double a0, double a1, bool dotted, double size)
     double span = a1 - a0;
     if (span > turn)
         span = turn;
-    double gr = r * std::max(lgbc2d.scale_x, lgbc2d.scale_y);   // radius in graphic units
-    int n = (int)std::clamp(std::fabs(gr) * std::fabs(span) / turn * 2 * std::numbers::pi /
+    double gr = r * lg_max(lgbc2d.scale_x, lgbc2d.scale_y);   // radius in graphic units
+    int n = (int)lg_clamp(std::fabs(gr) * std::fabs(span) / turn * 2 * std::numbers::pi /
                                 (dotted ? LG_DOT_STEP * size : size), 8.0, 20000.0);
     for (int i = 0; i <= n; ++i) {
         double a = a0 + span * i / n;
@@ -1437,7 +1443,7 @@ int lg_polar_frame(int style, int grid, const char *title)
     lg_tickset t;
     double rl, rh;
     double length = r1 * lgbc2d.scale_x;
-    int m = (int)std::clamp(length / (LG_SPACE_X * size) + 1, 2.0, 20.0);
+    int m = (int)lg_clamp(length / (LG_SPACE_X * size) + 1, 2.0, 20.0);
     if (lg_ticks(r0, r1, m, 0, &t, &rl, &rh) != 0)
         t.n = 0;
     lg_saved s = lg_save();
@@ -1462,7 +1468,8 @@ int lg_polar_frame(int style, int grid, const char *title)
     if (r0 > 0)
         lg_polar_circle(r0, a0, a1, false, size);
     if (!whole) {                                // and the rays that bound an arc
-        for (double a : {a0, a1}) {
+        const double bounds[] = {a0, a1};
+        for (double a : bounds) {
             double x0, y0, x1, y1;
             if (!lgcvug(r0, a, &x0, &y0) && !lgcvug(r1, a, &x1, &y1))
                 lg_line(x0, y0, x1, y1);
@@ -1502,7 +1509,7 @@ int lg_polar_frame(int style, int grid, const char *title)
             lg_line(gx, gy, gx + dx * major, gy + dy * major);
             char text[LG_LABEL_LEN];
             double shown = std::fabs(a) < 1e-9 * turn ? 0 : a;
-            int len = std::max(0, lgcrea(lgbcge.radians ? 2 : 0, text, LG_LABEL_LEN, shown));
+            int len = lg_max(0, lgcrea(lgbcge.radians ? 2 : 0, text, LG_LABEL_LEN, shown));
             double wid = lg_text_width(text, len, size), asc = LG_CAP * size;
             double px = gx + dx * (major + gap), py = gy + dy * (major + gap);
             // The label's box beside the tick, on the tick's side of the circle.
@@ -1560,10 +1567,10 @@ extern "C" int utgraf(const double *x, const double *y, long n, int scale)
         double w[4] = {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
         for (long i = 0; i < n; ++i)
             if (lg_usable(x[i], y[i], logx, logy, polar)) {
-                w[0] = std::min(w[0], x[i]);
-                w[1] = std::max(w[1], x[i]);
-                w[2] = std::min(w[2], y[i]);
-                w[3] = std::max(w[3], y[i]);
+                w[0] = lg_min(w[0], x[i]);
+                w[1] = lg_max(w[1], x[i]);
+                w[2] = lg_min(w[2], y[i]);
+                w[3] = lg_max(w[3], y[i]);
             }
         if (!(w[0] <= w[1]))
             return 0;                            // no point to draw
