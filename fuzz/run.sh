@@ -3,9 +3,10 @@
 # libFuzzer) in build-fuzz and run them: the graphics-file reader and
 # interpreter for SECONDS (default 60), then every other target for EACH
 # seconds (default 20): the options dialogue, the number readers, the line
-# readers, the data-file loader, the graphics-file tool and the renderer on
-# graphics files and on Tek streams. ZOL_FUZZ_ONLY names the targets to run
-# instead (e.g. "lined numin", each for SECONDS).
+# readers, the data-file loader, the graphics-file tool, the renderer on
+# graphics files and on Tek streams, and zolfa-plot's reader with its pages.
+# ZOL_FUZZ_ONLY names the targets to run instead (e.g. "lined numin", each
+# for SECONDS).
 # Seed corpora are built from the readable sources (graphics-file fixtures,
 # the data-file sources, fuzz/seeds/*.txt, the viewer's batch streams of the
 # fixtures); crashes are written to
@@ -16,7 +17,7 @@ secs="${1:-60}"
 each="${2:-20}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
-targets=(gfile dialog numin lined datafile gftool render_gfile render_tek)
+targets=(gfile dialog numin lined datafile gftool render_gfile render_tek plotread)
 
 mkdir -p "$build"
 log="$build/fuzz-build.log"
@@ -67,7 +68,7 @@ done
 
 # Text seeds: after the head comment, seeds separated by lines of "%%";
 # \xNN stands for a byte.
-for t in dialog lined numin; do
+for t in dialog lined numin plotread; do
     awk -v dir="$seeds/$t" '
         BEGIN { n = 0; head = 1; out = sprintf("%s/%02d.txt", dir, n) }
         head && /^#/ { next }

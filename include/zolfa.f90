@@ -30,7 +30,7 @@
 !   gfortran prog.f90 $(pkg-config --cflags --libs zolfa)
 module zolfa
     use, intrinsic :: iso_c_binding, only: c_int, c_long, c_long_long, c_double, c_char, &
-                                           c_signed_char, c_funptr, c_funloc
+                                           c_signed_char, c_funptr, c_funloc, c_null_char
     implicit none
     private
     public :: inizio, pagina, canpag, fine, svuota, retpag, paglim
@@ -42,6 +42,7 @@ module zolfa
     public :: grcoor, utcoor, grcur, utcur, grzoom, utzoom
     public :: grcer, utcer, grellisse, utellisse
     public :: ut_graf_scala, utlin, funrea, funrea_c, lgfmm, lgfmm_log, lgarrestr, lgarrestr_log
+    public :: tacche, utasse, utasse_c, utcorn, utcorn_c, deftem, deftem_c, utgraf
     public :: lgfmin, lgfmax, lgfsum, lgfmed, gmsgra, gmsrad, gragms, radgms, gradi, radian, &
               angrid, lgsetb, lgclrb, lgstab
     public :: penna, defpen, defpns, deftrt, defsim, defpun, defcar, defmar, deftbo, deftbv
@@ -226,6 +227,26 @@ module zolfa
             real(c_double), value :: lo, hi; real(c_double), intent(inout) :: rlo, rhi; &
             integer(c_int) :: lgarrestr_log; end function
 
+        ! Axes, frames and graphs of points; an axis is ichar('x') or ichar('y')
+        ! (the procedures below take the letter).
+        function tacche(lo, hi, n, kind, major, nmaj, minor, nmin) bind(C, name='tacche'); import; &
+            real(c_double), intent(inout) :: lo, hi; integer(c_int), value :: n, kind; &
+            real(c_double), intent(out) :: major(*); integer(c_int), intent(inout) :: nmaj; &
+            real(c_double), intent(out), optional :: minor(*); &
+            integer(c_int), intent(inout), optional :: nmin; integer(c_int) :: tacche; end function
+        function utasse_c(axis, at, style, title) bind(C, name='utasse'); import; &
+            integer(c_int), value :: axis; real(c_double), value :: at; integer(c_int), value :: style; &
+            character(kind=c_char), intent(in) :: title(*); integer(c_int) :: utasse_c; end function
+        function utcorn_c(style, grid, xtitle, ytitle) bind(C, name='utcorn'); import; &
+            integer(c_int), value :: style, grid; &
+            character(kind=c_char), intent(in) :: xtitle(*), ytitle(*); integer(c_int) :: utcorn_c; end function
+        function deftem_c(axis, layout) bind(C, name='deftem'); import; &
+            integer(c_int), value :: axis; character(kind=c_char), intent(in), optional :: layout(*); &
+            integer(c_int) :: deftem_c; end function
+        function utgraf(x, y, n, scale) bind(C, name='utgraf'); import; &
+            real(c_double), intent(in) :: x(*), y(*); integer(c_long), value :: n; &
+            integer(c_int), value :: scale; integer(c_int) :: utgraf; end function
+
         ! Numeric utilities.
         subroutine lgfmin(a, n, min) bind(C, name='lgfmin'); import; &
             real(c_double), intent(in) :: a(*); integer(c_long), value :: n; &
@@ -367,6 +388,46 @@ contains
         text_angle = angle
         status = numesp_c(just, base, exponent, len, x, y, size, angle)
     end function numesp
+
+    ! One axis at the user value at of the other: axis 'x' or 'y'; a title
+    ! left out or blank: none.
+    function utasse(axis, at, style, title) result(status)
+        character(len=1), intent(in) :: axis
+        real(c_double), intent(in) :: at
+        integer(c_int), intent(in) :: style
+        character(len=*), intent(in), optional :: title
+        integer(c_int) :: status
+        if (present(title)) then
+            status = utasse_c(int(ichar(axis), c_int), at, style, trim(title) // c_null_char)
+        else
+            status = utasse_c(int(ichar(axis), c_int), at, style, c_null_char)
+        end if
+    end function utasse
+
+    ! The frame of the graphic area; titles left out or blank: none.
+    function utcorn(style, grid, xtitle, ytitle) result(status)
+        integer(c_int), intent(in) :: style, grid
+        character(len=*), intent(in), optional :: xtitle, ytitle
+        integer(c_int) :: status
+        character(len=:), allocatable :: xt, yt
+        xt = c_null_char
+        yt = c_null_char
+        if (present(xtitle)) xt = trim(xtitle) // c_null_char
+        if (present(ytitle)) yt = trim(ytitle) // c_null_char
+        status = utcorn_c(style, grid, xt, yt)
+    end function utcorn
+
+    ! A time axis with labels in layout; layout left out: numbers again.
+    function deftem(axis, layout) result(status)
+        character(len=1), intent(in) :: axis
+        character(len=*), intent(in), optional :: layout
+        integer(c_int) :: status
+        if (present(layout)) then
+            status = deftem_c(int(ichar(axis), c_int), trim(layout) // c_null_char)
+        else
+            status = deftem_c(int(ichar(axis), c_int))
+        end if
+    end function deftem
 
     ! The C function funrea calls: the Fortran function being plotted.
     function call_plotted(x) bind(C, name='') result(y)

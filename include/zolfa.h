@@ -100,6 +100,26 @@ void lgfmm_log(const double *a, long n, double *min, double *max); /* range of a
 int  lgarrestr(double lo, double hi, double *rlo, double *rhi);    /* round out; -1 empty */
 int  lgarrestr_log(double lo, double hi, double *rlo, double *rhi); /* round out to 1 digit */
 
+/* Axes, frames and graphs of points (user coordinates). Ticks fall at steps
+** of 1, 2, 2.5 or 5 x 10^k (on a log axis decades, every n-th decade, or
+** 1, 2, 5 x 10^k), on a time axis at calendar steps; labels never overlap,
+** their size follows the page size. kind: 0 linear, + 1 logarithmic,
+** + 2 the range *lo, *hi rounded outwards to the ticks (lo = hi widened),
+** + 4 times. *nmaj and *nmin: the room in major[] and minor[] on entry (nmin
+** may be NULL), the counts stored on return. style: ticks 0 outside,
+** 1 inside, 2 both; + 4 labels above or right; + 8 no labels; + 16 no minor
+** ticks; + 32 (utcorn) ticks on all four sides. axis 'x' or 'X', else y.
+** grid: 0 none, < 0 dotted, > 0 solid lines in that pen. Times are seconds
+** since 1970-01-01 00:00 (no time zone); a layout takes %Y %y %m %b %d %j
+** %H %M %S %% and literal characters. */
+int  tacche(double *lo, double *hi, int n, int kind, double *major, int *nmaj, /* ticks; 5, 7 */
+            double *minor, int *nmin);
+int  utasse(int axis, double at, int style, const char *title); /* axis at `at` across; 24 polar */
+int  utcorn(int style, int grid, const char *xtitle, const char *ytitle); /* frame of the area */
+int  deftem(int axis, const char *layout);  /* a time axis; NULL: numbers again; -1 bad layout */
+int  utgraf(const double *x, const double *y, long n, int scale); /* the points' line only: 0 the
+                                    window, 1 fit, 2 rounded, 3 to the ticks; a bad value a gap */
+
 /* Numeric utilities. */
 void   lgfmin(const double *a, long n, double *min);  /* smallest; 0 when n <= 0 */
 void   lgfmax(const double *a, long n, double *max);  /* largest; 0 when n <= 0 */

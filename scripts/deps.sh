@@ -10,7 +10,7 @@
 # sanitizer run-time, with --bench valgrind and python3
 # (scripts/bench-instr.sh), the PNG candidates measured beside the writers
 # (Anti-Grain Geometry, libspng) and the peers of scripts/bench-peers.sh
-# (plotutils, gnuplot).
+# (plotutils, gnuplot) and of scripts/bench-plot.sh, with the time command.
 # Installs with apt-get when run as root (or through sudo);
 # otherwise says what is missing.
 set -euo pipefail
@@ -20,7 +20,7 @@ pkgs+=(python3-pip python3-setuptools python3-venv python3-pytest python3-numpy 
 if [[ "${1:-}" == "--fuzz" ]]; then
   pkgs+=(clang libclang-rt-14-dev)
 elif [[ "${1:-}" == "--bench" ]]; then
-  pkgs+=(valgrind python3)
+  pkgs+=(valgrind python3 time)
   pkgs+=(libagg-dev libspng-dev libpng-dev plotutils gnuplot-nox)
 fi
 missing=()

@@ -191,6 +191,7 @@ TEST(Install, TheTreeHoldsLibrariesHeaderDataProgramsPagesAndPackages)
     for (const char *f : {"bin/zolfa", "bin/zolfa-gf", "bin/zoldat", "lib/libzolfa.so",
                           "lib/libzolfa.so.1", "lib/libzolfa.a", "include/zolfa.h",
                           "share/zolfa/zolfa.dat", "share/man/man1/zolfa.1", "share/man/man3/zolfa.3",
+                          "bin/zolfa-plot", "share/man/man1/zolfa-plot.1",
                           "lib/pkgconfig/zolfa.pc", "lib/cmake/zolfa/zolfaConfig.cmake",
                           "lib/cmake/zolfa/zolfaConfigVersion.cmake", "include/zolfa.f90"})
         EXPECT_EQ(access((t.prefix + "/" + f).c_str(), R_OK), 0) << f;

@@ -169,4 +169,62 @@ def defusc(name):
     return _functions["defusc"](name)
 
 
+def _axis(axis, where):
+    if isinstance(axis, str):
+        if len(axis) != 1:
+            raise ValueError("%s: 'x' or 'y'" % where)
+        return ord(axis)
+    return _bind._index(axis, where, 2**31)
+
+
+def _title(t, where):
+    return None if t is None else _bind._text(t, where)
+
+
+def tacche(lo, hi, n=5, kind=0, room=64):
+    """int tacche(double *lo, double *hi, int n, int kind, double *major, int *nmaj, double *minor, int *nmin)
+    The ticks of lo..hi, about n of them (kind: 0 linear, + 1 log, + 2 the
+    range rounded out to the ticks, + 4 times). Returns (lo, hi, major,
+    minor): the range (rounded when asked) and the tick values, ascending."""
+    room = _bind._index(room, "tacche: room", 2**20)
+    clo, chi = ctypes.c_double(_bind._real(lo, "tacche: lo")), ctypes.c_double(_bind._real(hi, "tacche: hi"))
+    major, minor = (ctypes.c_double * room)(), (ctypes.c_double * room)()
+    nmaj, nmin = ctypes.c_int(room), ctypes.c_int(room)
+    s = _ns["_c"].tacche(ctypes.byref(clo), ctypes.byref(chi), _bind._index(n, "tacche: n", 2**31),
+                         _bind._index(kind, "tacche: kind", 2**31), major, ctypes.byref(nmaj),
+                         minor, ctypes.byref(nmin))
+    if s:
+        _ns["_status"](s, "tacche")
+    return clo.value, chi.value, list(major[:nmaj.value]), list(minor[:nmin.value])
+
+
+def utasse(axis, at, style=0, title=None):
+    """int utasse(int axis, double at, int style, const char *title)
+    axis 'x' or 'y'; title None for none."""
+    s = _ns["_c"].utasse(_axis(axis, "utasse: axis"), _bind._real(at, "utasse: at"),
+                         _bind._index(style, "utasse: style", 2**31), _title(title, "utasse: title"))
+    if s:
+        s = _ns["_status"](s, "utasse")
+    return s
+
+
+def utcorn(style=0, grid=0, xtitle=None, ytitle=None):
+    """int utcorn(int style, int grid, const char *xtitle, const char *ytitle)"""
+    s = _ns["_c"].utcorn(_bind._index(style, "utcorn: style", 2**31), _bind._index(grid, "utcorn: grid", 2**31),
+                         _title(xtitle, "utcorn: xtitle"), _title(ytitle, "utcorn: ytitle"))
+    if s:
+        s = _ns["_status"](s, "utcorn")
+    return s
+
+
+def deftem(axis, layout):
+    """int deftem(int axis, const char *layout)
+    axis 'x' or 'y' a time axis with labels in layout (None: numbers again);
+    a layout the library refuses is a ValueError."""
+    s = _ns["_c"].deftem(_axis(axis, "deftem: axis"), _title(layout, "deftem: layout"))
+    if s == -1:
+        raise ValueError("deftem: the layout %r is refused" % (layout,))
+    return s
+
+
 names = [r.name for r in _routines]

@@ -79,6 +79,12 @@ void lgfmm_log(const double *a, long n, double *min, double *max)
 int  lgarrestr(double lo, double hi, double *rlo, double *rhi)
 int  lgarrestr_log(double lo, double hi, double *rlo, double *rhi)
 
+int  tacche(double *lo, double *hi, int n, int kind, double *major, int *nmaj, double *minor, int *nmin) ! 5 7
+int  utasse(int axis, double at, int style, const char *title)        ! 24
+int  utcorn(int style, int grid, const char *xtitle, const char *ytitle) ! 24
+int  deftem(int axis, const char *layout)                             !
+int  utgraf(const double *x, const double *y, long n, int scale)      !
+
 void lgfmin(const double *a, long n, double *min)
 void lgfmax(const double *a, long n, double *max)
 void lgfsum(const double *a, long n, double *sum)

@@ -33,6 +33,9 @@ static const zol_routine kRoutines[] = {
     /* Data graphs, scaling and function plots */
     (zol_routine)ut_graf_scala, (zol_routine)utlin, (zol_routine)funrea, (zol_routine)lgfmm,
     (zol_routine)lgfmm_log, (zol_routine)lgarrestr, (zol_routine)lgarrestr_log,
+    /* Axes, frames and graphs of points */
+    (zol_routine)tacche, (zol_routine)utasse, (zol_routine)utcorn, (zol_routine)deftem,
+    (zol_routine)utgraf,
     /* Numeric utilities */
     (zol_routine)lgfmin, (zol_routine)lgfmax, (zol_routine)lgfsum, (zol_routine)lgfmed,
     (zol_routine)gmsgra, (zol_routine)gmsrad, (zol_routine)gragms, (zol_routine)radgms,

@@ -134,6 +134,20 @@ int main(void)
     ut_graf_scala(xs, ys, 5, 1);
     utlin(xs, ys, 5, 3);
     utlin(xs, ys, 5, 9);
+    {                                           /* the axes */
+        double lo = 0.13, hi = 9.7, major[16], minor[16];
+        int nmaj = 16, nmin = 16;
+        ST(tacche, tacche(&lo, &hi, 5, 2, major, &nmaj, minor, &nmin));
+        fprintf(stderr, "tacche %.17g %.17g %d %.17g %.17g %d\n", lo, hi, nmaj, major[0], major[nmaj - 1], nmin);
+        lo = 1, hi = 0;
+        nmaj = 16;
+        ST(tacche, tacche(&lo, &hi, 5, 0, major, &nmaj, NULL, NULL));
+        ST(utgraf, utgraf(xs, ys, 5, 3));
+        ST(utasse, utasse('x', 0, 1, "x title"));
+        ST(utcorn, utcorn(32, -1, "t", NULL));
+        ST(deftem, deftem('y', "%H:%M"));
+        ST(deftem, deftem('y', NULL));
+    }
     utarea(0, 10, -2, 2);
     funrea(wave, 0, 10, 5, 0, NULL);
     funrea(wave, 10, 0, 30, -1, dots);

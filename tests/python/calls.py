@@ -12,9 +12,9 @@ called = set()
 
 
 def _recording(name, f):
-    def call(*args):
+    def call(*args, **kw):
         called.add(name)
-        return f(*args)
+        return f(*args, **kw)
     return call
 
 
@@ -154,6 +154,18 @@ def main():
     z.ut_graf_scala(xs, ys, 1)
     z.utlin(xs, ys, 3)
     z.utlin(xs, ys, 9)
+    lo, hi, major, minor = z.tacche(0.13, 9.7, 5, 2, room=16)
+    say("tacche 0")
+    say("tacche %s %s %d %s %s %d" % (g(lo), g(hi), len(major), g(major[0]), g(major[-1]), len(minor)))
+    try:
+        z.tacche(1, 0, 5, 0)
+    except z.Error as e:
+        say("tacche %d" % e.number)
+    say("utgraf %d" % z.utgraf(xs, ys, 3))
+    say("utasse %d" % z.utasse("x", 0, 1, "x title"))
+    say("utcorn %d" % z.utcorn(32, -1, "t", None))
+    say("deftem %d" % z.deftem("y", "%H:%M"))
+    say("deftem %d" % z.deftem("y", None))
     z.utarea(0, 10, -2, 2)
     z.funrea(wave, 0, 10, 5, 0)
     z.funrea(wave, 10, 0, 30, -1, dots)

@@ -120,7 +120,10 @@ def test_every_routine_has_its_fortran_interface():
             assert fresult == RESULT[result], name
         assert len(dummies) == len(params), name
         for d, t in zip(dummies, params):
-            assert decls[d] == FORTRAN[t], "%s: %s is %s, not %s" % (name, d, decls[d], FORTRAN[t])
+            want = FORTRAN[t]
+            if t in ("double *", "int *") and decls[d][:2] == want[:2]:
+                continue                      # a result pointer: one value, or an array of them
+            assert decls[d] == want, "%s: %s is %s, not %s" % (name, d, decls[d], want)
 
 
 @pytest.mark.parametrize("name", ["stralf", "funrea", "defdrs", "numrea", "numint", "numesp"])

@@ -11,6 +11,8 @@
 
 #include "zoltest.h"
 
+#include "api/axes.h"
+
 namespace {
 
 struct Cap {
@@ -60,6 +62,7 @@ void zol_reset()
     g_err.close();
     g_tek.close();
     lg_reset_records();
+    lg_axes_reset();
 }
 
 void zol_start(const std::string &dir)
