@@ -149,7 +149,7 @@ int lg_do_options(bool *last)
 // *stop is set when the file has no page there.
 int lg_do_page(bool *last, bool *stop)
 {
-    lg_place_beam();                 // messages of the drawing stand where the beam is
+    lg_place_beam();                 // messages of the drawing stand in the band too
     lg_pause_prompt(0);              // between tiles: the page prompt
     if (!lgbcio.gfile) {
         *stop = true;
