@@ -185,6 +185,21 @@ TEST(ToolOutputs, DevicesStay)
     EXPECT_TRUE(left.empty()) << *left.begin();
 }
 
+// A fault of the input is told before the output is opened: a pipe that no
+// one reads is not waited for.
+TEST(ToolOutputs, AFaultDoesNotWaitForAPipe)
+{
+    TmpDir tmp;
+    const std::string d = tmp.path;
+    ASSERT_EQ(mkfifo((d + "pipe.svg").c_str(), 0600), 0);
+    for (const Tool &t : tools(d)) {
+        SCOPED_TRACE(t.what);
+        ZolRun r = zol_run("timeout 10 " + t.bad + d + "pipe.svg");
+        EXPECT_NE(r.status, 124) << "waited for a reader";
+        EXPECT_NE(r.status, 0);
+    }
+}
+
 // A symlink's target is the file written and the link stays; a failure leaves
 // the old file whole; a file that is there keeps its mode, a new one gets
 // 0666 less the umask; a pipe gets the same bytes as a file.
