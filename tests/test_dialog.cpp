@@ -110,6 +110,15 @@ TEST_F(DialogTest, RefusalsPutTheMarkerUnderTheFault)
         {"PEN 11:,12:3", "PEN 11:,12:3", 7, "bad value"},
         {"PUN Y,3,2,X", "PUN Y,3,2,X", 10, "bad value"},
         {"PUN Y,6,,45", "PUN Y,6,,45", 8, "bad value"},
+        // A number beyond the doubles (or 0 times it) is no factor, angle or place.
+        {"FAT 1e999", "FAT 1e999", 9, "value out of range"},
+        {"FTY 0e999", "FTY 0e999", 9, "value out of range"},
+        {"ROT 1e999", "ROT 1e999", 9, "value out of range"},
+        {"ROT -1e400R", "ROT -1e400R", 10, "value out of range"},
+        {"XFI 1e999", "XFI 1e999", 9, "value out of range"},
+        {"YFI 0e999", "YFI 0e999", 9, "value out of range"},
+        {"PUN Y,3,1e999", "PUN Y,3,1e999", 13, "value out of range"},
+        {"PUN Y,3,2,1e999G", "PUN Y,3,2,1e999G", 15, "value out of range"},
     };
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.typed);

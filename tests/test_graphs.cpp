@@ -153,6 +153,8 @@ TEST(Graphs, Ranges)
         {true, -1, 0, 0, 77, 88, "log: neither"},
         {true, 1, 1000, 0, 1, 1000, "log: powers of ten stay"},
         {true, 1e-11, 1e-3, 0, 1e-11, 1e-3, "log: 1e-11 * 1e11 is just below 1"},
+        {true, 2e307, 1.7e308, 0, 2e307, 1.7e308, "log: 2e308 is beyond the doubles: hi itself"},
+        {true, 5e-324, 5e-324, 0, 5e-324, 5e-324, "log: 1e-324 is below them: the bounds themselves"},
         {false, -1.05e-6, -7.7e-7, 0, -1.05e-6, -7.7e-7, "on the grid of 1e-8"},
     };
     for (const Case &c : kCases) {

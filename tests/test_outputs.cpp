@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -173,16 +174,38 @@ TEST(ToolOutputs, DevicesStay)
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(is_dev(d + "null.svg", 3));
     }
-    for (const char *opt : {"--help", "--version"}) {   // standard output on a full device
-        SCOPED_TRACE(opt);
-        ZolRun r = zol_run(kBin + "/zolfa-gf " + opt + " >" + d + "full.svg");
-        EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.err.find("zolfa-gf: cannot write"), std::string::npos) << r.err;
+    struct Help { const char *cmd; int status; };       // standard output on a full device
+    const Help kHelp[] = {{"zolfa-gf --help", 1},     {"zolfa-gf --version", 1},
+                          {"zolfa-render --help", 1}, {"zolfa-render --version", 1},
+                          {"zolfa --help", 2},        {"zolfa -h", 2},
+                          {"zolfa --version", 2}};
+    for (const Help &h : kHelp) {
+        SCOPED_TRACE(h.cmd);
+        ZolRun r = zol_run(kBin + "/" + h.cmd + " >" + d + "full.svg");
+        EXPECT_EQ(r.status, h.status);
+        std::string tool(h.cmd, std::strchr(h.cmd, ' '));
+        EXPECT_NE(r.err.find(tool + ": cannot write"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
     }
     std::set<std::string> left = names(d);
     for (const char *mine : {"null.svg", "full.svg", "good.gfs", "bad.gfs", "bad.gf"})
         left.erase(mine);
     EXPECT_TRUE(left.empty()) << *left.begin();
+}
+
+// A fault of the input is told before the output is opened: a pipe that no
+// one reads is not waited for.
+TEST(ToolOutputs, AFaultDoesNotWaitForAPipe)
+{
+    TmpDir tmp;
+    const std::string d = tmp.path;
+    ASSERT_EQ(mkfifo((d + "pipe.svg").c_str(), 0600), 0);
+    for (const Tool &t : tools(d)) {
+        SCOPED_TRACE(t.what);
+        ZolRun r = zol_run("timeout 10 " + t.bad + d + "pipe.svg");
+        EXPECT_NE(r.status, 124) << "waited for a reader";
+        EXPECT_NE(r.status, 0);
+    }
 }
 
 // A symlink's target is the file written and the link stays; a failure leaves

@@ -524,6 +524,41 @@ TEST(ViewerTest, TextsStandInTheirPlaces)
     }
 }
 
+// Messages raised while a page is being drawn (here the file's message
+// records: one before its first stroke, one after a polyline long enough to
+// have been sent) stand in the band as the page's other texts do, and the
+// drawing goes on from the point it stood at: the strokes are those of the
+// page without the messages.
+TEST(ViewerTest, MessagesOfTheDrawingStandInTheBand)
+{
+    auto source = [](bool messages) {
+        return std::string("page 1\n  size 250 190\n") + (messages ? "  message \"first\"\n" : "") +
+               "  move 0 0\n  line @300 0 0 8 6\n" + (messages ? "  message \"second\"\n" : "") +
+               "  line 0 1800\n  end 7\n";
+    };
+    auto show = [](const std::string &file) {
+        Viewer v;
+        EXPECT_TRUE(v.start(file));
+        EXPECT_TRUE(v.open());
+        EXPECT_TRUE(v.page("\r"));
+        EXPECT_TRUE(v.page("q"));
+        EXPECT_EQ(v.t.wait_exit(), 0);
+        return v.t.output();
+    };
+    std::string with = show(zol_gf_asm(source(true))), without = show(zol_gf_asm(source(false)));
+    std::vector<Placed> got;                           // the texts after the page's clear
+    bool page = false;
+    for (const TekEvent &e : tek_decode(with).events) {
+        page |= e.kind == TekEvent::CLEAR;
+        if (page && e.kind == TekEvent::TEXT && e.text.find_first_not_of(" \r\n") != std::string::npos)
+            got.push_back({e.x, e.y, e.text.substr(0, e.text.find('\r'))});
+    }
+    const std::vector<Placed> want = {{0, 88, "first"}, {0, 66, "second"}, {0, 44, "Page command (last page; Enter ends): q"}};
+    EXPECT_EQ(got, want);
+    std::vector<TekVec> drawn = tek_decode(with).vecs;
+    EXPECT_TRUE(drawn == tek_decode(without).vecs) << drawn.size() << " vectors";
+}
+
 // Text on a screen without a picture runs down to the screen's last lines,
 // never past them: then the screen is cleared and the text goes on at its
 // top left.

@@ -10,8 +10,8 @@
 // file that cannot be read or written ends the tool with status 1. asm lays
 // the file out under a temporary name beside OUT and renames it onto OUT
 // when all of it is written (lg_out_open): a failure leaves OUT as it was.
-// A device or a pipe as OUT gets the file only once it is complete (laid out
-// in an unnamed temporary file first) and is never removed.
+// A device or a pipe as OUT is opened and gets the file only once it is
+// complete (laid out in an unnamed temporary file first) and is never removed.
 #include <cerrno>
 #include <cstdio>
 #include <algorithm>
@@ -103,15 +103,25 @@ int assemble(const char *src, const char *dst)
         std::fprintf(stderr, "zolfa-gf: cannot read %s\n", src);
         return 1;
     }
+    // A device or a pipe is opened only once the file is laid out (an unnamed
+    // temporary file takes it first): a fault of the source never reaches it,
+    // and a pipe's reader is not waited for in vain. A regular file gets its
+    // temporary file beside it at once.
+    struct stat st;
+    bool later = stat(dst, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
     lg_outfile out;
-    if (int e = lg_out_open(&out, dst)) {
-        std::fprintf(stderr, "zolfa-gf: cannot write %s: %s\n", dst, std::strerror(e));
-        return 1;
+    out.f = nullptr;
+    if (!later) {
+        if (int e = lg_out_open(&out, dst)) {
+            std::fprintf(stderr, "zolfa-gf: cannot write %s: %s\n", dst, std::strerror(e));
+            return 1;
+        }
     }
-    FILE *work = out.direct ? std::tmpfile() : out.f;   // a device takes the bytes in order
+    FILE *work = later || out.direct ? std::tmpfile() : out.f;   // a device takes the bytes in order
     if (!work) {
         std::fprintf(stderr, "zolfa-gf: cannot make a temporary file: %s\n", std::strerror(errno));
-        lg_out_abandon(&out);
+        if (out.f)
+            lg_out_abandon(&out);
         return 1;
     }
     FileSink sink;
@@ -120,15 +130,23 @@ int assemble(const char *src, const char *dst)
     try {
         gf_assemble(in, src, sink);
         sink.flush();
-        if (out.direct)
+        if (later) {
+            if (int e = lg_out_open(&out, dst)) {
+                std::fclose(work);
+                std::fprintf(stderr, "zolfa-gf: cannot write %s: %s\n", dst, std::strerror(e));
+                return 1;
+            }
+        }
+        if (work != out.f)
             copy_out(work, out.f, dst);
     } catch (...) {
-        if (out.direct)
+        if (work != out.f)
             std::fclose(work);
-        lg_out_abandon(&out);                   // the temporary file only
+        if (out.f)
+            lg_out_abandon(&out);                   // the temporary file only
         throw;
     }
-    if (out.direct)
+    if (work != out.f)
         std::fclose(work);
     if (int e = lg_out_close(&out)) {
         std::fprintf(stderr, "zolfa-gf: cannot write %s: %s\n", dst, std::strerror(e));

@@ -9,8 +9,8 @@
 // run in batch mode over the data file that $ZOLFA names (else the bundled
 // one), their Tek stream goes through a stream in memory to the renderer, the
 // dialogue's messages to nowhere and the errors to standard error. A message
-// record of the file shows on its page as alpha text, as it does on the
-// terminal. The names written are told in one line on standard output (not
+// record of the file shows on its page as alpha text where the terminal
+// shows it (the viewer's band). The names written are told in one line on standard output (not
 // with -q). Exit status: 0 done; 1 a usage fault, an output that cannot be
 // written, a bound of the renderer reached (pages, files, alpha text; what
 // was drawn up to it is written), nothing drawn; 2 the graphics file was
@@ -148,6 +148,7 @@ bool file_errors()
 // the end code, or 0 when the file has no page there.
 int show_page(bool whole)
 {
+    lg_place_beam();                              // its texts in the band, as the viewer's
     if (lg_page_header() < 0)
         return 0;                                 // the file has ended
     if (whole) {
@@ -157,6 +158,7 @@ int show_page(bool whole)
     int r = lgcflg();
     if (whole)
         rndgrp(0);
+    lg_place_band();
     return r;
 }
 
@@ -199,6 +201,8 @@ int render_file(const char *path, int page, bool tiles, bool whole)
     lgpag(PAG_BIND);
     lggraf.tek_pen = TEK_PEN_UNKNOWN;
     lgbcio.out = tek;
+    lg_place_start();                             // the viewer's places for the page's texts
+    lg_place_beam();                              // (the search's too: no screen of dialogue)
     if (page > 0) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", page);

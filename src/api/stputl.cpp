@@ -267,12 +267,13 @@ extern "C" int lgarrestr(double lo, double hi, double *rlo, double *rhi)
 extern "C" int lgarrestr_log(double lo, double hi, double *rlo, double *rhi)
 {
     // Each bound to one digit of its own decade: the digit 1..9 below lo,
-    // 1..10 above hi.
+    // 1..10 above hi; where that grid value is beyond the doubles, the bound
+    // itself, which still holds the range.
     double r;
-    if (lo > 0 && std::isfinite(lo) && lg_grid(lo, lg_decade(lo), false, &r) && r > 0)
-        lg_put(rlo, r);
-    if (hi > 0 && std::isfinite(hi) && lg_grid(hi, lg_decade(hi), true, &r))
-        lg_put(rhi, r);
+    if (lo > 0 && std::isfinite(lo))
+        lg_put(rlo, lg_grid(lo, lg_decade(lo), false, &r) && r > 0 ? r : lo);
+    if (hi > 0 && std::isfinite(hi))
+        lg_put(rhi, lg_grid(hi, lg_decade(hi), true, &r) ? r : hi);
     return 0;
 }
 

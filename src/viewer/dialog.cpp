@@ -270,6 +270,8 @@ int lgdpun(const char *text, int start, int end)
     at = ++p;
     if (!lg_next_real(text, &p, end, &size, &r))
         return lg_fail_at(at - start);
+    if (!std::isfinite(size))
+        return lg_range_at(p - start);
     if (r > 0)
         goto done;
 
@@ -278,6 +280,8 @@ int lgdpun(const char *text, int start, int end)
     at = ++p;
     if (!lg_next_real(text, &p, end, &angle, &r))
         return lg_fail_at(at - start);
+    if (!std::isfinite(angle))
+        return lg_range_at(p - start);
     unit = lg_char_at(text, p, end);
     if (r >= 0) {                         // as read: degrees
         angle = lg_from_deg(angle);
@@ -398,14 +402,19 @@ int lg_opz_fault(int pos, OpzWhy why)
 
 // The value as a number filling it (lgddbl, lgdint) into *v, the reader's
 // result in *r: -1, or the error position: the value's start when no digit
-// was read (an empty value, "x", "+", "."), else where the reader stopped.
+// was read (an empty value, "x", "+", "."), else where the reader stopped;
+// a real beyond the doubles (1e999, or NaN from 0e999) is out of range there.
 int lg_opz_real(const char *line, int vs, int end, double *v, int *r)
 {
     *r = lgddbl(line, vs, end, v);
     lg_why = WHY_VALUE;
     if (!lg_has_digit(line, vs, vs + (*r > 0 ? *r : -*r)))
         return vs;
-    return *r < 0 ? vs - *r : -1;
+    if (*r < 0)
+        return vs - *r;
+    if (!std::isfinite(*v))
+        return lg_opz_fault(vs + *r, WHY_RANGE);
+    return -1;
 }
 
 int lg_opz_int(const char *line, int vs, int end, int32_t *v, int *r)
@@ -495,6 +504,8 @@ int lg_opz_line(int key, char *line, int vs, int L)
         r = lgddbl(line, vs, end, &v);
         if (!lg_has_digit(line, vs, vs + (r > 0 ? r : -r)))
             return lg_opz_fault(vs, WHY_VALUE);   // "ROT R" is no angle
+        if (!std::isfinite(v))
+            return lg_opz_fault(vs + (r > 0 ? r : -r), WHY_RANGE);
         if (r > 0) {
             defrot(lg_from_deg(v));
             return -1;

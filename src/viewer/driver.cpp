@@ -17,6 +17,7 @@
 // lgbcbc.
 #include "viewer/zolint.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,7 @@ constexpr char USAGE[] =                  // lines of at most 72: a Tek line hol
 //-----------------------------------------------------------------------------
 // - lgcpst()  bounded string copy; the length copied
 // - lg_usage() the usage, with the way to the manual page
+// - lg_told()  the end after the usage or the version: whether it arrived
 
 namespace {
 
@@ -91,6 +93,18 @@ void lg_usage()
         }
     }
     std::printf(USAGE, man);
+}
+
+// The end after --help or --version: status 0 when the text arrived, else
+// 2, as for a picture that cannot be written, with the system's reason (the
+// data file is not read for these, so the words are the program's own).
+[[noreturn]] void lg_told(const char *what)
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        exit(EXIT_NORMAL);
+    std::fprintf(stderr, "zolfa: cannot write %s: %s\n", what, std::strerror(errno ? errno : EIO));
+    exit(2);
 }
 
 } // namespace
@@ -149,7 +163,7 @@ int lg_do_options(bool *last)
 // *stop is set when the file has no page there.
 int lg_do_page(bool *last, bool *stop)
 {
-    lg_place_beam();                 // messages of the drawing stand where the beam is
+    lg_place_beam();                 // messages of the drawing stand in the band too
     lg_pause_prompt(0);              // between tiles: the page prompt
     if (!lgbcio.gfile) {
         *stop = true;
@@ -187,11 +201,11 @@ int zolfa_main(int argc, char **argv)
     lg_std_fds();
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         lg_usage();
-        exit(EXIT_NORMAL);
+        lg_told("the usage");
     }
     if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("zolfa (ZoLfA) %s\n", ZOLFA_VERSION);
-        exit(EXIT_NORMAL);
+        lg_told("the version");
     }
     lg_open_data(0);
     lginit();

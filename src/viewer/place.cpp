@@ -3,21 +3,23 @@
 // bottom line goes on at the top of its right half, over the picture. So the
 // viewer puts its texts at fixed places itself, through the step that core
 // calls before every message (lg_set_text_step):
-//   - while a page (or a tile) is on the screen, from the moment it has been
-//     drawn until the next one is drawn or the dialogue opens, every message
-//     and prompt starts at the left edge of a line of the band: the first at
-//     its first line, each further one on the next line; when the band is
-//     used up the next one starts at its first line again;
+//   - while a page (or a tile) is drawn and while it is on the screen, until
+//     the next one is drawn or the dialogue opens, every message and prompt
+//     starts at the left edge of a line of the band: the first at its first
+//     line, each further one on the next line; when the band is used up the
+//     next one starts at its first line again. A text raised in the middle
+//     of the drawing leaves a dark move back to the point the drawing stands
+//     at, so that the next stroke starts there;
 //   - the dialogue after a page, and the keyword list, start at the top left
 //     of a cleared screen; the list comes a screenful at a time;
 //   - text on a screen without a picture (the dialogue, the opening) runs
 //     down line by line; when the screen is full it is cleared, and the text
 //     goes on at its top left.
-// Messages raised while a page is being drawn stand where the beam is.
 // Text lines are those of the terminal's line feed, PLACE_LINE_H addresses
 // apart from the bottom line (y 0) up to the top line (PLACE_TOP_Y); the
 // band's last line lies above the bottom line, so that the line feed after it
-// stays on the screen. Records: lggraf.tek_pen (through lgpen, lgmov, lgpag).
+// stays on the screen. Records: lggraf.tek_pen (through lgpen, lgmov, lgpag),
+// lgctek.last_x and last_y (the point the drawing stands at).
 #include "viewer/zolint.h"
 
 #include <cstdio>
@@ -44,7 +46,7 @@ constexpr int MSG_MORE = 127;        // "More: a key" between two screens of the
 
 enum PlaceMode {
     PLACE_FLOW,                      // no picture: the text runs down, a clear when full
-    PLACE_BEAM,                      // a page is being drawn: at the beam
+    PLACE_BEAM,                      // a page is being drawn: in the band, the beam brought back
     PLACE_BAND_ON,                   // a page is on the screen: in the band
     PLACE_LIST_ON,                   // the keyword list: a key between two screens
 };
@@ -84,6 +86,23 @@ void lg_place_at(int y)
     lgpag(PAG_FLUSH);
 }
 
+// The same while a page is being drawn: what was drawn so far goes out, the
+// text stands at the line, and a dark move back to the last point sent waits
+// in the buffer, to be sent after the text, with the pen state as it was (a
+// move pending stays pending).
+void lg_place_aside(int y)
+{
+    int pen = lggraf.tek_pen;
+    int x0 = lgctek.last_x, y0 = lgctek.last_y;
+    lg_place_at(y);
+    lgpen(-std::abs(lggraf.tek_pen));
+    lgmov(x0, y0);
+    if (pen < 0)
+        lgpen(pen);
+    else
+        lggraf.tek_pen = pen;
+}
+
 // The list's pause between two screens: a key (not from a pipe: a script's
 // next lines are no answer).
 void lg_place_more()
@@ -102,14 +121,19 @@ void lg_place_more()
 // Core's step before every message.
 void lg_place_text(const char *text, size_t len)
 {
-    if (lg_place.busy || lg_place.mode == PLACE_BEAM)
+    FILE *tek = lgbcio.tek ? lgbcio.tek : stdout;
+    if (lg_place.busy || std::ferror(tek))   // a Tek output that failed: its message only
         return;
     lg_place.busy = true;
     int n = lg_place_lines(text, len);
-    if (lg_place.mode == PLACE_BAND_ON) {
+    if (lg_place.mode == PLACE_BAND_ON || lg_place.mode == PLACE_BEAM) {
         if (lg_place.line + n > PLACE_BAND)
             lg_place.line = 0;       // the band is used up: from its first line again
-        lg_place_at(PLACE_BAND_Y - lg_place.line * PLACE_LINE_H);
+        int y = PLACE_BAND_Y - lg_place.line * PLACE_LINE_H;
+        if (lg_place.mode == PLACE_BEAM)
+            lg_place_aside(y);
+        else
+            lg_place_at(y);
         lg_place.line += n;
     } else {
         if (lg_place.line > 0 && lg_place.line + n > PLACE_LIST) {
@@ -130,8 +154,10 @@ void lg_place_text(const char *text, size_t len)
 // [SECTION] Places
 //-----------------------------------------------------------------------------
 // - lg_place_start()  core's step set: the viewer's texts are placed from now on
-// - lg_place_band()   a page is on the screen: its texts from the band's first line
-// - lg_place_beam()   a page is being drawn: texts where the beam is
+// - lg_place_band()   a page is on the screen: its texts in the band, after
+//                     those of its drawing
+// - lg_place_beam()   a page is being drawn: texts from the band's first line,
+//                     the beam brought back after each
 // - lg_place_flow()   no picture on the screen: the texts run on
 // - lg_place_home()   the screen cleared, the texts from its top left
 // - lg_place_list()   a list begins (on) or has ended (off) at the top left
@@ -143,13 +169,15 @@ void lg_place_start()
 
 void lg_place_band()
 {
+    if (lg_place.mode != PLACE_BEAM)
+        lg_place.line = 0;           // the drawing's own texts stay counted
     lg_place.mode = PLACE_BAND_ON;
-    lg_place.line = 0;
 }
 
 void lg_place_beam()
 {
     lg_place.mode = PLACE_BEAM;
+    lg_place.line = 0;               // a new screen is being drawn
 }
 
 void lg_place_flow()

@@ -46,7 +46,7 @@ void    lgli4c(int64_t n, uint8_t *p);     // four bytes of n, the same way
 // Where the viewer's texts stand on the Tek screen (place.cpp).
 void    lg_place_start();                  // the texts are placed from now on
 void    lg_place_band();                   // a page is on the screen: texts in its band
-void    lg_place_beam();                   // a page is being drawn: texts at the beam
+void    lg_place_beam();                   // a page is being drawn: texts in the band too
 void    lg_place_flow();                   // no picture: texts run down, a clear when full
 void    lg_place_home();                   // clear the screen; texts from its top left
 void    lg_place_list(bool on);            // a list from the top left, a screenful at a time
