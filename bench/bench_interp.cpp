@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "api/start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "viewer/gfile.h"
@@ -51,8 +52,7 @@ std::string make_file()
 void BM_InterpretPolylines(benchmark::State &state)
 {
     setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lg_open_data(0);
-    lginit();
+    lg_start(START_VIEWER);
     std::string path = make_file();
     lgbcio.gfile = std::fopen(path.c_str(), "rb");
     cookie_io_functions_t io = {nullptr, count_write, nullptr, nullptr};
@@ -80,8 +80,7 @@ BENCHMARK(BM_InterpretPolylines)->Unit(benchmark::kMillisecond);
 void BM_ReadPoints(benchmark::State &state)
 {
     setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lg_open_data(0);
-    lginit();
+    lg_start(START_VIEWER);
     std::string path = make_file();
     lgbcio.gfile = std::fopen(path.c_str(), "rb");
     double sum = 0;

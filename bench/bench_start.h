@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "api/start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "tek/tek.h"
@@ -15,10 +16,9 @@
 inline void zol_bench_start()
 {
     static FILE *null_out = std::fopen("/dev/null", "wb");
-    lg_reset_records();
+    lg_reset_run();
     setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lg_open_data(1);
-    lginit();
+    lg_start(START_LIBRARY);
     lgbcio.tek = null_out;
     lgbcio.err = null_out;
     lgbcio.out = null_out;

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "api/start.h"
 #include "core/zolcmn.h"
 #include "tek/tek.h"
 
@@ -60,7 +61,7 @@ void run(const std::vector<Pt> &w)
 
 void reset(FILE *f)
 {
-    lg_reset_records();
+    lg_reset_run();
     lgbcio.tek = f;
     lggraf.tek_pen = 1;
 }

@@ -27,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "api/start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "tek/tek.h"
@@ -87,8 +88,7 @@ std::string g_mpts;                                   // path of the million-poi
 void load_records()
 {
     setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lg_open_data(1);
-    lginit();
+    lg_start(START_LIBRARY);
 }
 
 const std::string &mpts_path()

@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "api/start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "fuzzsup.h"
+#include "plot/genplt.h"
 #include "tek/tek.h"
 #include "text/string.h"
 #include "zolfa.h"
@@ -20,7 +22,7 @@ namespace {
 
 FILE *g_null;
 
-void load(void *) { lginit(); }
+void load(void *) { lginit(); lg_plot_start(); }
 
 void draw(void *)
 {
@@ -59,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fz_input(size, 0);
     if (!g_null)
         g_null = std::fopen("/dev/null", "w");
-    lg_reset_records();                      // a process as it starts
+    lg_reset_run();                          // a process as it starts
     lgbcio.data = fz_open(data, size);
     if (!lgbcio.data)
         return 0;                            // an empty file: refused before it is read

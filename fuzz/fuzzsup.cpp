@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "api/start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "tek/tek.h"
@@ -88,8 +89,7 @@ static void fz_start(void (*setup)())
         close(null_in);
     }
     setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lg_open_data(0);
-    lginit();
+    lg_start(START_VIEWER);
     FILE *null = std::fopen("/dev/null", "w");
     lgbcio.out = lgbcio.err = lgbcio.tek = null;
     lgbcio.in = std::fopen("/dev/null", "r");

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 
+#include "api/start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
@@ -155,8 +156,7 @@ int show_page(bool whole)
 // 0 done, 2 refused or damaged; the data file's absence ends the process.
 int render_file(const char *path, int page, bool tiles, bool whole)
 {
-    lg_open_data(0);
-    lginit();                                     // lgbcbc and lgbcfi start zero, as the
+    lg_start(START_VIEWER);                       // lgbcbc and lgbcfi start zero, as the
     lgcpst(path, lgbcfi.file_name, (int)sizeof lgbcfi.file_name);   // viewer sets them
 
     FILE *quiet = std::fopen("/dev/null", "w");

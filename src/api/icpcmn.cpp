@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "api/start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "input/stpiot.h"
@@ -47,16 +48,8 @@ void lgnwpg()
 
 extern "C" int inizio(void)
 {
-    lg_std_fds();
-    if (lgbcio.data && lgbcio.data != stdin)
-        std::fclose(lgbcio.data);                // read afresh below: not left open twice
-    lgbcio.data = nullptr;
-    lg_open_data(1);
-    if (lgbcge.page >= 0) {
-        lgerr(ERR_START);
+    if (lg_start(START_LIBRARY) != 0)
         return ERR_START;
-    }
-    lginit();
     lgspag();
     lgpag(PAG_BIND);
     lggraf.tek_pen = TEK_PEN_UNKNOWN;            // no pen state sent yet

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -17,14 +18,10 @@
 #include <unistd.h>
 
 #include "core/verdat.h"
-#include "input/stpiot.h"
-#include "plot/genplt.h"
-#include "tek/tek.h"
 
 constexpr int MSG_NO_DATA      = -1;     // zolfa.dat cannot be opened
 constexpr int MSG_BAD_HEADER   = -2;     // its header cannot be read
 constexpr int MSG_BAD_IMAGE    = -3;     // a record image cannot be read, or is damaged
-constexpr int MSG_FATAL        = 45;     // the end after a fatal error
 constexpr int MSG_ERRORS_OFF   = 48;     // errsta with reporting switched off
 constexpr int MSG_ERRORS_TOTAL = 50;     // errsta's total
 constexpr int MSG_ERRORS_LINE  = 102;    // errsta's line per counted error
@@ -172,15 +169,16 @@ void lginit()
     lg_load_image(zolhdr.lgbccf_pos, &lgbccf, sizeof lgbccf);
     lg_load_image(zolhdr.lgbcpn_pos, &lgbcpn, sizeof lgbcpn);
     lg_load_image(zolhdr.lgbccr_pos, &lgbccr, sizeof lgbccr);
-    lgpag(PAG_LOAD);                            // the tenth image, lggraf
+    lg_load_image(zolhdr.lggraf_pos, &lggraf, sizeof lggraf);
 
     int pc = lggraf.pen_count < 1 ? 1 : lggraf.pen_count;   // a positive divisor
     for (int p = 1; p <= 255; ++p)
         lgbcpn.pen_map[p] = ((p - 1) % pc) + 1;
-    lgbccf.fit_mode = -FIT_SHRINK;
+    // (The pipeline's own start values, the fitting mode among them, are set
+    // by its start step, lg_plot_start, which the start-up door runs next.)
 
     // Index fields of a damaged file must not lead a routine outside its tables.
-    if (lgbc2d.mode >= LG_NMODE) lgbc2d.mode = MODE_GRAPHIC;
+    if (lgbc2d.mode >= std::size(lgbc2d.win)) lgbc2d.mode = 0;   // a mode has a window
     if (lgbcsg.size_index < 0 || lgbcsg.size_index > 20) lgbcsg.size_index = 10;
     if (lgbcsg.htab_index < 0 || lgbcsg.htab_index > 32) lgbcsg.htab_index = 0;
     if (lgbcsg.vtab_index < 0 || lgbcsg.vtab_index > 32) lgbcsg.vtab_index = 0;
@@ -375,7 +373,9 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
 //-----------------------------------------------------------------------------
 // [SECTION] Error control
 //-----------------------------------------------------------------------------
-// - lgerr_v()  raise error n: count, print, end the process when fatal
+// - lgerr_v()       raise error n: count, print, end the process when fatal
+// - lg_set_fatal()  the entry's end after a fatal error
+// - lg_fatal()      that end: the entry's step, else message 45 and the exit
 // - errsta()   print the total of the counters, optionally reset them
 // - numerr()   counter of one error
 // - ulterr()   the last error raised
@@ -412,12 +412,27 @@ void lgerr_v(int n, int argc, const char *const *argv)
         lgwmsg_v(e.control & ERRW_MSG, argc, argv);
     if (e.control & ERRW_ONCE)
         e.control &= ~ERRW_PRINT;
-    if (status != 0) {
-        lgspag();                               // let the user see picture and messages
-        lgpag(PAG_CLEAR);
-        lgwmsg(MSG_FATAL);
-        std::exit(status);
-    }
+    if (status != 0)
+        lg_fatal(status);
+}
+
+namespace {
+
+lg_fatal_fn lg_fatal_step = nullptr;   // the entry's end; set at start-up
+
+} // namespace
+
+void lg_set_fatal(lg_fatal_fn fn)
+{
+    lg_fatal_step = fn;
+}
+
+void lg_fatal(int status)
+{
+    if (lg_fatal_step != nullptr)
+        lg_fatal_step(status);                  // pause, clear, message 45, exit
+    lgwmsg(MSG_FATAL);                          // no entry's step, or it came back
+    std::exit(status);
 }
 
 extern "C" void errsta(int reset)

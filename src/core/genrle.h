@@ -21,6 +21,7 @@ constexpr int32_t ERRW_COUNTED = 0x4000;  //   go on, fatal (status 2) past LG_E
 constexpr int32_t ERRW_FATAL2  = 0x8000;  //   fatal, exit status 2
 constexpr int32_t ERRW_FATAL3  = 0xC000;  //   fatal, exit status 3
 constexpr int LG_ERR_LIMIT = 10;          // counted raises that still go on
+constexpr int MSG_FATAL    = 45;          // the message after a fatal error
 
 //-----------------------------------------------------------------------------
 // [SECTION] Error numbers, named after their catalogue titles
@@ -103,6 +104,14 @@ const char *lg_data_dir(char *tried = nullptr, size_t size = 0);
 // Copies the ten record images from the data file, rebuilds the pen map and
 // binds the message streams to the standard ones.
 void lginit();
+
+// The end of the process after a fatal error (status 2 or 3). Core knows no
+// terminal: the entry hands it its own step at start-up (the start-up door's:
+// the page pause, the screen cleared, message 45, the exit). Without one, or
+// when it returns, message 45 and the exit.
+using lg_fatal_fn = void (*)(int status);
+void lg_set_fatal(lg_fatal_fn fn);
+[[noreturn]] void lg_fatal(int status);
 
 // lgwmsg and lgerr with their string arguments as an array of argc.
 void lgwmsg_v(int n, int argc, const char *const *argv);

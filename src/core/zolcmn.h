@@ -374,19 +374,6 @@ struct lgbcio_rec {               // streams
     FILE *tek;                    // the Tektronix byte stream (lgpag code 0)
 };
 
-struct lgctek_rec {               // Tektronix encoder state and output buffer
-    int32_t last_x, last_y;       // device point of the last address, truncated
-    int32_t buf_len;              // bytes held in out_buf
-    int32_t cmd_len;              // bytes held in cmd
-    uint8_t clear_seq[2];         // ESC FF
-    uint8_t sent_hi_y;            // last Hi-Y sent
-    uint8_t sent_lo_y;            // last Lo-Y sent
-    uint8_t sent_hi_x;            // last Hi-X sent
-    uint8_t sent_lo_x;            // last Lo-X sent
-    uint8_t cmd[10];              // address being assembled: pending GS, then address
-    uint8_t out_buf[506];         // at most 504 bytes, then US and NUL when written
-};
-
 struct lgbcfi_rec {               // graphics-file bookkeeping
     int64_t page_count;           // pages of the open file, from its header
     int64_t back_block;           // block saved by the page search
@@ -443,7 +430,6 @@ extern lggraf_rec lggraf;         // device and viewer settings (image)
 extern zolhdr_rec zolhdr;         // the data file's header
 extern lgbcms_rec lgbcms;         // the message being printed
 extern lgbcio_rec lgbcio;         // streams
-extern lgctek_rec lgctek;         // Tek encoder; program image: ESC FF and the four sent bytes
 extern lgbcfi_rec lgbcfi;         // graphics-file bookkeeping
 extern lgfile_rec lgfile;         // graphics-file block reader
 extern lgbcbc_rec lgbcbc;         // decoded graphics-file data
@@ -451,6 +437,8 @@ extern lginbf_rec lginbf;         // line-editor history
 extern const lgtopz_rec lgtopz;   // dialogue keywords; program image, never changed
 extern double sump[65];           // work area of the array sum
 
-// Puts every record back to its program-image value (zero but for the few
-// initial values above). The process starts this way; tests call it between cases.
+// Puts every record of this file back to its program-image value (zero but
+// for the few initial values above). The process starts this way; tests call
+// it between cases (the start-up door's lg_reset_run resets the records of
+// the other modules with it).
 void lg_reset_records();

@@ -58,6 +58,9 @@ constexpr int SIM_CHAR   = 1;      // above 0: the character lgbcsa.cur_char of 
 // [SECTION] Routines
 //-----------------------------------------------------------------------------
 // Device transform (xform.cpp; lgcvgf in genplt.cpp).
+// The pipeline's start values after lginit has loaded the records: the
+// fitting mode -FIT_SHRINK, whatever the data file held (the start-up door).
+void lg_plot_start();
 void lgpfcv();                             // derive the mapping from the settings
 void lgcvgf(double gx, double gy, double *X, double *Y);   // graphic point to device
 void lgcvfg(double X, double Y, double *gx, double *gy);   // device point to graphic

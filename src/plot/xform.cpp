@@ -16,6 +16,7 @@
 //-----------------------------------------------------------------------------
 // [SECTION] Device transform
 //-----------------------------------------------------------------------------
+// - lg_plot_start()  the fitting mode at start
 // - lgpfcv()  derive the graphic-to-device mapping from the settings
 // - lgcvfg()  device point to graphic point
 // - schlim()  report the screen window
@@ -102,6 +103,11 @@ void lg_tile_fractions(double c, double s, double px, double py, double *tx, dou
 // where qx, qy are the screen window over the picture's device size. For
 // r <= 0 the screen window is first the whole usable screen; for r < 0 (but
 // tiles) it then becomes the picture's size at the lower left.
+void lg_plot_start()
+{
+    lgbccf.fit_mode = -FIT_SHRINK;
+}
+
 void lgpfcv()
 {
     lgbccf_rec &f = lgbccf;

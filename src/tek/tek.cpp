@@ -17,6 +17,24 @@
 #include "core/zolcmn.h"
 
 //-----------------------------------------------------------------------------
+// [SECTION] The encoder's record
+//-----------------------------------------------------------------------------
+// - lg_tek_reset()  lgctek back to its program image
+
+lgctek_rec lgctek = {0, 0, 0, 0, {TEK_ESC, TEK_FF}, TEK_HI, TEK_LOY, TEK_HI, TEK_LOX, {0}, {0}};
+
+void lg_tek_reset()
+{
+    std::memset(&lgctek, 0, sizeof lgctek);
+    lgctek.clear_seq[0] = TEK_ESC;
+    lgctek.clear_seq[1] = TEK_FF;
+    lgctek.sent_hi_y = TEK_HI;                  // the terminal's own start: address 0, 0
+    lgctek.sent_lo_y = TEK_LOY;
+    lgctek.sent_hi_x = TEK_HI;
+    lgctek.sent_lo_x = TEK_LOX;
+}
+
+//-----------------------------------------------------------------------------
 // [SECTION] Addresses and pen
 //-----------------------------------------------------------------------------
 // - lgmov()  queue one short-form address (a move when a GS is pending);
@@ -145,7 +163,7 @@ void lgsvuo()
 //-----------------------------------------------------------------------------
 // [SECTION] Page actions
 //-----------------------------------------------------------------------------
-// - lgpag()  new page, reset, end of picture, flush, load lggraf
+// - lgpag()  new page, reset, end of picture, flush
 
 void lgpag(int code)
 {
@@ -162,11 +180,5 @@ void lgpag(int code)
         lgsvuo();
     } else if (code == PAG_FLUSH) {
         lgsvuo();
-    } else if (code == PAG_LOAD) {
-        if (lgbcio.data == nullptr)
-            return;
-        std::fseek(lgbcio.data, (long)zolhdr.lggraf_pos, SEEK_SET);
-        size_t got = std::fread(&lggraf, 1, sizeof lggraf, lgbcio.data);
-        (void)got;                              // a short image keeps the rest
     }
 }

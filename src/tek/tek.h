@@ -30,7 +30,27 @@ constexpr int PAG_NEW   = 1;       // 1 and up (a page number): clear the screen
 constexpr int PAG_BIND  = 0;       // bind the Tek output to standard output, reset the buffer
 constexpr int PAG_CLEAR = -1;      // write the output out, clear the screen
 constexpr int PAG_FLUSH = -2;      // write the output out (the end of a picture)
-constexpr int PAG_LOAD  = -3;      // load lggraf from the data file
+                                   // -3 and below: nothing
+
+//-----------------------------------------------------------------------------
+// [SECTION] The encoder's record
+//-----------------------------------------------------------------------------
+struct lgctek_rec {               // Tektronix encoder state and output buffer
+    int32_t last_x, last_y;       // device point of the last address, truncated
+    int32_t buf_len;              // bytes held in out_buf
+    int32_t cmd_len;              // bytes held in cmd
+    uint8_t clear_seq[2];         // ESC FF
+    uint8_t sent_hi_y;            // last Hi-Y sent
+    uint8_t sent_lo_y;            // last Lo-Y sent
+    uint8_t sent_hi_x;            // last Hi-X sent
+    uint8_t sent_lo_x;            // last Lo-X sent
+    uint8_t cmd[10];              // address being assembled: pending GS, then address
+    uint8_t out_buf[506];         // at most 504 bytes, then US and NUL when written
+};
+// Program image: ESC FF, and the four sent bytes of the terminal's own start
+// (address 0, 0); everything else zero.
+extern lgctek_rec lgctek;
+void lg_tek_reset();               // lgctek back to its program image
 
 void lgmov(double x, double y);            // queue the address of device point (x, y)
 void lgpen(int p);                         // pen state p: < 0 lifted (a GS), > 0 down

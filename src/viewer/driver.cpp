@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "api/start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "tek/tek.h"
@@ -137,8 +138,7 @@ int zolfa_main(int argc, char **argv)
         std::printf("zolfa (ZoLfA) %s\n", ZOLFA_VERSION);
         exit(EXIT_NORMAL);
     }
-    lg_open_data(0);
-    lginit();
+    lg_start(START_VIEWER);
     lgbcbc.run_end = 0;
     lgbcbc.sort_points = 0;
     lgbcfi.mute_messages = 0;

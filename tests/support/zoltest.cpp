@@ -59,15 +59,14 @@ void zol_reset()
     g_out.close();
     g_err.close();
     g_tek.close();
-    lg_reset_records();
+    lg_reset_run();
 }
 
 void zol_start(const std::string &dir)
 {
     zol_reset();
     setenv("ZOLFA", dir.c_str(), 1);
-    lg_open_data(1);
-    lginit();
+    lg_start(START_LIBRARY);
     zol_clear();
     lggraf.tek_pen = TEK_PEN_UNKNOWN;
 }

@@ -25,6 +25,7 @@
 
 #include <string>
 
+#include "api/start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "input/stpiot.h"

@@ -1,0 +1,58 @@
+// start.cpp -- the start-up door (lg_start) and the end after a fatal error
+// that it hands to core.
+// The fatal end is the terminal's: the page pause lets the user see the
+// picture and the messages, the screen is cleared, message 45 follows and the
+// process ends with the error's status.
+// Records: lgbcio.data, lgbcge.page and, through lginit, all ten images.
+#include "api/start.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/genrle.h"
+#include "core/zolcmn.h"
+#include "input/stpiot.h"
+#include "plot/genplt.h"
+#include "tek/tek.h"
+
+//-----------------------------------------------------------------------------
+// [SECTION] Start-up
+//-----------------------------------------------------------------------------
+// - lg_start()      data file, records, pipeline, fatal end
+// - lg_reset_run()  every record back to its program image
+
+namespace {
+
+[[noreturn]] void lg_fatal_end(int status)
+{
+    lgspag();                                   // let the user see picture and messages
+    lgpag(PAG_CLEAR);
+    lgwmsg(MSG_FATAL);
+    std::exit(status);
+}
+
+} // namespace
+
+int lg_start(int kind)
+{
+    lg_std_fds();
+    if (lgbcio.data && lgbcio.data != stdin)
+        std::fclose(lgbcio.data);                // read afresh below: not left open twice
+    lgbcio.data = nullptr;
+    lg_open_data(kind == START_LIBRARY);
+    if (kind == START_LIBRARY && lgbcge.page >= 0) {
+        lgerr(ERR_START);
+        return ERR_START;
+    }
+    lginit();
+    lg_plot_start();
+    lg_set_fatal(lg_fatal_end);
+    return 0;
+}
+
+void lg_reset_run()
+{
+    lg_reset_records();
+    lg_tek_reset();
+    lg_set_fatal(nullptr);
+}
