@@ -26,11 +26,10 @@ void load(void *) { lginit(); lg_plot_start(); }
 
 void draw(void *)
 {
-    lgbcio.out = lgbcio.err = lgbcio.tek = g_null;
+    lgbcio.out = lgbcio.err = g_null;
     lggraf.batch = 1;                        // the data file's own pauses return at once
+    lg_use_device(lg_tek_device(g_null));
     lgpag(PAG_BIND);
-    lgbcio.tek = g_null;
-    lggraf.tek_pen = TEK_PEN_UNKNOWN;
     for (int m : {0, 5, 45, 50, 64, 104, 105})
         lgwmsg(m, "a", "b");
     defpag(lggraf.dev_w / lggraf.dev_xres, lggraf.dev_h / lggraf.dev_yres);

@@ -156,7 +156,7 @@ int show_page(bool whole)
 // 0 done, 2 refused or damaged; the data file's absence ends the process.
 int render_file(const char *path, int page, bool tiles, bool whole)
 {
-    lg_start(START_VIEWER);                       // lgbcbc and lgbcfi start zero, as the
+    lg_start(START_VIEWER, nullptr);                       // lgbcbc and lgbcfi start zero, as the
     lgcpst(path, lgbcfi.file_name, (int)sizeof lgbcfi.file_name);   // viewer sets them
 
     FILE *quiet = std::fopen("/dev/null", "w");
@@ -183,13 +183,11 @@ int render_file(const char *path, int page, bool tiles, bool whole)
     if (r == OPEN_FAILED || r == OPEN_FOREIGN || r == OPEN_DECLINED)
         return 2;
 
-    // The Tek output is bound to standard output (also by a page numbered 0),
-    // which is the renderer's stream while the pages are shown; the file's
-    // message records go the same way, as on the terminal.
-    FILE *saved = stdout;
-    stdout = tek;
+    // The Tek stream device writes into the renderer while the pages are
+    // shown (a page numbered 0 binds it again); the file's message records
+    // go the same way, as on the terminal.
+    lg_use_device(lg_tek_device(tek));
     lgpag(PAG_BIND);
-    lggraf.tek_pen = TEK_PEN_UNKNOWN;
     lgbcio.out = tek;
     if (page > 0) {
         char text[16];
@@ -209,7 +207,7 @@ int render_file(const char *path, int page, bool tiles, bool whole)
     }
     lgpag(PAG_FLUSH);
     std::fflush(tek);
-    stdout = saved;
+    lg_use_device(nullptr);
     lgbcio.out = quiet;
     std::fclose(tek);
     return file_errors() ? 2 : 0;

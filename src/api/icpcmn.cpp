@@ -48,11 +48,9 @@ void lgnwpg()
 
 extern "C" int inizio(void)
 {
-    if (lg_start(START_LIBRARY) != 0)
-        return ERR_START;
+    if (lg_start(START_LIBRARY, lg_tek_device(stdout)) != 0)
+        return ERR_START;                        // the device bound, no pen state sent yet
     lgspag();
-    lgpag(PAG_BIND);
-    lggraf.tek_pen = TEK_PEN_UNKNOWN;            // no pen state sent yet
     lgpen(-1);
     lgnwpg();
     defpag(lggraf.dev_w / lggraf.dev_xres, lggraf.dev_h / lggraf.dev_yres);

@@ -18,7 +18,7 @@
 //-----------------------------------------------------------------------------
 // [SECTION] Start-up
 //-----------------------------------------------------------------------------
-// - lg_start()      data file, records, pipeline, fatal end
+// - lg_start()      data file, records, pipeline, fatal end, the device bound
 // - lg_reset_run()  every record back to its program image
 
 namespace {
@@ -33,7 +33,7 @@ namespace {
 
 } // namespace
 
-int lg_start(int kind)
+int lg_start(int kind, const lg_device *dev)
 {
     lg_std_fds();
     if (lgbcio.data && lgbcio.data != stdin)
@@ -47,6 +47,8 @@ int lg_start(int kind)
     lginit();
     lg_plot_start();
     lg_set_fatal(lg_fatal_end);
+    lg_use_device(dev);
+    lgpag(PAG_BIND);
     return 0;
 }
 
@@ -54,5 +56,6 @@ void lg_reset_run()
 {
     lg_reset_records();
     lg_tek_reset();
+    lg_use_device(nullptr);
     lg_set_fatal(nullptr);
 }

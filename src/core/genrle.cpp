@@ -17,6 +17,7 @@
 #include <link.h>
 #include <unistd.h>
 
+#include "core/device.h"
 #include "core/verdat.h"
 
 constexpr int MSG_NO_DATA      = -1;     // zolfa.dat cannot be opened
@@ -232,28 +233,50 @@ void lg_std_fds()
 
 namespace {
 
+// Where a formatted message goes: a stream, or the device's alpha text in
+// pieces of a fixed buffer.
+struct lg_msg_sink {
+    FILE  *f;                      // the stream; null: the device
+    size_t n;                      // bytes held for the device
+    char   buf[256];
+    void put(int c)
+    {
+        if (f != nullptr) {
+            std::fputc(c, f);
+            return;
+        }
+        buf[n++] = (char)c;
+        if (n == sizeof buf)
+            flush();
+    }
+    void flush()
+    {
+        if (f == nullptr && n > 0)
+            lg_alpha(buf, n);
+        n = 0;
+    }
+};
+
 // Writes len bytes of a text from outside the catalogue, control bytes as '?'.
-void lg_put_text(FILE *f, const char *s, size_t len)
+void lg_put_text(lg_msg_sink &out, const char *s, size_t len)
 {
     for (size_t i = 0; i < len; ++i) {
         int c = (unsigned char)s[i];
-        std::fputc(lg_ctl_byte(c) ? '?' : c, f);
+        out.put(lg_ctl_byte(c) ? '?' : c);
     }
 }
 
-} // namespace
-
-void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
+void lg_format_to(lg_msg_sink &out, const char *fmt, int argc, const char *const *argv)
 {
     int next = 0;
     for (const char *p = fmt; *p; ++p) {
         if (*p != '%') {
-            std::fputc(*p, f);
+            out.put(*p);
             continue;
         }
         const char *start = p++;
         if (*p == '%') {
-            std::fputc('%', f);
+            out.put('%');
             continue;
         }
         bool left = false;
@@ -279,10 +302,10 @@ void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
         }
         if (*p != 's') {                        // not a string conversion: print it as it stands
             for (const char *q = start; q < p; ++q)
-                std::fputc(*q, f);
+                out.put(*q);
             if (*p == 0)
                 break;
-            std::fputc(*p, f);
+            out.put(*p);
             continue;
         }
         if (next >= argc) {                     // beyond the arguments passed: nothing
@@ -297,12 +320,20 @@ void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
         int pad = width > (int)len ? width - (int)len : 0;
         if (!left)
             for (int i = 0; i < pad; ++i)
-                std::fputc(' ', f);
-        lg_put_text(f, s, len);
+                out.put(' ');
+        lg_put_text(out, s, len);
         if (left)
             for (int i = 0; i < pad; ++i)
-                std::fputc(' ', f);
+                out.put(' ');
     }
+}
+
+} // namespace
+
+void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
+{
+    lg_msg_sink out = {f, 0, {}};
+    lg_format_to(out, fmt, argc, argv);
 }
 
 namespace {
@@ -329,8 +360,9 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
 {
     if (n < 0) {
         std::fprintf(stderr, "ZoLfA - File ZOLFA.DAT ? err : %d\n", n);
+        lg_msg_sink err = {stderr, 0, {}};
         for (int i = 0; i < argc; ++i) {          // lines that say what was tried
-            lg_put_text(stderr, argv[i], std::strlen(argv[i]));
+            lg_put_text(err, argv[i], std::strlen(argv[i]));
             std::fputc('\n', stderr);
         }
         std::exit(3);
@@ -345,7 +377,6 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
     lg_read_msg(n);
 
     char k = lgbcms.msg_kind;
-    FILE *out = lgbcio.out ? lgbcio.out : stderr;
     switch (k) {
     case 'C': case 'E': case 'F': case 'I': case 'W':
         std::fflush(lgbcio.out ? lgbcio.out : stdout);   // keep the two streams in order
@@ -356,15 +387,15 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
         std::fputc('\n', err);
         std::fflush(err);
         break;
-    case 'T':
-        lg_format_msg(out, lgbcms.msg_text, argc, argv);
-        std::fputc('\n', out);
-        std::fflush(out);
+    case 'T':                                   // text and prompts: the device's alpha text
+    case 'D': {
+        lg_msg_sink out = {nullptr, 0, {}};
+        lg_format_to(out, lgbcms.msg_text, argc, argv);
+        if (k == 'T')
+            out.put('\n');
+        out.flush();
         break;
-    case 'D':
-        lg_format_msg(out, lgbcms.msg_text, argc, argv);
-        std::fflush(out);
-        break;
+    }
     default:
         break;                                  // any other kind is silent
     }

@@ -195,8 +195,11 @@ struct lgbccf_rec {               // device transform; 424-byte image
     int32_t tiles_x;              // 408 tiles along x
     int32_t tiles_y;              // 412 tiles along y
     int32_t pt_code;              // 416 glyph code of the point symbol
-    uint8_t xform_ok;             // 420 1 while fwd and inv hold; the setters clear it,
-                                  //     lgpfcv sets it
+    uint8_t xform_ok;             // 420 0 stale; else fwd and inv hold, and it says where
+                                  //     the point path takes its points: 1 the Tek
+                                  //     encoder's inline way, 2 the device's entries.
+                                  //     The setters clear it, lgpfcv sets it,
+                                  //     lg_use_device turns 1 and 2 into each other
     uint8_t res_421[3];           // 421 reserved
 };
 static_assert(sizeof(lgbccf_rec) == 424);

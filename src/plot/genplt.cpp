@@ -300,18 +300,44 @@ inline void lg_onto_window(double *p)
     lg_plof_edge(X, Y, ux, uy, c);
 }
 
+// lgplof while the device is not the Tek encoder (lgbccf.xform_ok 2): the
+// conversion, then for a device of whole addresses the general way with its
+// rounding, for one of reals (fine) the same without rounding: the snap, a
+// point with no finite value remembered as nowhere, clipping in reals. The
+// pen motions go through lgpen and lgmov to the device.
+[[gnu::noinline]] void lg_plof_out(double gx, double gy)
+{
+    lgbccf_rec &f = lgbccf;
+    double X, Y;
+    lg_dev_raw(f, gx, gy, &X, &Y);
+    if (!lgdev->fine) {
+        lg_plof_dev(X, Y);
+        return;
+    }
+    X = lg_snap(X, f.scr_win[1]);
+    Y = lg_snap(Y, f.scr_win[3]);
+    if (!std::isfinite(X) || !std::isfinite(Y)) {
+        f.prev_dev[0] = X;
+        f.prev_dev[1] = Y;
+        f.prev_code = LG_NOWHERE;
+        return;
+    }
+    lg_plof_edge(X, Y, X, Y, lg_code2(X, Y, f.scr_win));   // a pen state of 0 only remembers
+}
+
 // lgplof without the hidden-pen test (the callers have made it), for a
 // caller that knows whether the pen is down already (the pen state above 0
 // and equal to lggraf.tek_pen): converts, and then draws a segment from
 // inside the window to inside at once; every other case goes to
-// lg_plof_dev, and a point that finds the mapping stale to lg_plof_new. The
-// common case calls nothing.
+// lg_plof_dev, and a point that finds the mapping stale, or the device other
+// than the Tek encoder (lgbccf.xform_ok not 1), to lg_plof_new. The common
+// case calls nothing.
 void lg_plof_new(double gx, double gy);
 
 [[gnu::always_inline]] inline void lg_plof_pen(double gx, double gy, bool down)
 {
     lgbccf_rec &f = lgbccf;
-    if (!f.xform_ok) {
+    if (f.xform_ok != 1) {
         lg_plof_new(gx, gy);
         return;
     }
@@ -352,8 +378,12 @@ void lg_plof_new(double gx, double gy);
 
 [[gnu::noinline]] void lg_plof_new(double gx, double gy)
 {
-    lgpfcv();
-    lg_plof(gx, gy);
+    if (!lgbccf.xform_ok)
+        lgpfcv();
+    if (lgbccf.xform_ok == 1)
+        lg_plof(gx, gy);
+    else
+        lg_plof_out(gx, gy);
 }
 
 } // namespace
@@ -501,6 +531,14 @@ void lg_polyline(const double *xs, const double *ys, int n)
     lgbcpn.pen_state = p;
     if (!lgbccf.xform_ok)
         lgpfcv();
+    if (lgbccf.xform_ok != 1) {                 // another device: point by point
+        for (int i = 0; i < n; ++i)
+            lg_plof_out(xs[i], ys[i]);
+        lgbccf.dash_from[0] = x;
+        lgbccf.dash_from[1] = y;
+        lgbccf.prev_mode = PL_LINE;
+        return;
+    }
     const lg_run r = lg_run_start();
     lgbccf_rec &f = lgbccf;
     int i = 0;

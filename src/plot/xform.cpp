@@ -10,6 +10,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "core/device.h"
 #include "core/zolcmn.h"
 #include "zolfa.h"
 
@@ -111,7 +112,7 @@ void lg_plot_start()
 void lgpfcv()
 {
     lgbccf_rec &f = lgbccf;
-    f.xform_ok = 1;
+    f.xform_ok = lgdev->tek ? 1 : 2;            // where the point path takes its points
     int r = f.fit_mode;
     int m = r < 0 ? -r : r;
     assert(m <= FIT_SCALE_AXES);                // the setters store no other mode

@@ -90,8 +90,7 @@ int lg_do_options(bool *last)
             break;                  // in use, or left open with a count of 0
     }
     int code = lgppag();
-    lgpag(PAG_BIND);
-    lggraf.tek_pen = TEK_PEN_UNKNOWN;   // pen state unknown after the dialogue
+    lgpag(PAG_BIND);                // the output afresh: pen state unknown
     return code;
 }
 
@@ -138,7 +137,7 @@ int zolfa_main(int argc, char **argv)
         std::printf("zolfa (ZoLfA) %s\n", ZOLFA_VERSION);
         exit(EXIT_NORMAL);
     }
-    lg_start(START_VIEWER);
+    lg_start(START_VIEWER, lg_tek_device(stdout));
     lgbcbc.run_end = 0;
     lgbcbc.sort_points = 0;
     lgbcfi.mute_messages = 0;

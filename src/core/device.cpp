@@ -1,0 +1,87 @@
+// device.cpp -- the current output device and the generic routines that hand
+// the pipeline's pen motions, page actions and alpha text to it.
+// Records: lggraf.tek_pen (the output's pen state), lgbccf.xform_ok.
+#include "core/device.h"
+
+#include "core/zolcmn.h"
+
+//-----------------------------------------------------------------------------
+// [SECTION] The no device
+//-----------------------------------------------------------------------------
+namespace {
+
+void lg_none_point(double, double) {}
+void lg_none_int(int) {}
+void lg_none_text(const char *, size_t) {}
+
+// The point the output reached last, for a draw that stays there: a dot.
+// (The Tek encoder's inline way does not pass here; its dot is its draw.)
+double lg_at_x = -1, lg_at_y = -1;
+
+} // namespace
+
+const lg_device lg_no_device = {
+    "no device", 0, 0, 1,
+    lg_none_point, lg_none_point, lg_none_point, lg_none_int, lg_none_int, lg_none_text,
+    nullptr, nullptr,
+};
+
+const lg_device *lgdev = &lg_no_device;
+
+//-----------------------------------------------------------------------------
+// [SECTION] Generic routines
+//-----------------------------------------------------------------------------
+// - lg_use_device()  the current device
+// - lgpen()          the pen state, told to the device when it changes
+// - lgmov()          a move, a draw or a dot by the pen state
+// - lgpag()          a page action; binding makes the pen state unknown
+// - lg_alpha()       alpha text
+// - lg_gr()          a graphic-level action
+
+void lg_use_device(const lg_device *d)
+{
+    lgdev = d != nullptr ? d : &lg_no_device;
+    if (lgbccf.xform_ok)
+        lgbccf.xform_ok = lgdev->tek ? 1 : 2;
+    lg_at_x = lg_at_y = -1;
+}
+
+void lgpen(int p)
+{
+    if (p == lggraf.tek_pen)
+        return;
+    lggraf.tek_pen = p;
+    lgdev->pen(p);
+}
+
+void lgmov(double x, double y)
+{
+    if (lggraf.tek_pen < 0) {
+        lgdev->move(x, y);
+        lggraf.tek_pen = -lggraf.tek_pen;       // once a point is reached the pen is down
+    } else if (x == lg_at_x && y == lg_at_y) {
+        lgdev->dot(x, y);
+    } else {
+        lgdev->draw(x, y);
+    }
+    lg_at_x = x;
+    lg_at_y = y;
+}
+
+void lgpag(int code)
+{
+    if (code == PAG_BIND)
+        lggraf.tek_pen = TEK_PEN_UNKNOWN;       // no pen state sent to this output yet
+    lgdev->page(code);
+}
+
+void lg_alpha(const char *s, size_t n)
+{
+    lgdev->text(s, n);
+}
+
+void lg_gr(const lg_gr_act *a)
+{
+    if (lgdev->gr != nullptr)
+        lgdev->gr(a);
+}
