@@ -4,8 +4,11 @@
 ** says otherwise. Defaults and texts come from zolfa.dat in $ZOLFA. Angles
 ** are in the unit chosen by angoli (degrees unless the data file says
 ** otherwise). A dash pattern is an int array ended by 0: > 0 drawn, < 0 gap,
-** in graphic units; a drawing routine given a NULL pattern (or one starting
-** with 0) keeps the current one. Plain C: compiles as C99 and as C++. */
+** in graphic units; a routine given a NULL pattern (or one starting with 0)
+** keeps the current one. A NULL result pointer: that result is not stored.
+** A NULL array, text or function: no values, as for a count of 0 (lgsetb,
+** lgclrb, lgstab return -1; deftbo, deftbv raise 42 for n > 0).
+** Plain C: compiles as C99 and as C++. */
 #ifndef ZOLFA_H
 #define ZOLFA_H
 
@@ -117,7 +120,7 @@ int    lgstab(const unsigned char *flags, long k);    /* state of flag k (bit 0 
 void penna(int pen);                        /* select logical pen 1..255 */
 void defpen(int pen, int device);           /* map a logical pen; device <= 0 hides it */
 void defpns(int pen);                       /* pen of graphics-file text records */
-int  deftrt(const int *pattern);            /* dash pattern, 0-ended; 12 when too long */
+int  deftrt(const int *pattern);            /* dash pattern, 0-ended; 12 too long; NULL keeps */
 void defsim(int symbol, double size, double angle); /* marker */
 void defpun(int n, double size, double angle);      /* point symbol; n <= 0 dots */
 void defcar(int pitch, int line_pitch, double ratio, double slant); /* text shape */
@@ -133,7 +136,8 @@ void alfbet(int n);                         /* default alphabet 1..7 */
 /* Numbers at (x, y), graphic units; just < 0 ends there, 0 centres, > 0 starts
 ** there; *len receives the text length (<= 0: did not fit, nothing drawn).
 ** numrea: n >= 0 decimals (exponent form beyond 15 digits); n < 0 the exponent
-** form with -n - 1 decimals. numint: a 64-bit integer. numesp: base^exponent. */
+** form with -n - 1 decimals for n = -1..-14, 15 for n <= -15. numint: a 64-bit
+** integer. numesp: base^exponent. */
 int  numrea(int just, int n, int *len, double x, double y, double value,      /* a real */
             double size, double angle);
 int  numint(int just, long long value, int *len, double x, double y,          /* an integer */

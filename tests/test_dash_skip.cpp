@@ -242,3 +242,76 @@ TEST(DashSolid, AHostileDashedPageSendsOneVectorASegment)
     EXPECT_EQ(p.vecs.size(), 200u);
     EXPECT_EQ(p.bad, 0);
 }
+
+namespace {
+
+// The moves and draws a polyline sends, from a move to its first point on:
+// solid (PL_LINE) or dashed (PL_DASH) with a first dash longer than the
+// whole line. Device units are 4 graphic units; the screen window 0..w x 0..h.
+std::vector<std::string> pen_path(const std::vector<std::pair<double, double>> &pts, int action,
+                                  double w, double h)
+{
+    zol_start();
+    zol_identity(w, h, 4);
+    int pattern[] = {127, -1, 0};
+    deftrt(pattern);
+    zol_clear();
+    for (size_t i = 0; i < pts.size(); ++i) {
+        lgbc2d.cur[0][0] = pts[i].first / 4;
+        lgbc2d.cur[0][1] = pts[i].second / 4;
+        lgploi(i == 0 ? PL_MOVE : action);
+    }
+    std::vector<std::string> out;
+    for (const TekEvent &e : tek_decode(zol_tek_flush()).events)
+        if (e.kind == TekEvent::MOVE || e.kind == TekEvent::DRAW)
+            out.push_back((e.kind == TekEvent::MOVE ? "move " : "draw ") + std::to_string(e.x) +
+                          "," + std::to_string(e.y));
+    return out;
+}
+
+} // namespace
+
+// A segment whose visible stretch (the screen window and the two addresses
+// around it, where the dashes are walked piece by piece) is empty, one point
+// or only one of its ends still ends where it ends: the next segment clips
+// from there, and the dashed line draws what the solid line draws.
+TEST(DashSkip, ASegmentSeenOnlyAtOneEndStillEndsThere)
+{
+    // A 800 x 400 window, the middle point 2 addresses right of its edge.
+    std::vector<std::pair<double, double>> enter = {{840, 280}, {802, 120}, {780, 80}};
+    EXPECT_EQ(pen_path(enter, PL_DASH, 800, 400),
+              (std::vector<std::string>{"move 800,116", "draw 780,80"}));
+
+    // Cases at the right edge of a square window 0..800, turned and mirrored
+    // onto every edge, the middle point moved by one address either way too.
+    using Pts = std::vector<std::pair<double, double>>;
+    struct Case { Pts pts; const char *why; };
+    const Case kCases[] = {
+        {{{840, 280}, {802, 120}, {780, 80}}, "enters: only the end of the first segment near"},
+        {{{780, 80}, {802, 120}, {840, 280}, {780, 200}}, "leaves: only the start of the second"},
+        {{{812, 792}, {792, 812}, {780, 700}}, "only the corner (802, 802) of the first near"},
+        {{{840, 280}, {830, 120}, {780, 80}}, "the first nowhere near"},
+        {{{802, 120}, {802, 300}, {780, 300}}, "the first along the edge, 2 beyond it"},
+    };
+    auto turn = [](int s, std::pair<double, double> p) {
+        double x = p.first, y = p.second;
+        if (s & 1) x = 800 - x;
+        if (s & 2) y = 800 - y;
+        if (s & 4) std::swap(x, y);
+        return std::make_pair(x, y);
+    };
+    for (const Case &c : kCases) {
+        for (int s = 0; s < 8; ++s) {
+            for (int shift = -1; shift <= 1; ++shift) {
+                Pts pts = c.pts;
+                pts[1].first += shift;
+                for (auto &p : pts)
+                    p = turn(s, p);
+                SCOPED_TRACE(std::string(c.why) + ", symmetry " + std::to_string(s) +
+                             ", shifted " + std::to_string(shift));
+                std::vector<std::string> solid = pen_path(pts, PL_LINE, 800, 800);
+                EXPECT_EQ(pen_path(pts, PL_DASH, 800, 800), solid);
+            }
+        }
+    }
+}

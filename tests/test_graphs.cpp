@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <iomanip>
+#include <random>
 #include <vector>
 
 #include "tekdec.h"
@@ -149,13 +152,15 @@ TEST(Graphs, Ranges)
         {true, 0, 345, 0, 77, 400, "log: lo not positive, left alone"},
         {true, -1, 0, 0, 77, 88, "log: neither"},
         {true, 1, 1000, 0, 1, 1000, "log: powers of ten stay"},
+        {true, 1e-11, 1e-3, 0, 1e-11, 1e-3, "log: 1e-11 * 1e11 is just below 1"},
+        {false, -1.05e-6, -7.7e-7, 0, -1.05e-6, -7.7e-7, "on the grid of 1e-8"},
     };
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.why);
         double lo = 77, hi = 88;
         EXPECT_EQ((c.log ? lgarrestr_log : lgarrestr)(c.lo, c.hi, &lo, &hi), c.ret);
-        EXPECT_DOUBLE_EQ(lo, c.rlo);
-        EXPECT_DOUBLE_EQ(hi, c.rhi);
+        EXPECT_EQ(lo, c.rlo);
+        EXPECT_EQ(hi, c.rhi);
     }
     double lo = 5, hi = 6;                           // the same variables in and out
     EXPECT_EQ(lgarrestr(lo, hi, &lo, &hi), 0);
@@ -176,6 +181,86 @@ TEST(Graphs, Ranges)
     lgfmm_log(p, 4, &mn, &mx);
     EXPECT_EQ(mn, 0.5);
     EXPECT_EQ(mx, 5);
+}
+
+namespace {
+
+// The double a decimal text stands for.
+double dec(long long m, int k)
+{
+    return std::strtod((std::to_string(m) + "e" + std::to_string(k)).c_str(), nullptr);
+}
+
+} // namespace
+
+// Every m * 10^k stays where it is, and the doubles next to it round to the
+// grid values on either side: the decade and the digit are those of the
+// decimal, also where lo / 10^k computes to just below m.
+TEST(Graphs, LogRangeOnEveryDecimalOfOneDigit)
+{
+    for (int k = -300; k <= 300; ++k) {
+        for (int m = 1; m <= 9; ++m) {
+            double v = dec(m, k), lo = 0, hi = 0;
+            lgarrestr_log(v, v, &lo, &hi);
+            if (lo != v || hi != v) {
+                ADD_FAILURE() << m << "e" << k << " gives " << lo << ", " << hi;
+                return;
+            }
+            double below = std::nextafter(v, 0), above = std::nextafter(v, HUGE_VAL);
+            lgarrestr_log(below, above, &lo, &hi);
+            double want_lo = m > 1 ? dec(m - 1, k) : dec(9, k - 1);
+            if (lo != want_lo || hi != dec(m + 1, k)) {
+                ADD_FAILURE() << "next to " << m << "e" << k << ": " << lo << ", " << hi;
+                return;
+            }
+        }
+    }
+}
+
+// A rounded range holds the range it was made from, on many decimal-looking
+// ranges given as texts and as the products and quotients a program computes
+// them by; and it is no wider than the grid asks (one step on each side).
+TEST(Graphs, RoundedRangesHoldTheirData)
+{
+    std::mt19937 rng(1017);
+    std::uniform_int_distribution<int> digits(1, 9999), exp10(-14, 14), form(0, 2), sign(0, 3);
+    auto value = [&](int e) {
+        long long n = digits(rng);
+        if (sign(rng) == 0)
+            n = -n;
+        switch (form(rng)) {
+        case 0:  return dec(n, e);
+        case 1:  return (double)n * dec(1, e);
+        default: return (double)n / dec(1, -e);
+        }
+    };
+    int worst = 0;
+    for (int i = 0; i < 100000 && worst < 5; ++i) {
+        int e = exp10(rng);
+        double a = value(e), b = value(e + (sign(rng) == 0 ? 1 : 0));
+        double lo = std::fmin(a, b), hi = std::fmax(a, b), rlo, rhi;
+        if (lgarrestr(lo, hi, &rlo, &rhi) == 0) {
+            double step = std::pow(10, std::floor(std::log10(hi - lo)) - 1);
+            if (!(rlo <= lo && rhi >= hi && lo - rlo < 1.01 * step && rhi - hi < 1.01 * step)) {
+                ADD_FAILURE() << std::setprecision(17) << "[" << lo << ", " << hi << "] -> ["
+                              << rlo << ", " << rhi << "]";
+                ++worst;
+            }
+        }
+        lo = std::fabs(lo);
+        hi = std::fabs(hi);
+        if (lo > hi)
+            std::swap(lo, hi);
+        rlo = rhi = -1;
+        lgarrestr_log(lo, hi, &rlo, &rhi);
+        double plo = std::pow(10, std::floor(std::log10(lo)));
+        double phi = std::pow(10, std::floor(std::log10(hi)));
+        if (!(rlo > 0 && rlo <= lo && rhi >= hi && lo - rlo < 1.01 * plo && rhi - hi < 1.01 * phi)) {
+            ADD_FAILURE() << std::setprecision(17) << "log [" << lo << ", " << hi << "] -> ["
+                          << rlo << ", " << rhi << "]";
+            ++worst;
+        }
+    }
 }
 
 TEST(Graphs, LineStyles)

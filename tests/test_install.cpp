@@ -1,5 +1,6 @@
 // test_install.cpp -- the installable library. The shared library exports the
-// routines of zolfa.h and nothing else. A tree installed by cmake --install and
+// routines of zolfa.h and nothing else; the static library's only global
+// symbols with C names are those routines. A tree installed by cmake --install and
 // then moved to another directory builds a C program through pkg-config and
 // through find_package; that program and the installed viewer, with ZOLFA
 // unset, find the data file beside themselves and draw what the build tree's
@@ -136,6 +137,33 @@ TEST(Exports, TheSharedLibraryShowsOnlyTheHeadersRoutines)
     EXPECT_NE(soname.out.find("Library soname: [libzolfa.so.1]"), std::string::npos) << soname.out;
 }
 
+// A program linked with libzolfa.a may name its own globals as it likes:
+// the library's records and tables have C++ names, and the global symbols
+// with C names (functions and data alike) are the routines of zolfa.h.
+TEST(Exports, TheStaticLibrarysCNamesAreTheHeadersRoutines)
+{
+    std::set<std::string> want = declared(std::string(ZOL_SOURCE_DIR) + "/include/zolfa.h");
+    ZolRun nm = zol_run(std::string(ZOL_NM) + " -g --defined-only " + q(ZOL_STATIC_LIB));
+    ASSERT_EQ(nm.status, 0) << nm.err;
+    std::set<std::string> got;
+    std::stringstream lines(nm.out);
+    std::string line;
+    const std::regex symbol(R"(^\S+ (\S) ([A-Za-z]\w*)$)");    // names with _ are the compiler's
+    std::smatch m;
+    while (std::getline(lines, line))
+        if (std::regex_match(line, m, symbol))
+            got.insert(m[2]);
+    std::set<std::string> extra, missing;
+    for (const std::string &n : got)
+        if (!want.count(n))
+            extra.insert(n);
+    for (const std::string &n : want)
+        if (!got.count(n))
+            missing.insert(n);
+    EXPECT_TRUE(extra.empty()) << "C names in libzolfa.a, not in zolfa.h:" << listed(extra);
+    EXPECT_TRUE(missing.empty()) << "in zolfa.h, not in libzolfa.a:" << listed(missing);
+}
+
 TEST(Install, TheTreeHoldsLibrariesHeaderDataProgramsPagesAndPackages)
 {
     MovedTree t;
@@ -217,4 +245,14 @@ TEST(Install, WithoutItsDataTheMovedTreeSaysWhereItLooked)
         EXPECT_EQ(r.status, 3);
         EXPECT_EQ(r.err, first + "ZoLfA - tried " + c.tried + last);
     }
+}
+
+TEST(Exports, TheManualNamesEveryRoutineOfTheHeader)
+{
+    std::string man = zol_read_file(std::string(ZOL_SOURCE_DIR) + "/zolfa.3");
+    std::set<std::string> missing;
+    for (const std::string &n : declared(std::string(ZOL_SOURCE_DIR) + "/include/zolfa.h"))
+        if (!std::regex_search(man, std::regex("\\b" + n + "\\b")))
+            missing.insert(n);
+    EXPECT_TRUE(missing.empty()) << "in zolfa.h, not in zolfa.3:" << listed(missing);
 }

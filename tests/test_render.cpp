@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -378,6 +379,12 @@ TEST(RenderTest, FaultsEndWithAStatus)
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
+    // A data file that is a FIFO: refused as a missing one is, not waited on.
+    ASSERT_EQ(mkfifo((dir + "zolfa.dat").c_str(), 0600), 0);
+    ShRun r = sh("ZOLFA='" + dir + "' timeout 20 " + kRender + " " + kDemo + " -o " + dir + "x.png");
+    EXPECT_EQ(r.status, 3) << (r.status == 124 ? "it hangs" : r.err);
+    EXPECT_EQ(r.err, "ZoLfA - File ZOLFA.DAT ? err : -1\nZoLfA - tried " + dir +
+                         "/zolfa.dat (ZOLFA=" + dir + ")\n");
 }
 
 // Cut and damaged graphics files and streams of random bytes: the system's

@@ -134,3 +134,73 @@ TEST(Signals, StopAndContinue)
         EXPECT_EQ(t.report(), "raw stopped restored raw again");
     }
 }
+
+// Ctrl-Z pressed again just as a stopped reader goes on: the second stop
+// restores the terminal as the first did, and when the reader goes on again
+// its raw mode is back, so the key typed then is read at once (no Enter).
+// The second stop is sent by the reader itself from lg_raw_resumed, which
+// the stop handler calls on going on at the moment a new stop becomes the
+// handler's: the signal arrives at that point on every run, not at a time
+// that races the handler. The child of the terminal plays the shell, as in
+// StopAndContinue, so that both stops really stop the reader.
+TEST(Signals, ASecondStopWhileGoingOnKeepsTheRawMode)
+{
+    Pty t;
+    ASSERT_TRUE(t.start([] {
+        reader_start();
+        termios own;
+        tcgetattr(0, &own);
+        signal(SIGTTOU, SIG_IGN);
+        pid_t job = fork();
+        if (job == 0) {
+            setpgid(0, 0);
+            while (tcgetpgrp(0) != getpid())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            signal(SIGTTOU, SIG_DFL);
+            lg_raw_resumed = [] {
+                static int calls = 0;
+                if (calls++ == 0)
+                    kill(getpid(), SIGTSTP);
+            };
+            int key = lgspag();
+            _exit(key == 'x' ? 0 : 1);
+        }
+        setpgid(job, job);
+        tcsetpgrp(0, job);
+        // Waits (at most two seconds) for the job to stop (WUNTRACED) or end.
+        auto job_waits = [job](int options) {
+            for (int i = 0; i < 200; ++i) {
+                int st = 0;
+                if (waitpid(job, &st, options | WNOHANG) == job)
+                    return options == WUNTRACED ? WIFSTOPPED(st) : WIFEXITED(st) && WEXITSTATUS(st) == 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            return false;
+        };
+        std::string said;
+        said += lflag_becomes(0) ? "raw " : "not raw ";
+        kill(job, SIGTSTP);
+        said += job_waits(WUNTRACED) ? "stopped " : "not stopped ";
+        tcsetattr(0, TCSANOW, &own);               // the shell's own modes meanwhile
+        kill(job, SIGCONT);
+        said += job_waits(WUNTRACED) ? "stopped again " : "not stopped again ";
+        termios now;
+        tcgetattr(0, &now);
+        said += now.c_lflag == own.c_lflag ? "restored " : "left raw ";
+        tcsetattr(0, TCSANOW, &own);
+        kill(job, SIGCONT);
+        said += lflag_becomes(0) ? "raw again" : "not raw again";
+        pty_report(said);
+        printf("[go]");
+        fflush(stdout);
+        if (job_waits(0))
+            return 0;
+        kill(job, SIGKILL);
+        waitpid(job, nullptr, 0);
+        return 1;
+    }));
+    ASSERT_TRUE(t.expect("[go]", 10000)) << t.output();
+    t.send("x");
+    EXPECT_EQ(t.wait_exit(), 0) << "the key after the stops was read without Enter";
+    EXPECT_EQ(t.report(), "raw stopped stopped again restored raw again");
+}

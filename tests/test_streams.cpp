@@ -4,14 +4,20 @@
 // runs as a subprocess; its exit status and its messages are asserted.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,8 +37,9 @@ struct Ended {
 };
 
 // Runs argv with the keys on standard input (or input closed), output as
-// `out` says, in the fixtures' directory.
-Ended run(const std::vector<std::string> &argv, const std::string &keys, bool in_closed, Out out)
+// `out` says, in the fixtures' directory, with the data file of zolfa.
+Ended run(const std::vector<std::string> &argv, const std::string &keys, bool in_closed, Out out,
+          const std::string &zolfa = ZOL_DATA_DIR)
 {
     Ended e;
     std::string base = testing::TempDir() + "zolstreams_" + std::to_string(getpid());
@@ -59,7 +66,7 @@ Ended run(const std::vector<std::string> &argv, const std::string &keys, bool in
         if (fd > 2)
             posix_spawn_file_actions_addclose(&fa, fd);
     posix_spawn_file_actions_addchdir_np(&fa, ZOL_TEST_GF);
-    std::string env = std::string("ZOLFA=") + ZOL_DATA_DIR;
+    std::string env = "ZOLFA=" + zolfa;
     std::vector<char *> args;
     for (const std::string &a : argv)
         args.push_back(const_cast<char *>(a.c_str()));
@@ -164,4 +171,39 @@ TEST(Streams, APictureThatCannotBeWrittenEndsTheProgram)
             EXPECT_FALSE(said(e, "cannot be written")) << e.err;
         }
     }
+}
+
+// A data file that is no regular file is refused at once, as a missing one
+// is: the complaint, the path tried, status 3; for the viewer and for a
+// library program. A FIFO without a writer used to hang the program in its
+// open for ever; a directory or a device was read as a damaged file.
+TEST(Streams, ADataFileThatIsNoRegularFileIsRefused)
+{
+    char tmpl[] = "/tmp/zolstreams-data-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string root = tmpl;
+    struct Kind {
+        const char *name;
+        std::function<int(const char *)> make;
+    };
+    const Kind kKinds[] = {
+        {"fifo", [](const char *p) { return mkfifo(p, 0600); }},
+        {"directory", [](const char *p) { return mkdir(p, 0700); }},
+        {"device", [](const char *p) { return mknod(p, S_IFCHR | 0600, makedev(1, 3)); }},  // null
+    };
+    for (const Kind &k : kKinds) {
+        const std::string dir = root + "/" + k.name;
+        ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+        ASSERT_EQ(k.make((dir + "/zolfa.dat").c_str()), 0) << k.name << ": " << strerror(errno);
+        const std::string said = "ZoLfA - File ZOLFA.DAT ? err : -1\n"
+                                 "ZoLfA - tried " + dir + "/zolfa.dat (ZOLFA=" + dir + ")\n";
+        for (const std::vector<std::string> &argv :
+             {std::vector<std::string>{kViewer, "view_three.gf"}, {kPages, "-b"}}) {
+            SCOPED_TRACE(std::string(k.name) + ", " + argv[0]);
+            Ended e = run(argv, "", false, Out::File, dir);   // no keys: it ends before reading
+            EXPECT_EQ(e.status, 3) << (e.status == -1 ? "it hangs" : e.err);
+            EXPECT_EQ(e.err, said);
+        }
+    }
+    std::filesystem::remove_all(root);
 }

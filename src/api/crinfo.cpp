@@ -2,7 +2,8 @@
 // grcoor and utcoor report the pen position in graphic or user coordinates
 // with its position code, without changing the coordinate mode; grcur and
 // utcur read the cross-hair through lgcur; grzoom and utzoom report the
-// rectangle of lgzoom (the whole device) and talk to no terminal.
+// rectangle of lgzoom (the whole device) and talk to no terminal. A null
+// pointer for a result: that result is not stored.
 // Records: lgbc2d (mode, windows, current points, position codes).
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
@@ -11,15 +12,22 @@
 
 namespace {
 
+// A result where the caller wants it.
+template <class T> inline void lg_put(T *p, T v)
+{
+    if (p)
+        *p = v;
+}
+
 // cur[m] and pos_code[m], brought up to the pen position first when the last
 // drawing call used another mode.
 void lg_coor(int m, double *x, double *y, int *status)
 {
     if (lgbc2d.mode != m)
         lgagrn(m);
-    *x = lgbc2d.cur[m][0];
-    *y = lgbc2d.cur[m][1];
-    *status = lgbc2d.pos_code[m];
+    lg_put(x, lgbc2d.cur[m][0]);
+    lg_put(y, lgbc2d.cur[m][1]);
+    lg_put(status, (int)lgbc2d.pos_code[m]);
 }
 
 } // namespace
@@ -50,30 +58,42 @@ extern "C" void utcoor(double *x, double *y, int *status)
 
 extern "C" void grcur(double *x, double *y, char *key)
 {
-    double X, Y;
-    *key = (char)lgcur(&X, &Y);
-    lgcvfg(X, Y, x, y);
+    double X, Y, gx, gy;
+    lg_put(key, (char)lgcur(&X, &Y));
+    lgcvfg(X, Y, &gx, &gy);
+    lg_put(x, gx);
+    lg_put(y, gy);
 }
 
 extern "C" void utcur(double *x, double *y, char *key)
 {
-    double gx, gy;
+    double gx, gy, u, v;
     grcur(&gx, &gy, key);
-    lgcvgu(gx, gy, x, y);
+    lgcvgu(gx, gy, &u, &v);
+    lg_put(x, u);
+    lg_put(y, v);
 }
 
 extern "C" void grzoom(double *x1, double *x2, double *y1, double *y2, char *key)
 {
-    double X0, X1, Y0, Y1;
-    *key = (char)lgzoom(&X0, &X1, &Y0, &Y1);
-    lgcvfg(X0, Y0, x1, y1);
-    lgcvfg(X1, Y1, x2, y2);
+    double X0, X1, Y0, Y1, gx1, gx2, gy1, gy2;
+    lg_put(key, (char)lgzoom(&X0, &X1, &Y0, &Y1));
+    lgcvfg(X0, Y0, &gx1, &gy1);
+    lgcvfg(X1, Y1, &gx2, &gy2);
+    lg_put(x1, gx1);
+    lg_put(x2, gx2);
+    lg_put(y1, gy1);
+    lg_put(y2, gy2);
 }
 
 extern "C" void utzoom(double *x1, double *x2, double *y1, double *y2, char *key)
 {
-    double gx1, gx2, gy1, gy2;
+    double gx1, gx2, gy1, gy2, u1, u2, v1, v2;
     grzoom(&gx1, &gx2, &gy1, &gy2, key);
-    lgcvgu(gx1, gy1, x1, y1);
-    lgcvgu(gx2, gy2, x2, y2);
+    lgcvgu(gx1, gy1, &u1, &v1);
+    lgcvgu(gx2, gy2, &u2, &v2);
+    lg_put(x1, u1);
+    lg_put(x2, u2);
+    lg_put(y1, v1);
+    lg_put(y2, v2);
 }

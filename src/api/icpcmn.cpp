@@ -109,6 +109,8 @@ extern "C" void retpag(void)
 
 extern "C" void paglim(double *width, double *height)
 {
-    *width = lgbc2d.win[0][1];
-    *height = lgbc2d.win[0][3];
+    if (width)                                   // a null result is not stored
+        *width = lgbc2d.win[0][1];
+    if (height)
+        *height = lgbc2d.win[0][3];
 }

@@ -330,6 +330,8 @@ extern "C" void defpns(int pen)
 
 extern "C" int deftrt(const int *pattern)
 {
+    if (!pattern)                                // no pattern: the current one stays
+        return 0;
     int e = pattern[0] % 128;
     if (e == 0)
         return 0;
@@ -481,6 +483,10 @@ void lg_tabs(double *tab, const double *stops, int n, double lo, double hi, doub
         for (int i = 0; i < k; ++i)
             tab[i] = start + dir * i * step;
     } else {
+        if (!stops) {                            // n stops asked for, none given
+            lgerr(ERR_TAB_STOPS);
+            return;
+        }
         if (stops[0] == 0)
             return;
         k = 0;

@@ -6,16 +6,21 @@
 // figure leaves the pen where it found it. Arguments that would make a loop
 // endless or a count overflow (a radius or interval that is not finite, a
 // function-plot step that is not positive) draw no more than the first move.
+// A null pointer for a result: that result is not stored; a null array (or
+// function) has no values: the routine acts as for a count of 0, and the
+// flag routines answer -1.
 // Records: lgbc2d (mode, windows, scales, coordinate type), lgbccs (pi, angle
 // constants, function-plot steps), lgbcge.radians, sump.
 #include <cassert>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "input/stpiot.h"
 #include "plot/genplt.h"
+#include "text/numeri.h"
 #include "zolfa.h"
 
 namespace {
@@ -26,6 +31,13 @@ namespace {
 constexpr double LG_FIG_MAXVERT = 100000;
 constexpr int    LG_FUN_NSTEP   = 21;      // function-plot densities 1..21
 constexpr double LG_LOG_GUARD   = 1e-38;   // stands for a value <= 0 on a log axis
+
+// A result where the caller wants it.
+template <class T> inline void lg_put(T *p, T v)
+{
+    if (p)
+        *p = v;
+}
 
 // Solid line, or dashed after loading the pattern (a null pattern keeps the
 // current one).
@@ -133,8 +145,9 @@ extern "C" void utellisse(double a, double e, double phi, int style, const int *
 
 extern "C" void lgfmm(const double *a, long n, double *min, double *max)
 {
-    if (n <= 0) {
-        *min = *max = 0;
+    if (n <= 0 || !a) {
+        lg_put(min, 0.0);
+        lg_put(max, 0.0);
         return;
     }
     double lo = a[0], hi = a[0];
@@ -144,15 +157,15 @@ extern "C" void lgfmm(const double *a, long n, double *min, double *max)
         if (a[i] > hi)
             hi = a[i];
     }
-    *min = lo;
-    *max = hi;
+    lg_put(min, lo);
+    lg_put(max, hi);
 }
 
 extern "C" void lgfmm_log(const double *a, long n, double *min, double *max)
 {
     double lo = 1, hi = 1;
     bool found = false;
-    for (long i = 0; i < n; ++i) {
+    for (long i = 0; a && i < n; ++i) {
         if (!(a[i] > 0))
             continue;
         if (!found) {
@@ -164,29 +177,73 @@ extern "C" void lgfmm_log(const double *a, long n, double *min, double *max)
         if (a[i] > hi)
             hi = a[i];
     }
-    *min = lo;
-    *max = hi;
+    lg_put(min, lo);
+    lg_put(max, hi);
 }
 
 namespace {
 
-// v rounded down (up = false) or up to a multiple of 10^k. A negative k
-// scales by the exact integer 10^-k instead of dividing by an inexact
-// 10^k, so that a value already on the grid stays where it is.
-double lg_round_to(double v, int k, bool up)
+// The double nearest n * 10^k: the C library's reading of the decimal text,
+// which rounds correctly for every k, where a product or a quotient by an
+// inexact power of ten can fall just short of the grid. 0 or an infinity
+// where the doubles end.
+double lg_decimal(long long n, int k)
 {
-    if (k >= 0) {
-        double p = lgpow10(k);
-        return (up ? std::ceil(v / p) : std::floor(v / p)) * p;
-    }
-    double q = lgpow10(-k);
-    if (!std::isfinite(q))
-        return v;                                // below the normal doubles: left as it is
-    return (up ? std::ceil(v * q) : std::floor(v * q)) / q;
+    char buf[48];                                // a long long (20 bytes), 'e', an int (11), NUL
+    int a = lgcint(n, buf, 22);
+    buf[a] = 'e';
+    int b = lgcint(k, buf + a + 1, 12);
+    assert(a > 0 && b > 0);                      // a long long and an int always fit
+    buf[a + 1 + b] = 0;
+    return std::strtod(buf, nullptr);
 }
 
-// floor(log10 v) of a positive finite v.
-inline int lg_decade(double v) { return (int)std::floor(std::log10(v)); }
+// The decade of a positive finite v: the k with 10^k <= v < 10^(k+1), the
+// powers compared as the doubles that stand for them, so that a v just
+// below a power of ten belongs to the decade under it and the power itself
+// to its own.
+int lg_decade(double v)
+{
+    int k = (int)std::floor(std::log10(v));      // right, or one off near a power
+    while (k > -400 && lg_decimal(1, k) > v)
+        --k;
+    while (k < 400 && lg_decimal(1, k + 1) <= v)
+        ++k;
+    return k;
+}
+
+// The grid value next to v among the multiples n * 10^k (each the double
+// nearest it): the largest not above v (up = false) or the smallest not
+// below it, so that the rounded bound holds v. The quotient gives n to
+// within a few units; the comparison with the grid value itself settles
+// it. False where the grid or the value found is beyond the doubles (0 or
+// infinite steps, a multiple that overflows): the bound then stays v.
+bool lg_grid(double v, int k, bool up, double *r)
+{
+    double p = lg_decimal(1, k);
+    if (!(p > 0 && std::isfinite(p)))
+        return false;
+    double q = up ? std::ceil(v / p) : std::floor(v / p);
+    if (!(std::fabs(q) < 4e18))                  // n and its neighbours fit a long long
+        return false;
+    long long n = (long long)q;
+    if (up) {
+        while (lg_decimal(n - 1, k) >= v)
+            --n;
+        while (lg_decimal(n, k) < v)
+            ++n;
+    } else {
+        while (lg_decimal(n + 1, k) <= v)
+            ++n;
+        while (lg_decimal(n, k) > v)
+            --n;
+    }
+    double g = lg_decimal(n, k);
+    if (!std::isfinite(g))
+        return false;
+    *r = g;
+    return true;
+}
 
 } // namespace
 
@@ -195,22 +252,27 @@ extern "C" int lgarrestr(double lo, double hi, double *rlo, double *rhi)
     double d = hi - lo;
     if (!(d > 0 && std::isfinite(d)))            // also NaN, and a width beyond the doubles
         return -1;
+    // Step 10^k with k one below the width's decade: lo rounded down to a
+    // multiple of the step and hi up, outwards on both sides whatever the
+    // signs (floor(lo / step) is -ceil(-lo / step)).
     int k = lg_decade(d) - 1;
-    // floor(lo / step) * step is also -ceil(-lo / step) * step for a negative
-    // lo, and likewise for hi: outwards on both sides.
-    double l = lg_round_to(lo, k, false);
-    double h = lg_round_to(hi, k, true);
-    *rlo = l;
-    *rhi = h;
+    double l = lo, h = hi;
+    lg_grid(lo, k, false, &l);
+    lg_grid(hi, k, true, &h);
+    lg_put(rlo, l);
+    lg_put(rhi, h);
     return 0;
 }
 
 extern "C" int lgarrestr_log(double lo, double hi, double *rlo, double *rhi)
 {
-    if (lo > 0 && std::isfinite(lo))
-        *rlo = lg_round_to(lo, lg_decade(lo), false);
-    if (hi > 0 && std::isfinite(hi))
-        *rhi = lg_round_to(hi, lg_decade(hi), true);
+    // Each bound to one digit of its own decade: the digit 1..9 below lo,
+    // 1..10 above hi.
+    double r;
+    if (lo > 0 && std::isfinite(lo) && lg_grid(lo, lg_decade(lo), false, &r) && r > 0)
+        lg_put(rlo, r);
+    if (hi > 0 && std::isfinite(hi) && lg_grid(hi, lg_decade(hi), true, &r))
+        lg_put(rhi, r);
     return 0;
 }
 
@@ -223,7 +285,7 @@ extern "C" int lgarrestr_log(double lo, double hi, double *rlo, double *rhi)
 
 extern "C" void ut_graf_scala(const double *x, const double *y, int n, int scale)
 {
-    if (n <= 1)
+    if (n <= 1 || !x || !y)
         return;
     int t = lgbc2d.coord_type;
     bool logx = t == COORD_LOG_X || t == COORD_LOG_LOG;
@@ -277,7 +339,7 @@ extern "C" void utlin(const double *x, const double *y, long n, int style)
 {
     if ((unsigned)style > 4)
         lgerr(ERR_LINE_STYLE);
-    if (n <= 1)
+    if (n <= 1 || !x || !y)
         return;
     utmov(x[0], y[0]);
     int (*draw)(double, double) = nullptr;
@@ -295,6 +357,8 @@ extern "C" void utlin(const double *x, const double *y, long n, int style)
 extern "C" void funrea(double (*f)(double), double xa, double xb, int density, int style,
                        const int *pattern)
 {
+    if (!f)                                      // no function: nothing to plot
+        return;
     if (lgbc2d.coord_type != COORD_LIN)
         lgerr(ERR_FUNCTION_PLOT);                // the plot is drawn all the same
     lgbc2d.mode = MODE_USER;
@@ -333,25 +397,25 @@ extern "C" void funrea(double (*f)(double), double xa, double xb, int density, i
 extern "C" void lgfmin(const double *a, long n, double *min)
 {
     double m = 0;
-    if (n > 0) {
+    if (n > 0 && a) {
         m = a[0];
         for (long i = 0; i < n; ++i)
             if (a[i] < m)
                 m = a[i];
     }
-    *min = m;
+    lg_put(min, m);
 }
 
 extern "C" void lgfmax(const double *a, long n, double *max)
 {
     double m = 0;
-    if (n > 0) {
+    if (n > 0 && a) {
         m = a[0];
         for (long i = 0; i < n; ++i)
             if (a[i] > m)
                 m = a[i];
     }
-    *max = m;
+    lg_put(max, m);
 }
 
 // sump[k] (k >= 1) holds the sum of a completed block of 2^(k-1) elements;
@@ -362,8 +426,8 @@ static_assert(sizeof(long) * 8 <= 64, "one accumulator level per bit of the coun
 
 extern "C" void lgfsum(const double *a, long n, double *sum)
 {
-    if (n <= 0) {
-        *sum = 0;
+    if (n <= 0 || !a) {
+        lg_put(sum, 0.0);
         return;
     }
     int top = 1;                                 // highest level written
@@ -386,13 +450,16 @@ extern "C" void lgfsum(const double *a, long n, double *sum)
     for (int k = 1; k <= top; ++k)
         if ((n >> (k - 1)) & 1)
             s = s + sump[k];
-    *sum = s;
+    lg_put(sum, s);
 }
 
 extern "C" void lgfmed(const double *a, long n, double *mean)
 {
-    lgfsum(a, n, mean);
-    *mean = *mean / (double)n;                   // n = 0 gives 0 / 0
+    if (!a)
+        n = 0;
+    double s;
+    lgfsum(a, n, &s);
+    lg_put(mean, s / (double)n);                 // n = 0 gives 0 / 0
 }
 
 //-----------------------------------------------------------------------------
@@ -431,12 +498,12 @@ int lg_trunc_int(double v)
 
 extern "C" void gragms(double degrees, int *deg, int *min, int *sec, int *csec)
 {
-    *deg = lg_trunc_int(degrees);
+    lg_put(deg, lg_trunc_int(degrees));
     double f = std::fmod(degrees, 1.0) * 60;
-    *min = lg_trunc_int(f);
+    lg_put(min, lg_trunc_int(f));
     double g = std::fmod(f, 1.0) * 60;
-    *sec = lg_trunc_int(g);
-    *csec = lg_trunc_int(std::fmod(g, 1.0) * 100);
+    lg_put(sec, lg_trunc_int(g));
+    lg_put(csec, lg_trunc_int(std::fmod(g, 1.0) * 100));
 }
 
 extern "C" void radgms(double radians, int *deg, int *min, int *sec, int *csec)
@@ -474,7 +541,7 @@ extern "C" double angrid(double angle)
 
 extern "C" int lgsetb(unsigned char *flags, long k)
 {
-    if (k < 0)
+    if (k < 0 || !flags)
         return -1;
     if (flags[k] & 1)
         return 1;
@@ -484,7 +551,7 @@ extern "C" int lgsetb(unsigned char *flags, long k)
 
 extern "C" int lgclrb(unsigned char *flags, long k)
 {
-    if (k < 0)
+    if (k < 0 || !flags)
         return -1;
     if (!(flags[k] & 1))
         return 0;
@@ -494,7 +561,7 @@ extern "C" int lgclrb(unsigned char *flags, long k)
 
 extern "C" int lgstab(const unsigned char *flags, long k)
 {
-    if (k < 0)
+    if (k < 0 || !flags)
         return -1;
     return flags[k] & 1;
 }

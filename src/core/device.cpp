@@ -20,6 +20,8 @@ double lg_at_x = -1, lg_at_y = -1;
 
 } // namespace
 
+namespace zol {
+
 const lg_device lg_no_device = {
     "no device", 0, 0, 1,
     lg_none_point, lg_none_point, lg_none_point, lg_none_int, lg_none_int, lg_none_text,
@@ -27,6 +29,8 @@ const lg_device lg_no_device = {
 };
 
 const lg_device *lgdev = &lg_no_device;
+
+} // namespace zol
 
 //-----------------------------------------------------------------------------
 // [SECTION] Generic routines

@@ -85,8 +85,11 @@ struct lg_device {                         // what the pipeline may ask of an ou
 //-----------------------------------------------------------------------------
 // The device the run draws on; at start the "no device", which draws and
 // shows nothing (drawing before the start-up door is outside the contract).
+namespace zol {                            // beside the records (zolcmn.h)
 extern const lg_device *lgdev;
 extern const lg_device lg_no_device;
+} // namespace zol
+using zol::lgdev, zol::lg_no_device;
 
 // Makes d the current device. The mapping of the device transform does not
 // depend on the device, but where the point path takes its points does:

@@ -15,12 +15,13 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/device.h"
 #include "core/verdat.h"
 
-constexpr int MSG_NO_DATA      = -1;     // zolfa.dat cannot be opened
+constexpr int MSG_NO_DATA      = -1;     // zolfa.dat cannot be opened, or is no regular file
 constexpr int MSG_BAD_HEADER   = -2;     // its header cannot be read
 constexpr int MSG_BAD_IMAGE    = -3;     // a record image cannot be read, or is damaged
 constexpr int MSG_ERRORS_OFF   = 48;     // errsta with reporting switched off
@@ -48,7 +49,7 @@ constexpr int MSG_ERRORS_LINE  = 102;    // errsta's line per counted error
 //-----------------------------------------------------------------------------
 // - lg_data_dir()   directory of zolfa.dat when ZOLFA is unset: beside the
 //                   program, beside libzolfa.so, the build tree, the install
-// - lg_open_data()  open $ZOLFA/zolfa.dat, read the header
+// - lg_open_data()  open $ZOLFA/zolfa.dat (a regular file), read the header
 // - lginit()        copy the ten images, rebuild the pen map, check, bind the streams
 
 namespace {
@@ -79,6 +80,23 @@ bool lg_beside(char *dir, size_t size, const char *file, const char *rel)
         return false;
     int len = std::snprintf(dir, size, "%.*s/%s", (int)(slash - file), file, rel);
     return len > 0 && len < (int)size;
+}
+
+// path opened for reading when it is a regular file, else null. The open
+// does not block: a FIFO would wait for a writer for ever.
+FILE *lg_open_regular(const char *path)
+{
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    FILE *f = nullptr;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+        f = fdopen(fd, "rb");
+    if (f == nullptr)
+        close(fd);
+    return f;
 }
 
 // file lies inside the build tree.
@@ -131,7 +149,7 @@ void lg_open_data(int test_header)
     const char *dir = env != nullptr ? env : lg_data_dir(tried, sizeof tried);
     char path[PATH_MAX + 16] = "";
     int len = dir != nullptr ? std::snprintf(path, sizeof path, "%s/zolfa.dat", dir) : 0;
-    lgbcio.data = (len > 0 && len < (int)sizeof path) ? std::fopen(path, "rb") : nullptr;
+    lgbcio.data = (len > 0 && len < (int)sizeof path) ? lg_open_regular(path) : nullptr;
     if (lgbcio.data == nullptr) {
         char note[sizeof tried + 96];  // the complaint's second line
         if (env != nullptr)

@@ -32,6 +32,8 @@ constexpr double FMIN = 0.001, FMAX = 1000;   // factors and resolutions
 #define INT(r, rec, field, n, lo, hi)  ROW(CHK_INT, r, rec, field, n, lo, hi)
 #define RECT(r, rec, field)             ROW(CHK_RECT, r, rec, field, 4, 0, 0)
 
+namespace zol {
+
 const lg_range_row lg_ranges[] = {
     // constants: angle units, function-plot steps
     REAL(CHK_CS, lgbccs, pi, 1, 3.14, 3.15),
@@ -142,6 +144,8 @@ const lg_range_row lg_ranges[] = {
     INT(CHK_GR, lggraf, tek_pen, 1, -256, 256),
 };
 const int LG_NRANGES = (int)(sizeof lg_ranges / sizeof lg_ranges[0]);
+
+} // namespace zol
 
 #undef RECT
 #undef INT

@@ -46,8 +46,11 @@ struct lg_range_row {
     const char   *name;      // record.field as the sources name it
 };
 
+namespace zol {                  // beside the records (zolcmn.h)
 extern const lg_range_row lg_ranges[];
 extern const int          LG_NRANGES;
+} // namespace zol
+using zol::lg_ranges, zol::LG_NRANGES;
 
 // 1 when row k of lg_ranges holds for the images.
 int lg_range_ok(const lg_data_images *im, int k);

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace zol {
+
 lgbcer_rec lgbcer;
 lgbccs_rec lgbccs;
 lgbcge_rec lgbcge = {0, 0, {0}, 0, 0, -1, {0}, {0}, 0, 0, 0, 0};
@@ -33,6 +35,8 @@ const lgtopz_rec lgtopz = {{
     {'Y','F','I'}, {'S','M','X'}, {'S','M','Y'}, {'P','N','S'}, {'S','E','C'},
     {'A','N','I'}, {'Q','L','T'},
 }};
+
+} // namespace zol
 
 void lg_reset_records()
 {

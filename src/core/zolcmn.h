@@ -420,6 +420,10 @@ static_assert(sizeof(lgtopz_rec) == 81);
 //-----------------------------------------------------------------------------
 // [SECTION] The records
 //-----------------------------------------------------------------------------
+// The records live in namespace zol, so that a program linked with the
+// static library keeps these short names for its own; the using-declarations
+// below let every routine name them plainly.
+namespace zol {
 extern lgbcer_rec lgbcer;         // error control (image)
 extern lgbccs_rec lgbccs;         // constants (image)
 extern lgbcge_rec lgbcge;         // general settings (image); program image: page = -1
@@ -439,6 +443,10 @@ extern lgbcbc_rec lgbcbc;         // decoded graphics-file data
 extern lginbf_rec lginbf;         // line-editor history
 extern const lgtopz_rec lgtopz;   // dialogue keywords; program image, never changed
 extern double sump[65];           // work area of the array sum
+} // namespace zol
+using zol::lgbcer, zol::lgbccs, zol::lgbcge, zol::lgbc2d, zol::lgbcsa, zol::lgbcsg, zol::lgbccf,
+    zol::lgbcpn, zol::lgbccr, zol::lggraf, zol::zolhdr, zol::lgbcms, zol::lgbcio, zol::lgbcfi,
+    zol::lgfile, zol::lgbcbc, zol::lginbf, zol::lgtopz, zol::sump;
 
 // Puts every record of this file back to its program-image value (zero but
 // for the few initial values above). The process starts this way; tests call

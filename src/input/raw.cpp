@@ -7,7 +7,8 @@
 //   - SIGINT, SIGTERM, SIGQUIT, SIGHUP restore the saved attributes, then end
 //     the process as the signal does (its default action, raised again);
 //   - SIGTSTP restores them, then stops the process; when it goes on, the
-//     raw mode is put back;
+//     raw mode is put back before the handler is (a second stop then finds
+//     the raw attributes, not the ones of the first stop);
 //   - SIGCONT (also after a SIGSTOP, which cannot be caught) puts the raw
 //     mode back.
 // Only signals whose action is the default are taken over, and only from
@@ -25,6 +26,8 @@
 #include <unistd.h>
 
 #include "core/zolcmn.h"
+
+void (*zol::lg_raw_resumed)() = nullptr;
 
 //-----------------------------------------------------------------------------
 // [SECTION] Signals during a raw read
@@ -91,9 +94,16 @@ void lg_raw_signal(int sig)
     sigemptyset(&one);
     sigaddset(&one, sig);
     sigprocmask(SIG_UNBLOCK, &one, nullptr);   // the process ends or stops here
-    // Continued after SIGTSTP: the handler again, and the raw mode.
-    lg_raw_action(sig, lg_raw_signal);
+    // Continued after SIGTSTP. A stop before the next line takes the default
+    // action (it stops again); from there SIGTSTP waits, blocked, until this
+    // handler returns with the raw mode and the handler both back. Taken by
+    // the handler before the raw mode was back, it would keep the attributes
+    // of the stop as the raw ones.
+    sigprocmask(SIG_BLOCK, &one, nullptr);
     tcsetattr(0, TCSAFLUSH, &lg_raw.raw);
+    lg_raw_action(sig, lg_raw_signal);
+    if (lg_raw_resumed != nullptr)
+        lg_raw_resumed();
     errno = saved_errno;
 }
 

@@ -57,6 +57,13 @@ void lg_raw_enter(lg_raw_mode *m, tcflag_t lflag);
 // Restores the saved attributes; drop also drops what stdio holds of the
 // input that came after the read.
 void lg_raw_leave(const lg_raw_mode *m, bool drop = false);
+namespace zol {
+// Tests only (null in the programs): the stop handler calls it when the
+// process has gone on after SIGTSTP, once the handler is in place for the
+// next stop; a test stops the process again from here.
+extern void (*lg_raw_resumed)();
+} // namespace zol
+using zol::lg_raw_resumed;
 
 int  linux_getch();                        // the next key code; KEY_NONE at the end
 

@@ -184,6 +184,12 @@ void lg_dashed(int t)
             lgplof(cur[0], cur[1]);
             lgbcpn.pen_state = pen;
         }
+        if (!(rem > 0)) {                       // only the end point is in sight: the skip
+            cur[0] = px;                        // took the whole length, and the next
+            cur[1] = py;                        // segment clips from here
+            lgplof(px, py);
+            return;
+        }
     }
     double beyond = len * (1 - t1);             // the invisible length after the span
     // At most ten entries a period and a period of one address or more: the

@@ -209,8 +209,8 @@ void lgcvfg(double X, double Y, double *gx, double *gy)
 
 extern "C" void schlim(double *x0, double *x1, double *y0, double *y1)
 {
-    *x0 = lgbccf.scr_win[0];
-    *x1 = lgbccf.scr_win[1];
-    *y0 = lgbccf.scr_win[2];
-    *y1 = lgbccf.scr_win[3];
+    double *out[4] = {x0, x1, y0, y1};
+    for (int i = 0; i < 4; ++i)
+        if (out[i])                              // a null result is not stored
+            *out[i] = lgbccf.scr_win[i];
 }

@@ -23,7 +23,9 @@
 //-----------------------------------------------------------------------------
 // - lg_tek_reset()  lgctek back to its program image
 
+namespace zol {
 lgctek_rec lgctek = {0, 0, 0, 0, {TEK_ESC, TEK_FF}, TEK_HI, TEK_LOY, TEK_HI, TEK_LOX, {0}, {0}};
+} // namespace zol
 
 void lg_tek_reset()
 {

@@ -42,8 +42,11 @@ struct lgctek_rec {               // Tektronix encoder state and output buffer
     uint8_t out_buf[506];         // at most 504 bytes, then US and NUL when written
 };
 // Program image: ESC FF, and the four sent bytes of the terminal's own start
-// (address 0, 0); everything else zero.
+// (address 0, 0); everything else zero. In namespace zol with the records.
+namespace zol {
 extern lgctek_rec lgctek;
+} // namespace zol
+using zol::lgctek;
 void lg_tek_reset();               // lgctek back to its program image
 
 //-----------------------------------------------------------------------------
@@ -105,7 +108,10 @@ constexpr lg_tek_pairs lg_make_tek_pairs()
     return t;
 }
 
+namespace zol {                  // beside the records (zolcmn.h)
 inline constexpr lg_tek_pairs LG_TEK_PAIRS = lg_make_tek_pairs();
+} // namespace zol
+using zol::LG_TEK_PAIRS;
 
 // Hi-Y, Lo-Y, Hi-X and Lo-X of (xi, yi), from the low byte up: the order of
 // lgctek.sent_hi_y .. sent_lo_x.

@@ -187,7 +187,8 @@ extern "C" int numrea(int just, int n, int *len, double x, double y, double valu
         else
             l = lgcrea(n, buf, LG_NUM_BUF, value);
     }
-    *len = l;
+    if (len)                                     // a null length is not stored
+        *len = l;
     return lgwnum(buf, l, just, x, y, size, angle);
 }
 
@@ -195,9 +196,11 @@ extern "C" int numint(int just, long long value, int *len, double x, double y, d
                       double angle)
 {
     char buf[LG_INT_BUF];
-    *len = lgcint(value, buf, LG_INT_BUF);
-    assert(*len > 0);                            // 20 bytes hold every 64-bit integer
-    return lgwnum(buf, *len, just, x, y, size, angle);
+    int l = lgcint(value, buf, LG_INT_BUF);
+    assert(l > 0);                               // 20 bytes hold every 64-bit integer
+    if (len)
+        *len = l;
+    return lgwnum(buf, l, just, x, y, size, angle);
 }
 
 extern "C" int numesp(int just, int base, int exponent, int *len, double x, double y, double size,
@@ -208,6 +211,7 @@ extern "C" int numesp(int just, int base, int exponent, int *len, double x, doub
     buf[k] = (char)TXT_SUP;
     int m = lgcint(exponent, buf + k + 1, LG_ESP_BUF - 1 - k);
     assert(k > 0 && m > 0);                      // two ints and the code fit the buffer
-    *len = k + 1 + m;
-    return lgwnum(buf, *len, just, x, y, size, angle);
+    if (len)
+        *len = k + 1 + m;
+    return lgwnum(buf, k + 1 + m, just, x, y, size, angle);
 }

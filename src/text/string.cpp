@@ -246,7 +246,7 @@ extern "C" int stralf(const char *text, int len, double size, double angle)
         lgplot(PL_MOVE, d.cur[0][0], d.cur[0][1]);
     }
     lgbcsg.alphabet = lgbcsa.alphabet_base;
-    for (int i = 0; i < len && text[i] != 0; ++i) {
+    for (int i = 0; text && i < len && text[i] != 0; ++i) {   // a null text is empty
         int c = (uint8_t)text[i];
         lgbcsa.cur_char = (uint8_t)c;
         if (c < TXT_CHAR) {
