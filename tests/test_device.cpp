@@ -139,3 +139,78 @@ TEST(Device, DotsAndTextGoToTheDevice)
     EXPECT_EQ(zol_out(), "");
     EXPECT_EQ(zol_tek(), "");
 }
+
+namespace {
+
+std::vector<lg_gr_act> g_acts;
+std::vector<std::string> g_texts;
+void rec_gr(const lg_gr_act *a)
+{
+    g_acts.push_back(*a);
+    g_texts.push_back(a->text ? std::string(a->text, a->len) : "");
+    g_acts.back().dash = nullptr;                   // the pattern's copy, below, is what counts
+    if (a->dash && a->dash[0] != 0)
+        g_texts.back() = "dash " + std::to_string(a->dash[0]) + " " + std::to_string(a->dash[1]);
+}
+const lg_device kGraphic = {"graphic", 0, 0, 1, rec_move, rec_draw, rec_dot, rec_pen, rec_page,
+                            rec_text, rec_gr, nullptr};
+
+} // namespace
+
+// A device with a gr entry gets every action at its graphic point with the
+// settings it is drawn with: pens, the dash pattern, markers, point symbols,
+// strings, the page size; user points come converted; a hidden pen sends
+// nothing.
+TEST(Device, GraphicLevelActionsCarryTheirPointsAndSettings)
+{
+    start_on(&kGraphic);
+    g_acts.clear();
+    g_texts.clear();
+    const int dashes[] = {3, -2, 0};
+    penna(2);
+    grmov(10, 20);
+    grseg(30.5, 40.25);
+    grtra(50, 40.25, dashes);
+    defsim(3, 2.5, 0);
+    grsim(60, 70);
+    grpun(61, 71);
+    grmov(20, 100);
+    stralf("A\x02" "2", 3, 1, 0);
+    grarea(0, 100, 0, 100);
+    utarea(0, 10, 0, 10);
+    utmov(1, 1);
+    utseg(2, 3);
+    defpen(5, 0);
+    penna(5);                                       // hidden: nothing is drawn
+    grseg(0, 0);
+    defpag(200, 150);
+
+    struct Want { int action; double x, y; const char *text; };
+    const Want kWant[] = {
+        {PL_MOVE, 10, 20, ""},
+        {PL_LINE, 30.5, 40.25, ""},
+        {PL_DASH, 50, 40.25, "dash 3 -2"},
+        {PL_MARK, 60, 70, ""},
+        {PL_POINT, 61, 71, ""},
+        {PL_MOVE, 20, 100, ""},
+        {GR_TEXT, 20, 100, "A\x02" "2"},
+        {PL_MOVE, 10, 10, ""},                      // user (1, 1) on the area 0..100
+        {PL_LINE, 20, 30, ""},
+        {GR_PAGE, 200, 150, ""},
+    };
+    ASSERT_EQ(g_acts.size(), std::size(kWant));
+    for (size_t i = 0; i < g_acts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(g_acts[i].action, kWant[i].action);
+        EXPECT_DOUBLE_EQ(g_acts[i].x, kWant[i].x);
+        EXPECT_DOUBLE_EQ(g_acts[i].y, kWant[i].y);
+        EXPECT_EQ(g_texts[i], kWant[i].text);
+        if (kWant[i].action != GR_PAGE) {
+            EXPECT_EQ(g_acts[i].lpen, 2);
+        }
+    }
+    EXPECT_EQ(g_acts[3].symbol, 3);
+    EXPECT_DOUBLE_EQ(g_acts[3].size, 2.5);
+    EXPECT_EQ(g_acts[4].symbol, 0) << "points are dots by default";
+    EXPECT_GT(g_acts[6].size, 0) << "the text size in force";
+}

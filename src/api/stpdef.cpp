@@ -34,6 +34,8 @@ extern "C" int defpag(double width, double height)
     }
     lgbc2d.xform_ok = 0;
     defgrl(0, width, 0, height);
+    if (lg_gr_on)
+        lg_gr_send(GR_PAGE, width, height);
     return 0;
 }
 

@@ -29,6 +29,7 @@ const lg_device lg_no_device = {
 };
 
 const lg_device *lgdev = &lg_no_device;
+uint8_t lg_gr_on = 0;
 
 } // namespace zol
 
@@ -45,6 +46,7 @@ const lg_device *lgdev = &lg_no_device;
 void lg_use_device(const lg_device *d)
 {
     lgdev = d != nullptr ? d : &lg_no_device;
+    lg_gr_on = lgdev->gr != nullptr;
     if (lgbccf.xform_ok)
         lgbccf.xform_ok = lgdev->tek ? 1 : 2;
     lg_at_x = lg_at_y = -1;

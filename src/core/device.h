@@ -88,8 +88,9 @@ struct lg_device {                         // what the pipeline may ask of an ou
 namespace zol {                            // beside the records (zolcmn.h)
 extern const lg_device *lgdev;
 extern const lg_device lg_no_device;
+extern uint8_t lg_gr_on;                   // 1 while lgdev has a gr entry (lg_use_device)
 } // namespace zol
-using zol::lgdev, zol::lg_no_device;
+using zol::lgdev, zol::lg_no_device, zol::lg_gr_on;
 
 // Makes d the current device. The mapping of the device transform does not
 // depend on the device, but where the point path takes its points does:
@@ -100,6 +101,4 @@ void lgpen(int p);                         // pen state p: < 0 lifted, > 0 down
 void lgmov(double x, double y);            // to device point (x, y): a move when lifted
 void lgpag(int code);                      // page action: one of the PAG_ codes
 void lg_alpha(const char *s, size_t n);    // alpha text to the device
-// The device's gr entry is wanted: the pipeline builds graphic-level actions.
-inline bool lg_gr_wanted() { return lgdev->gr != nullptr; }
 void lg_gr(const lg_gr_act *a);            // to the device's gr entry, when it has one

@@ -80,6 +80,11 @@ void lg_dashed(int t);
 // the current point, which it leaves at the last point.
 void lg_polyline(const double *xs, const double *ys, int n);
 void lgsim(int k);                         // one glyph at cur[0]: SIM_ kind in the low byte
+// The graphic-level action (core/device.h) at (x, y) to the device's gr
+// entry, with the pen, dash, marker or point-symbol settings in force; text
+// and len for GR_TEXT. lgploi and the polyline run send their actions while
+// the device has a gr entry (lg_gr_on), stralf its strings, defpag the page.
+void lg_gr_send(int action, double x, double y, const char *text = nullptr, int len = 0);
 
 // User coordinates (user.cpp).
 int  lgprcv();                             // transformed user window and scales; 0, 7 or 8

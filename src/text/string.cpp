@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/device.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
@@ -246,6 +247,12 @@ extern "C" int stralf(const char *text, int len, double size, double angle)
         lgplot(PL_MOVE, d.cur[0][0], d.cur[0][1]);
     }
     lgbcsg.alphabet = lgbcsa.alphabet_base;
+    if (lg_gr_on && !lgbcpn.pen_hidden) {       // the string as it stands, for its record
+        int n = 0;
+        while (text && n < len && text[n] != 0)
+            ++n;
+        lg_gr_send(GR_TEXT, d.cur[0][0], d.cur[0][1], text, n);
+    }
     for (int i = 0; text && i < len && text[i] != 0; ++i) {   // a null text is empty
         int c = (uint8_t)text[i];
         lgbcsa.cur_char = (uint8_t)c;
