@@ -8,7 +8,12 @@
 ** keeps the current one. A NULL result pointer: that result is not stored.
 ** A NULL array, text or function: no values, as for a count of 0 (lgsetb,
 ** lgclrb, lgstab return -1; deftbo, deftbv raise 42 for n > 0).
-** Plain C: compiles as C99 and as C++. */
+** Plain C: compiles as C99 and as C++.
+** Settings before inizio (defbat(1); inizio(); the natural order) take
+** effect: the setting routines keep their arguments and return 0, and inizio
+** applies them in order once the data file is loaded (batch mode and the
+** output device before its pause, the rest after the default page), raising
+** their errors then; at most 64 are kept (zolfa(3)). */
 #ifndef ZOLFA_H
 #define ZOLFA_H
 

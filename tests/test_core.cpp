@@ -445,8 +445,9 @@ TEST(Messages, KindDecidesStreamPrefixAndLineEnd)
     zol_clear();
     lgwmsg(105);
     EXPECT_NE(zol_err(), "");
-    lgwmsg(106);
-    EXPECT_NE(zol_err().find("ZOL-lgwmsg : 106 ?\n"), std::string::npos);
+    int past = lg_msg_count(&zolhdr);             // the first number past the catalogue
+    lgwmsg(past);
+    EXPECT_NE(zol_err().find("ZOL-lgwmsg : " + std::to_string(past) + " ?\n"), std::string::npos);
 }
 
 //-----------------------------------------------------------------------------

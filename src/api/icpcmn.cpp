@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "api/kept.h"
 #include "api/start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
@@ -24,6 +25,8 @@
 // - svuota()            send the buffered output
 
 namespace {
+
+constexpr int MSG_START_KEY = 140;   // the start's pause: "A key starts the drawing. "
 
 // 1 from inizio to fine. The program image's page counter (-1) also reads as
 // closed, so a run whose records are put back to their image starts closed.
@@ -50,10 +53,12 @@ extern "C" int inizio(void)
 {
     if (lg_start(START_LIBRARY, lg_tek_device(stdout)) != 0)
         return ERR_START;                        // the device bound, no pen state sent yet
-    lgspag();
+    lg_kept_run();                               // batch mode set before inizio
+    lgspag(MSG_START_KEY);
     lgpen(-1);
     lgnwpg();
     defpag(lggraf.dev_w / lggraf.dev_xres, lggraf.dev_h / lggraf.dev_yres);
+    lg_kept_apply();                             // the other settings made before inizio
     lg_run_open = 1;
     lg_run_begun = 1;
     return 0;

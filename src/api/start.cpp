@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "api/kept.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "input/stpiot.h"
@@ -45,6 +46,7 @@ int lg_start(int kind, const lg_device *dev)
         return ERR_START;
     }
     lginit();
+    lg_keeping_set(false);                      // the setting routines act from here on
     lg_plot_start();
     lg_set_fatal(lg_fatal_end);
     lg_use_device(dev);
@@ -56,6 +58,7 @@ void lg_reset_run()
 {
     lg_reset_records();
     lg_tek_reset();
+    lg_keeping_set(true);
     lg_use_device(nullptr);
     lg_set_fatal(nullptr);
 }

@@ -41,7 +41,7 @@ uint8_t lg_gr_on = 0;
 // - lgmov()          a move, a draw or a dot by the pen state
 // - lgpag()          a page action; binding makes the pen state unknown
 // - lg_alpha()       alpha text
-// - lg_gr()          a graphic-level action
+// - lg_gr_pass()     a graphic-level action
 
 void lg_use_device(const lg_device *d)
 {
@@ -86,7 +86,7 @@ void lg_alpha(const char *s, size_t n)
     lgdev->text(s, n);
 }
 
-void lg_gr(const lg_gr_act *a)
+void lg_gr_pass(const lg_gr_act *a)
 {
     if (lgdev->gr != nullptr)
         lgdev->gr(a);

@@ -101,4 +101,4 @@ void lgpen(int p);                         // pen state p: < 0 lifted, > 0 down
 void lgmov(double x, double y);            // to device point (x, y): a move when lifted
 void lgpag(int code);                      // page action: one of the PAG_ codes
 void lg_alpha(const char *s, size_t n);    // alpha text to the device
-void lg_gr(const lg_gr_act *a);            // to the device's gr entry, when it has one
+void lg_gr_pass(const lg_gr_act *a);       // to the device's gr entry, when it has one

@@ -108,7 +108,7 @@ int linux_getch()
 //-----------------------------------------------------------------------------
 // - lgspag()  wait for a key (or the timer); 0 when no key ended the wait
 
-int lgspag()
+int lgspag(int prompt)
 {
     if (lggraf.batch)
         return 0;
@@ -126,8 +126,8 @@ int lgspag()
         lggraf.auto_advance = 0;                // input (or a failed wait) ends timed advance
     }
     if (lggraf.prompt_mode)
-        lgwmsg(MSG_PAGE_PROMPT);
-    if (lggraf.pause_notice)
+        lgwmsg(prompt != 0 ? prompt : MSG_PAGE_PROMPT);
+    if (lggraf.pause_notice && prompt == 0)
         lgwmsg(MSG_PAGE_HELP);
     if (lgbcio.in == nullptr)
         lgbcio.in = stdin;

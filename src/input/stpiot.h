@@ -78,7 +78,10 @@ int  lgrdne(char *line, int n, char *term);         // raw, without echo
 int  lg_read_entry(char *line, int n, char *term);
 void lgclrs();                             // clear the text screen
 
-int  lgspag();                             // the page pause: the key, 0 when none ended it
+// The page pause: the key, 0 when none ended it. prompt 0: the page prompt
+// and its notice, as the data file asks; else the catalogue message prompt
+// in their place (the library's start: a key starts the drawing).
+int  lgspag(int prompt = 0);
 
 // Number readers over text[start..end]: > 0 the number filled the field (its
 // length), <= 0 it stopped at text[start - r].

@@ -434,7 +434,7 @@ void lgplof(double gx, double gy)
         a.text = text;
         a.len = len;
     }
-    lg_gr(&a);
+    lg_gr_pass(&a);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "api/kept.h"
 #include "core/device.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
@@ -32,6 +33,8 @@ constexpr double LG_RAISE_UNITS = 10;     // font units of a raise or lower step
 
 extern "C" int defdrs(double size, double angle)
 {
+    if (lg_keep_d(K_DEFDRS, size, angle))
+        return 0;
     if (size == lgbcsa.text_size && angle == lgbcsa.text_angle)
         return 0;
     int r = 0;
@@ -70,6 +73,8 @@ extern "C" int defdrs(double size, double angle)
 
 extern "C" void alfbet(int n)
 {
+    if (lg_keep(K_ALFBET, n))
+        return;
     if (n < 1 || n > 7) {
         lgerr(ERR_ALPHABET);
         return;
