@@ -15,7 +15,7 @@
 #include "bench_start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
-#include "viewer/gfile.h"
+#include "core/gfile.h"
 #include "viewer/zolint.h"
 
 namespace {

@@ -4,12 +4,22 @@
 //                                 1000 polylines of 1000 points
 //   BM_RenderPages/N              N pages of 10 polylines of 1000 points each
 //                                 to PNG and SVG: the peak must not grow with N
+//   BM_DenseDash/...              the hostile dashed fixture (a 1 mm pattern on a
+//                                 3 m page) at its natural size: the viewer's
+//                                 tiles against the renderer's tiles and its
+//                                 one picture of them (PNG bounded to 16777216
+//                                 pixels): the renderer's time keeps to the
+//                                 viewer's order
+//   BM_RenderBound/...            a stream of 11-byte pages (1.1 MB) to SVG and
+//                                 PNG: stopped at the 1000-file bound
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +105,73 @@ BENCHMARK_CAPTURE(BM_RenderPages, png, ".png")->Arg(1)->Arg(10)->Arg(100)->Arg(1
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_RenderPages, svg, ".svg")->Arg(1)->Arg(10)->Arg(100)->Arg(1000)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Runs a shell command that must end with status want; the peak resident set
+// of the shell and the programs it ran, KiB.
+long shell(const std::string &cmd, int want = 0)
+{
+    std::string full = "ZOLFA=" + std::string(ZOL_DATA_DIR) + " " + cmd;
+    char *argv[] = {(char *)"/bin/sh", (char *)"-c", (char *)full.c_str(), nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0)
+        std::abort();
+    int st = 0;
+    struct rusage ru;
+    if (wait4(pid, &st, 0, &ru) != pid || !WIFEXITED(st) || WEXITSTATUS(st) != want)
+        std::abort();
+    return ru.ru_maxrss;
+}
+
+std::string dense_dash()
+{
+    static std::string gf = [] {
+        std::string out = "/tmp/zolfa_bench_dash_" + std::to_string(getpid()) + ".gf";
+        shell(kBin + "/zolfa-gf asm " + std::string(ZOL_SOURCE_DIR) + "/tests/gf/dash_dense.gfs -o " + out);
+        return out;
+    }();
+    return gf;
+}
+
+void BM_DenseDash(benchmark::State &state, const char *how)
+{
+    std::string gf = dense_dash(), dir = "/tmp/zolfa_bench_dash_" + std::to_string(getpid()) + "/";
+    mkdir(dir.c_str(), 0755);
+    std::string cmd = std::string(how) == "viewer_tiles"
+                          ? "printf 'STR Y\\nBAT Y\\nFIN\\ny\\n' | " + kBin + "/zolfa " + gf + " >/dev/null"
+                      : std::string(how) == "render_tiles_svg" ? kBin + "/zolfa-render -q --tiles " + gf + " -o " + dir + "t.svg"
+                      : std::string(how) == "render_whole_svg" ? kBin + "/zolfa-render -q --whole " + gf + " -o " + dir + "w.svg"
+                                                               : kBin + "/zolfa-render -q --whole " + gf + " -o " + dir + "w.png 2>/dev/null";
+    long peak = 0;
+    for (auto _ : state)
+        peak = std::max(peak, shell(cmd));
+    state.counters["peak_MiB"] = (double)peak / 1024;
+    if (std::system(("rm -rf " + dir).c_str()) != 0)
+        std::abort();
+}
+BENCHMARK_CAPTURE(BM_DenseDash, viewer_tiles, "viewer_tiles")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DenseDash, render_tiles_svg, "render_tiles_svg")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DenseDash, render_whole_svg, "render_whole_svg")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DenseDash, render_whole_png, "render_whole_png")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderBound(benchmark::State &state, const char *ext)
+{
+    std::string base = "/tmp/zolfa_bench_bound_" + std::to_string(getpid());
+    {
+        std::ofstream tek(base + ".tek", std::ios::binary);
+        for (int i = 0; i < 100000; ++i)
+            tek << "\x1d\x20\x60\x20\x40\x21\x61\x21\x41\x1b\x0c";   // a vector, a clear
+    }
+    mkdir(base.c_str(), 0755);
+    long peak = 0;
+    for (auto _ : state)
+        peak = std::max(peak, shell(kBin + "/zolfa-render -q --tek " + base + ".tek -o " + base + "/p" + ext +
+                                        " 2>/dev/null", 1));
+    state.counters["peak_MiB"] = (double)peak / 1024;
+    if (std::system(("rm -rf " + base + " " + base + ".tek").c_str()) != 0)
+        std::abort();
+}
+BENCHMARK_CAPTURE(BM_RenderBound, svg, ".svg")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RenderBound, png, ".png")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

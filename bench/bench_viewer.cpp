@@ -31,7 +31,7 @@
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "tek/tek.h"
-#include "viewer/gfile.h"
+#include "core/gfile.h"
 #include "viewer/zolint.h"
 
 extern char **environ;

@@ -12,7 +12,7 @@
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "fuzzsup.h"
-#include "viewer/gfile.h"
+#include "core/gfile.h"
 #include "viewer/zolint.h"
 
 namespace {

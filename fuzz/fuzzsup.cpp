@@ -13,7 +13,7 @@
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "tek/tek.h"
-#include "viewer/gfile.h"
+#include "core/gfile.h"
 #include "viewer/zolint.h"
 #include "zolfa-gf.h"
 

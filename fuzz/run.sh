@@ -3,10 +3,12 @@
 # libFuzzer) in build-fuzz and run them: the graphics-file reader and
 # interpreter for SECONDS (default 60), then every other target for EACH
 # seconds (default 20): the options dialogue, the number readers, the line
-# readers, the data-file loader and the graphics-file tool. ZOL_FUZZ_ONLY
-# names the targets to run instead (e.g. "lined numin", each for SECONDS).
+# readers, the data-file loader, the graphics-file tool and the renderer on
+# graphics files and on Tek streams. ZOL_FUZZ_ONLY names the targets to run
+# instead (e.g. "lined numin", each for SECONDS).
 # Seed corpora are built from the readable sources (graphics-file fixtures,
-# the data-file sources, fuzz/seeds/*.txt); crashes are written to
+# the data-file sources, fuzz/seeds/*.txt, the viewer's batch streams of the
+# fixtures); crashes are written to
 # build-fuzz/fuzz/. Exit status 0 when no crash, hang or sanitizer report
 # was found.
 set -euo pipefail
@@ -14,14 +16,14 @@ secs="${1:-60}"
 each="${2:-20}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
-targets=(gfile dialog numin lined datafile gftool)
+targets=(gfile dialog numin lined datafile gftool render_gfile render_tek)
 
 mkdir -p "$build"
 log="$build/fuzz-build.log"
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLFA_FUZZ=ON -DZOLFA_SANITIZE=ON \
       -DZOLFA_TESTS=OFF -DZOLFA_BENCH=OFF > "$log" 2>&1 || { cat "$log"; exit 1; }
-cmake --build "$build" -j8 --target "${targets[@]/#/fuzz_}" zolfa-gf zoldat >> "$log" 2>&1 \
+cmake --build "$build" -j8 --target "${targets[@]/#/fuzz_}" zolfa-gf zoldat zolfa_viewer >> "$log" 2>&1 \
     || { tail -50 "$log"; exit 1; }
 
 work="$build/fuzz"
@@ -43,6 +45,16 @@ for src in "$root"/examples/*.gfs "$root"/tests/gf/*.gfs; do
     done
     { printf '\0'; cat "$work/gf/$name.gf"; } > "$seeds/gftool/$name.gf"
     { printf '\1'; cat "$src"; } > "$seeds/gftool/$name.gfs"
+    # the renderer: as it is, as tiles, as one picture; SVG, PDF, small PNG
+    for opt in 0 1 2 4 9 10; do
+        { printf "\\$(printf '%03o' "$opt")"; cat "$work/gf/$name.gf"; } > "$seeds/render_gfile/$name.$opt"
+    done
+    # the viewer's stream of the file in batch mode, whole and as tiles
+    for dlg in "" "STR Y\n"; do
+        tek="$seeds/render_tek/$name${dlg:+.tiles}"
+        { printf '\0'; printf "${dlg}BAT Y\nFIN\ny\n" | ZOLFA="$build/data" ASAN_OPTIONS=detect_leaks=0 \
+              timeout 10 "$build/zolfa" "$work/gf/$name.gf" 2>/dev/null | head -c 16383; } > "$tek" || true
+    done
 done
 
 # Data files: the bundled one, every test variant, and the fuzzer's own
@@ -73,13 +85,14 @@ run() {                                  # run TARGET SECONDS MAX_LEN
     [ -f "$root/fuzz/$t.dict" ] && dict=(-dict="$root/fuzz/$t.dict")
     echo "fuzz_$t: $s s" >&2
     (cd "$work" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0 \
         "$work/fuzz_$t" -max_total_time="$s" -timeout=10 -rss_limit_mb=2048 -max_len="$len" \
         -print_final_stats=1 -artifact_prefix="$work/$t-" "${dict[@]}" \
         "$work/corpus/$t" "$seeds/$t" < /dev/null > /dev/null)
 }
 maxlen() {
     case "$1" in
-        gfile|gftool) echo 16384 ;;
+        gfile|gftool|render_gfile|render_tek) echo 16384 ;;
         datafile) echo 32768 ;;
         *) echo 4096 ;;
     esac

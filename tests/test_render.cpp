@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,27 +35,30 @@ constexpr double kWidth = 3;                    // wide enough that a stroke's e
 
 struct ShRun {
     int status;                                 // exit status, or 128 + signal
-    std::string err;
+    std::string err, out;
 };
 
 // Runs a shell command with the bundled data file (in a sanitizer build also
-// with leak detection); standard error kept.
+// with leak detection); standard error and output kept.
 ShRun sh(const std::string &cmd)
 {
     static int calls = 0;                       // the tests run side by side: a file of its own
     std::string errf = testing::TempDir() + "zolrender_err_" + std::to_string(getpid()) + "_" +
                        std::to_string(++calls) + ".txt";
+    std::string outf = errf + ".out";
     std::string env = "export ZOLFA='" + std::string(ZOL_DATA_DIR) + "'; ";
 #ifdef ZOL_LSAN_SUPP
     env += "export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions='" + std::string(ZOL_LSAN_SUPP) +
            "':print_suppressions=0; ";
 #endif
-    std::string full = env + cmd + " 2>'" + errf + "'";
+    std::string full = env + "{ " + cmd + "; } 2>'" + errf + "' >'" + outf + "'";
     int st = std::system(full.c_str());
     ShRun r;
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
     r.err = zol_read_file(errf);
+    r.out = zol_read_file(outf);
     std::remove(errf.c_str());
+    std::remove(outf.c_str());
     return r;
 }
 
@@ -343,6 +347,223 @@ TEST(RenderTest, PagesOfAStream)
                 files += files.empty() ? f : std::string(" ") + f;
         EXPECT_EQ(files, c.files);
     }
+}
+
+//-----------------------------------------------------------------------------
+// Files: exactly the names given or implied, each written whole
+//-----------------------------------------------------------------------------
+
+const std::string GS = "\x1d", US = "\x1f", CLR = "\x1b\x0c";
+
+// A Tek address of the short form: Hi-Y, Lo-Y, Hi-X, Lo-X.
+std::string addr(int x, int y)
+{
+    return {(char)(0x20 | y >> 5), (char)(0x60 | (y & 31)), (char)(0x20 | x >> 5), (char)(0x40 | (x & 31))};
+}
+
+void put(const std::string &path, const std::string &bytes)
+{
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+std::set<std::string> names(const std::string &dir)
+{
+    std::set<std::string> n;
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+        n.insert(e.path().filename().string());
+    return n;
+}
+
+// One page is OUT itself, several are OUT-N: an unrelated OUT-1 stays as it
+// was; the names written are told in one line, unless -q.
+TEST(RenderTest, NamesGivenOrImpliedOnly)
+{
+    struct Case { std::string args; std::set<std::string> files; const char *told; const char *why; };
+    const Case kCases[] = {
+        {"--page 2 -o plot.svg", {"plot.svg", "plot-1.svg"}, "wrote plot.svg\n", "one page: plot-1 is not ours"},
+        {"-o plot.svg", {"plot-1.svg", "plot-2.svg", "plot-3.svg", "plot-4.svg"},
+         "wrote plot-1.svg .. plot-4.svg (4 files)\n", "four pages"},
+        {"-o plot.pdf", {"plot.pdf", "plot-1.svg"}, "wrote plot.pdf (4 pages)\n", "one document"},
+        {"-q --page 1 -o plot.png", {"plot.png", "plot-1.svg"}, "", "quiet"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.why);
+        TmpDir tmp;
+        put(tmp.path + "plot-1.svg", "not the renderer's");
+        ShRun r = sh("cd " + tmp.path + " && " + kRender + " " + kDemo + " " + c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.told);
+        EXPECT_EQ(names(tmp.path), c.files);
+        if (!c.files.count("plot-2.svg")) {
+            EXPECT_EQ(zol_read_file(tmp.path + "plot-1.svg"), "not the renderer's");
+        }
+    }
+}
+
+// Twenty renders of one name at once all succeed, and what stands under the
+// name is one whole picture, with nothing left beside it.
+TEST(RenderTest, ConcurrentRendersOfOneName)
+{
+    TmpDir tmp;
+    std::string cmd;
+    for (int i = 0; i < 20; ++i)
+        cmd += kRender + " -q " + kDemo + " --page 3 -o " + tmp.path + "same.svg & p" + std::to_string(i) + "=$!; ";
+    cmd += "st=0; for i in $(seq 0 19); do eval wait \\$p$i || st=1; done; exit $st";
+    ShRun r = sh(cmd);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(names(tmp.path), std::set<std::string>{"same.svg"});
+    std::string svg = zol_read_file(tmp.path + "same.svg");
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}
+
+//-----------------------------------------------------------------------------
+// Bounds: small inputs that ask for unbounded work
+//-----------------------------------------------------------------------------
+
+// Each bound reached: its message, a status of 1, what came before it written.
+TEST(RenderTest, BoundsReachedAreTold)
+{
+    TmpDir tmp;
+    const std::string d = tmp.path;
+    std::string line = GS + addr(32, 0) + addr(64, 0) + US, pages;
+    for (int i = 0; i < 1001; ++i)
+        pages += line + CLR;
+    put(d + "pages.tek", pages);
+    std::string places = line;                      // a character at 9000 places of the screen
+    for (int i = 0; i < 9000; ++i)
+        places += GS + addr(i % 1000, 20 + i / 1000 * 40) + US + "Q";
+    put(d + "places.tek", places);
+    struct Case { std::string args; const char *err; std::set<std::string> files; };
+    const Case kCases[] = {
+        {"--tek pages.tek -o p.svg", "more than 1000 files: the rest is not written (--max-files raises",
+         {}},
+        {"--tek pages.tek --max-files 2 -o p.png", "more than 2 files", {"p-1.png", "p-2.png"}},
+        {"--tek pages.tek --max-pages 3 -o p.pdf", "more than 3 pages: the rest is left out (--max-pages raises",
+         {"p.pdf"}},
+        {"--tek places.tek -o t.svg", "page 1: alpha text at more than 8192 places: the rest is left out",
+         {"t.svg"}},
+        {"--tek pages.tek --size 16384x16384 -o p.png", "--size wants WxH in pixels, at most 16384 a side and "
+                                                        "16777216 in all", {}},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.args);
+        std::set<std::string> before = names(d);
+        ShRun r = sh("cd " + d + " && " + kRender + " -q " + c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        std::set<std::string> made;
+        for (const std::string &n : names(d))
+            if (!before.count(n))
+                made.insert(n);
+        if (c.files.empty() && c.args.find("--size") == std::string::npos) {
+            EXPECT_EQ(made.size(), 1000u);
+        } else {
+            EXPECT_EQ(made, c.files);
+        }
+    }
+    std::string pdf = zol_read_file(d + "p.pdf");
+    EXPECT_NE(pdf.find("/Count 3"), std::string::npos) << "the pages before the bound";
+    std::string svg = zol_read_file(d + "t.svg");
+    int glyphs = 0;
+    for (size_t p = svg.find("<use xlink:href=\"#glyph"); p != std::string::npos;
+         p = svg.find("<use xlink:href=\"#glyph", p + 1))
+        ++glyphs;
+    EXPECT_EQ(glyphs, RND_TEXT_MAX);
+}
+
+// An 8 m page as one PNG: drawn scaled down to the bound, with a note, in
+// memory of the bound's size; a surface that cannot be made is said so.
+TEST(RenderTest, LargePicturesStayWithinTheBound)
+{
+    TmpDir tmp;
+    const std::string d = tmp.path;
+    std::string gf = zol_gf_asm("page 1\n  size 8000 8000\n  move 0 0\n  line 80000 80000 0 80000\n  end 7\n");
+    ShRun r = sh(kRender + " -q --whole " + gf + " -o " + d + "big.png");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("page 1 is 32001 x 32001 addresses: drawn scaled down to 4096 x 4096 pixels"),
+              std::string::npos) << r.err;
+    Raster big = png_raster(d + "big.png");
+    EXPECT_EQ(big.w, 4096);
+    EXPECT_EQ(big.h, 4096);
+    int ink = 0;                                     // the diagonal, scaled, as thick as before
+    for (int y = 2040; y < 2056; ++y)
+        ink += big.at(2048, y);
+    EXPECT_GE(ink, 1);
+#ifndef ZOL_LSAN_SUPP                               // the sanitizers reserve more than the limit
+    r = sh("ulimit -v 60000; " + kRender + " -q --size 4096x4096 " + kDemo + " --page 1 -o " + d + "m.png");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot make a picture of 4096 x 4096 pixels for page 1: out of memory"),
+              std::string::npos) << r.err;
+#endif
+}
+
+//-----------------------------------------------------------------------------
+// Alpha text: every place kept, the last character of a place, xterm's size
+//-----------------------------------------------------------------------------
+
+TEST(RenderTest, AlphaTextHeldByPlace)
+{
+    auto glyphs = [](const std::string &svg) {
+        int n = 0;
+        for (size_t p = svg.find("<use xlink:href=\"#glyph"); p != std::string::npos;
+             p = svg.find("<use xlink:href=\"#glyph", p + 1))
+            ++n;
+        return n;
+    };
+    std::string line = GS + addr(32, 0) + addr(64, 0) + US;
+    std::string before;                             // 5000 places before the first vector
+    for (int i = 0; i < 5000; ++i)
+        before += GS + addr(i % 1000, 20 + i / 1000 * 40) + US + "Q";
+    std::string screenful;                          // 3,000,000 characters wrapping on the screen
+    for (int i = 0; i < 300000; ++i)
+        screenful += "ABCDEFGHIJ";
+    struct Case { std::string bytes; int least, most; const char *why; };
+    const Case kCases[] = {
+        {before + line, 5000, 5000, "text before the first vector, all of it"},
+        {line + "\rA\rB\rC", 1, 1, "a place written again keeps the last character"},
+        {line + screenful, 2000, 74 * 36, "a screen's worth of places, however much is written"},
+    };
+    for (const Case &c : kCases) {                  // (fontconfig's leaks are suppressed in a child)
+        SCOPED_TRACE(c.why);
+        TmpDir tmp;
+        put(tmp.path + "t.tek", c.bytes);
+        ShRun r = sh(kRender + " -q --tek " + tmp.path + "t.tek -o " + tmp.path + "r.svg");
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string svg = zol_read_file(tmp.path + "r.svg");
+        EXPECT_GE(glyphs(svg), c.least);
+        EXPECT_LE(glyphs(svg), c.most);
+        EXPECT_LT(svg.size(), 2000000u);
+    }
+}
+
+// The characters have the size of xterm's in its Tek window: capitals 13.7
+// addresses high, the baseline 4.1 above the cell's lower edge, the letters
+// filling most of the 14 addresses of their cell.
+TEST(RenderTest, AlphaTextAtTheTerminalsSize)
+{
+    TmpDir tmp;
+    std::string tek = tmp.path + "h.tek";
+    put(tek, "HHHH" + GS + addr(500, 300) + addr(600, 300));   // at home, then a vector
+    ShRun r = sh(kRender + " -q --tek " + tek + " -o " + tmp.path + "h.png");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Raster png = png_raster(tmp.path + "h.png");
+    ASSERT_EQ(png.h, RND_SCREEN_H);
+    int x0 = 1 << 30, x1 = -1, y0 = 1 << 30, y1 = -1;   // the ink of the first cell, in addresses
+    for (int y = RND_HOME_Y - 4; y < RND_HOME_TOP + 4; ++y)
+        for (int x = 0; x < RND_CELL_W; ++x)
+            if (png.at(x, png.h - 1 - y)) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    ASSERT_GE(x1, 0) << "no ink";
+    EXPECT_NEAR(y1 - y0 + 1, 13.7, 1.5) << "capital height";
+    EXPECT_NEAR(y0 - RND_HOME_Y, 4.1, 1.5) << "baseline";
+    EXPECT_GE(x1 - x0 + 1, 9) << "letter width";
+    EXPECT_LE(x1, RND_CELL_W - 1);
 }
 
 //-----------------------------------------------------------------------------

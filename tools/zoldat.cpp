@@ -7,7 +7,9 @@
 // (the catalogue: messages 0..105 and any up to 255) and DATADIR/font.txt (the stroke glyphs), checks
 // every value it writes (also against the ranges the program loads) and
 // writes the data file: header, ten images, message index, message records. Any fault stops it with "FILE:LINE: what" and exit 1,
-// so a bad source fails the build. An --override file (tests) uses the syntax
+// so a bad source fails the build. OUT is written only when everything is
+// checked, under a temporary name renamed onto it (a device is written in
+// place): a failure leaves the old file as it was. An --override file (tests) uses the syntax
 // of records.txt and may also hold [errors], [messages] and [header] sections;
 // a first line "!unchecked" lets it store values the checks would refuse (to
 // make damaged data files for the tests): it then says "FILE: unchecked" in
@@ -15,6 +17,7 @@
 //
 // The compiler fills the run-time's own record structs (src/core/zolcmn.h), so
 // the images have exactly the layout the program reads.
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -26,6 +29,7 @@
 #include <vector>
 
 #include "core/genrle.h"
+#include "core/outfil.h"
 #include "core/verdat.h"
 #include "core/zolcmn.h"
 
@@ -690,7 +694,8 @@ void check_arguments()
     static const std::map<int, int> fixed = {
         {45, 0}, {48, 0}, {50, 1}, {53, 0}, {54, 0}, {56, 1}, {58, 2}, {59, 6}, {60, 0}, {61, 0},
         {62, 0}, {63, 2}, {64, 1}, {69, 1}, {71, 0}, {72, 1}, {73, 0}, {74, 1}, {75, 1}, {76, 0}, {103, 0},
-        {140, 0}, {141, 2}};
+        {140, 0}, {141, 2},
+        {160, 1}, {161, 0}, {162, 1}, {163, 0}};
     std::map<int, int> want;   // message -> most conversions allowed
     for (auto &kv : fixed)
         want[kv.first] = kv.second;
@@ -784,9 +789,16 @@ void write_file(const std::string &out)
         f[hdr.msg_index_pos + 9 * n + 8] = (uint8_t)(g_msg[n].set ? g_msg[n].kind : 'T');
     }
     std::memcpy(f.data(), &hdr, sizeof hdr);
-    FILE *o = std::fopen(out.c_str(), "wb");
-    if (!o || std::fwrite(f.data(), 1, f.size(), o) != f.size() || std::fclose(o) != 0)
-        fail(out, "cannot write the data file");
+    lg_outfile o;                                   // whole or not at all: a viewer
+    if (int e = lg_out_open(&o, out.c_str()))       // reading the old file never sees half
+        fail(out, "cannot write the data file: %s", std::strerror(e));
+    if (std::fwrite(f.data(), 1, f.size(), o.f) != f.size()) {
+        int e = errno;
+        lg_out_abandon(&o);
+        fail(out, "cannot write the data file: %s", std::strerror(e));
+    }
+    if (int e = lg_out_close(&o))
+        fail(out, "cannot write the data file: %s", std::strerror(e));
 }
 
 } // namespace

@@ -4,10 +4,14 @@
 //   zolfa-gf asm SRC -o OUT     readable source (.gfs) to a graphics file
 //   zolfa-gf dump FILE          any graphics file, also a damaged one, to source
 //   zolfa-gf --help             the source format
+//   zolfa-gf --version          the version
 //
 // A fault of the source ("FILE:LINE: what"), a layout over the limit or a
-// file that cannot be read or written ends the tool with status 1; asm then
-// leaves no output file behind.
+// file that cannot be read or written ends the tool with status 1. asm lays
+// the file out under a temporary name beside OUT and renames it onto OUT
+// when all of it is written (lg_out_open): a failure leaves OUT as it was.
+// A device or a pipe as OUT gets the file only once it is complete (laid out
+// in an unnamed temporary file first) and is never removed.
 #include <cerrno>
 #include <cstdio>
 #include <algorithm>
@@ -21,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/outfil.h"
 #include "zolfa-gf.h"
 
 namespace {
@@ -78,6 +83,19 @@ struct FileSink : GfSink {
     }
 };
 
+// Copies the laid-out file from its start to a device or a pipe.
+void copy_out(FILE *from, FILE *to, const std::string &name)
+{
+    std::rewind(from);
+    static char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, from)) > 0)
+        if (std::fwrite(buf, 1, n, to) != n)
+            throw GfError("cannot write " + name + ": " + std::strerror(errno));
+    if (std::ferror(from))
+        throw GfError("cannot read the temporary file: " + std::string(std::strerror(errno)));
+}
+
 int assemble(const char *src, const char *dst)
 {
     std::ifstream in(src, std::ios::binary);
@@ -85,23 +103,35 @@ int assemble(const char *src, const char *dst)
         std::fprintf(stderr, "zolfa-gf: cannot read %s\n", src);
         return 1;
     }
-    FileSink out;
-    out.name = dst;
-    out.fd = open(dst, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (out.fd < 0) {
-        std::fprintf(stderr, "zolfa-gf: cannot write %s\n", dst);
+    lg_outfile out;
+    if (int e = lg_out_open(&out, dst)) {
+        std::fprintf(stderr, "zolfa-gf: cannot write %s: %s\n", dst, std::strerror(e));
         return 1;
     }
+    FILE *work = out.direct ? std::tmpfile() : out.f;   // a device takes the bytes in order
+    if (!work) {
+        std::fprintf(stderr, "zolfa-gf: cannot make a temporary file: %s\n", std::strerror(errno));
+        lg_out_abandon(&out);
+        return 1;
+    }
+    FileSink sink;
+    sink.name = dst;
+    sink.fd = fileno(work);
     try {
-        gf_assemble(in, src, out);
-        out.flush();
+        gf_assemble(in, src, sink);
+        sink.flush();
+        if (out.direct)
+            copy_out(work, out.f, dst);
     } catch (...) {
-        close(out.fd);
-        unlink(dst);                            // no half-written file
+        if (out.direct)
+            std::fclose(work);
+        lg_out_abandon(&out);                   // the temporary file only
         throw;
     }
-    if (close(out.fd) != 0) {
-        std::fprintf(stderr, "zolfa-gf: cannot write %s\n", dst);
+    if (out.direct)
+        std::fclose(work);
+    if (int e = lg_out_close(&out)) {
+        std::fprintf(stderr, "zolfa-gf: cannot write %s: %s\n", dst, std::strerror(e));
         return 1;
     }
     return 0;
@@ -132,12 +162,25 @@ int dump(const char *file)
     return 0;
 }
 
+// 0 when what went to standard output arrived, else 1 with a message.
+int written(const char *what)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    std::fprintf(stderr, "zolfa-gf: cannot write %s: %s\n", what, std::strerror(errno));
+    return 1;
+}
+
 int run(int argc, char **argv)
 {
     std::string cmd = argc > 1 ? argv[1] : "";
     if (cmd == "--help" || cmd == "-h" || cmd == "help") {
         std::fputs(gf_usage, stdout);
-        return 0;
+        return written("the help text");
+    }
+    if (cmd == "--version") {
+        std::printf("zolfa-gf (ZoLfA) %s\n", ZOLFA_VERSION);
+        return written("the version");
     }
     if (cmd == "asm" && argc == 5 && std::string(argv[3]) == "-o")
         return assemble(argv[2], argv[4]);

@@ -33,14 +33,14 @@
 #include <sstream>
 
 #include "text/string.h"
-#include "viewer/gfile.h"
+#include "core/gfile.h"
 
 namespace {
 
 //-----------------------------------------------------------------------------
 // [SECTION] Source names
 //-----------------------------------------------------------------------------
-// The file layout, codes and groups are those of viewer/gfile.h.
+// The file layout, codes and groups are those of core/gfile.h.
 constexpr int BLOCK   = GF_BLOCK;
 constexpr int PAYLOAD = GF_PAYLOAD;
 constexpr uint32_t VMAX = GF_VALUE_MAX;
@@ -62,6 +62,7 @@ const CtlName kCtl[] = {
 const char *const kUsageText =
 "usage: zolfa-gf asm SRC -o OUT    assemble a graphics file\n"
 "       zolfa-gf dump FILE         print any graphics file as source\n"
+"       zolfa-gf --version         the version\n"
 "\n"
 "Source format: one command per line; '#' starts a comment; a line ending\n"
 "in '\\' goes on on the next line. Numbers are decimal or 0x hex. Strings are\n"

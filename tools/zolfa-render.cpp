@@ -10,9 +10,12 @@
 // one), their Tek stream goes through a stream in memory to the renderer, the
 // dialogue's messages to nowhere and the errors to standard error. A message
 // record of the file shows on its page as alpha text, as it does on the
-// terminal. Exit status: 0 done; 1 a usage fault, an output that cannot be
-// written, nothing drawn; 2 the graphics file was refused or errors were
-// raised while it was read; 3 the data file is missing (its own message).
+// terminal. The names written are told in one line on standard output (not
+// with -q). Exit status: 0 done; 1 a usage fault, an output that cannot be
+// written, a bound of the renderer reached (pages, files, alpha text; what
+// was drawn up to it is written), nothing drawn; 2 the graphics file was
+// refused or errors were raised while it was read; 3 the data file is
+// missing (its own message).
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -26,7 +29,7 @@
 #include "plot/genplt.h"
 #include "render/render.h"
 #include "tek/tek.h"
-#include "viewer/gfile.h"
+#include "core/gfile.h"
 #include "viewer/zolint.h"
 
 namespace {
@@ -48,9 +51,14 @@ const char kUsage[] =
     "  --tiles       natural size: a page larger than the screen comes as its\n"
     "                tiles, one output page each (the viewer's STR Y)\n"
     "  --whole       natural size: a large page as one picture of all its tiles\n"
-    "  --size WxH    PNG size in pixels (default 1024x780, one per address)\n"
+    "  --size WxH    PNG size in pixels (default 1024x780, one per address; at\n"
+    "                most 16777216 pixels, 16384 a side: a larger --whole page\n"
+    "                is drawn scaled down to that)\n"
     "  --width W     stroke width in screen addresses (default 1.25)\n"
     "  --dark        light on dark, as the screen shows it (default: dark on light)\n"
+    "  --max-pages N at most N pages (default 10000)\n"
+    "  --max-files N at most N files (default 1000)\n"
+    "  -q            do not tell the names written\n"
     "  --help        this text\n"
     "  --version     the version\n"
     "\n"
@@ -199,8 +207,8 @@ int render_file(const char *path, int page, bool tiles, bool whole)
     } else {
         for (;;) {
             int code = show_page(whole);
-            if (code <= 0 || code == GF_CMD_LAST)
-                break;                            // end of the file, or its last page
+            if (code <= 0 || code == GF_CMD_LAST || rndstop())
+                break;                            // end of the file, its last page, a bound
             if (lgppag() != ACT_NEXT)             // batch mode: the next page at once
                 break;
         }
@@ -220,12 +228,42 @@ int render_stream(const char *path)
         return fail("cannot read", std::string(path) + ": " + std::strerror(errno));
     static uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
-        rndtek(buf, n);
+    while (!rndstop() && (n = std::fread(buf, 1, sizeof buf, in)) > 0)
+        rndtek(buf, n);                           // a bound reached: the rest is not read
     bool bad = std::ferror(in);
     if (in != stdin)
         std::fclose(in);
     return bad ? fail("read error", path) : 0;
+}
+
+// The line that tells what was written: one name, or the first and the last.
+void tell_written()
+{
+    auto shown = [](const char *name) {
+        std::string s = name;
+        for (char &c : s)
+            if (lg_ctl_byte((unsigned char)c))
+                c = '?';
+        return s;
+    };
+    if (rndres.files == 1 && rndres.pages > 1)
+        std::printf("wrote %s (%d pages)\n", shown(rndres.first).c_str(), rndres.pages);
+    else if (rndres.files == 1)
+        std::printf("wrote %s\n", shown(rndres.first).c_str());
+    else if (rndres.files == 2)
+        std::printf("wrote %s and %s\n", shown(rndres.first).c_str(), shown(rndres.last).c_str());
+    else if (rndres.files > 2)
+        std::printf("wrote %s .. %s (%d files)\n", shown(rndres.first).c_str(), shown(rndres.last).c_str(),
+                    rndres.files);
+    std::fflush(stdout);
+}
+
+// 0 when what went to standard output arrived, else 1 with a message.
+int written(const char *what)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    return fail("cannot write", std::string(what) + ": " + std::strerror(errno));
 }
 
 bool parse_int(const char *s, int *v)
@@ -257,8 +295,8 @@ void close_at_exit()
 int main(int argc, char **argv)
 {
     const char *input = nullptr, *out = nullptr;
-    bool tek = false, tiles = false, whole = false, dark = false;
-    int page = 0, w = 0, h = 0;
+    bool tek = false, tiles = false, whole = false, dark = false, quiet = false;
+    int page = 0, w = 0, h = 0, max_pages = RND_PAGES_MAX, max_files = RND_FILES_MAX;
     double width = 1.25;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -271,10 +309,10 @@ int main(int argc, char **argv)
         };
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
-            return 0;
+            return written("the help text");
         } else if (a == "--version") {
             std::printf("zolfa-render (ZoLfA) %s\n", ZOLFA_VERSION);
-            return 0;
+            return written("the version");
         } else if (a == "-o") {
             out = value("-o");
         } else if (a == "--tek") {
@@ -287,14 +325,23 @@ int main(int argc, char **argv)
             const char *s = value("--size");
             char x = 0, rest = 0;
             if (std::sscanf(s, "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') ||
-                w < 1 || h < 1 || w > 16384 || h > 16384)
-                return fail("--size wants WxH in pixels, at most 16384x16384", s);
+                w < 1 || h < 1 || w > RND_SIDE_MAX || h > RND_SIDE_MAX || (int64_t)w * h > RND_PIXELS_MAX)
+                return fail("--size wants WxH in pixels, at most 16384 a side and 16777216 in all "
+                            "(4096x4096)", s);
         } else if (a == "--width") {
             const char *s = value("--width");
             char *end;
             width = std::strtod(s, &end);
             if (end == s || *end || !(width > 0 && width <= 100))
                 return fail("--width wants a stroke width above 0, at most 100", s);
+        } else if (a == "--max-pages") {
+            if (!parse_int(value("--max-pages"), &max_pages))
+                return fail("--max-pages wants a number of pages from 1 to 1000000", argv[i]);
+        } else if (a == "--max-files") {
+            if (!parse_int(value("--max-files"), &max_files))
+                return fail("--max-files wants a number of files from 1 to 1000000", argv[i]);
+        } else if (a == "-q" || a == "--quiet") {
+            quiet = true;
         } else if (a == "--dark") {
             dark = true;
         } else if (a == "--tiles") {
@@ -321,6 +368,9 @@ int main(int argc, char **argv)
     rndset.width = width;
     rndset.dark = dark;
     rndset.every = !tek;
+    rndset.max_pages = max_pages;
+    rndset.max_files = max_files;
+    rndset.notes = stderr;
     if (rndopn() != 0)
         return fail("the output name must end in .svg, .pdf or .png", out);
     g_open = true;
@@ -328,13 +378,15 @@ int main(int argc, char **argv)
 
     int status = tek ? render_stream(input) : render_file(input, page, tiles, whole);
     g_open = false;
-    int r = rndcls();
-    if (r == RND_E_WRITE)
-        return fail("cannot write", out);
+    int r = rndcls();                             // its failures are told as they happen
+    if (!quiet)
+        tell_written();
     if (r == RND_E_NOPAGE && status == 0) {
         if (page)
             return fail("no such page", std::to_string(page));
         return fail("nothing drawn", input);
     }
+    if (r != 0 && r != RND_E_NOPAGE)
+        return 1;                                 // the output before the file's own errors
     return status;
 }

@@ -7,11 +7,15 @@
 // the pages go to the output named in rndset (pages.cpp), each drawn and
 // freed before the next begins, so memory does not grow with their number.
 //
-//   rndset        the settings of a run: output, kind, page, size, colours
+//   rndset        the settings of a run: output, kind, page, size, colours,
+//                 limits, where notes go
 //   rndopn()      check the settings and start (0, or an RND_E_* failure)
 //   rndtek()      the next bytes of the stream
-//   rndcls()      the end of the stream: the last page, the file closed;
+//   rndstop()     1 once the run cannot or may not draw more (a limit, an
+//                 output that cannot be written): the caller may stop feeding
+//   rndcls()      the end of the stream: the last page, the files closed;
 //                 0, or an RND_E_* failure (also one met on the way)
+//   rndres        what the run wrote: files, pages, the first and last name
 //   rndgrp(on)    graphics files shown as one picture: between rndgrp(1) and
 //                 rndgrp(0) every clear begins a tile of the same page;
 //                 rndgrp(0) writes the page
@@ -21,11 +25,18 @@
 // Geometry: the screen is 1024 x 780 addresses (x 0..1023, y 0..779 shown,
 // y upwards); the file's user space is these addresses, one address is
 // 0.75 pt in SVG and PDF and one pixel in PNG unless a size is asked for.
-// Records: rndset, rndtrm, rndpag (the run's own; nothing of the viewer).
+// Bounds: a PNG page has at most RND_PIXELS_MAX pixels and RND_SIDE_MAX a
+// side (a larger page is drawn scaled down to them, with a note); at most
+// RND_TEXT_MAX characters are drawn a page (a character place written again
+// keeps the last character; more places are cut, with a note); a run writes
+// at most rndset.max_pages pages and rndset.max_files files, then stops with
+// RND_E_LIMIT and a message.
+// Records: rndset, rndres, rndtrm, rndpag (the run's own; nothing of the viewer).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 constexpr int RND_SCREEN_W = 1024;            // addresses across
 constexpr int RND_SCREEN_H = 780;             // addresses up that the screen shows
@@ -35,6 +46,11 @@ constexpr int RND_HOME_TOP = 767;             // top of the first text line (hom
 constexpr int RND_HOME_Y   = RND_HOME_TOP - RND_CELL_H;   // lower edge of that line
 constexpr double RND_PT    = 0.75;            // points per address in SVG and PDF
 constexpr double RND_DOT   = 0.75;            // dot radius, in stroke widths
+constexpr int RND_PIXELS_MAX = 1 << 24;       // pixels of a PNG page (4096 x 4096, 64 MB)
+constexpr int RND_SIDE_MAX   = 16384;         // pixels of a side of a PNG page
+constexpr int RND_TEXT_MAX   = 8192;          // characters drawn a page
+constexpr int RND_PAGES_MAX  = 10000;         // pages a run writes unless told otherwise
+constexpr int RND_FILES_MAX  = 1000;          // files a run writes unless told otherwise
 
 enum RndKind { RND_SVG = 1, RND_PDF = 2, RND_PNG = 3 };
 
@@ -42,9 +58,13 @@ enum RndKind { RND_SVG = 1, RND_PDF = 2, RND_PNG = 3 };
 constexpr int RND_E_KIND   = 1;               // the output name has no known extension
 constexpr int RND_E_WRITE  = 2;               // an output file could not be written
 constexpr int RND_E_NOPAGE = 3;               // nothing drawn, or no such page
+constexpr int RND_E_SURFACE = 4;              // a page's surface could not be made
+constexpr int RND_E_LIMIT  = 5;               // a bound was reached: pages, files or text
+constexpr int RND_E_SIZE   = 6;               // png_w x png_h over the bounds
 
 struct rndset_rec {               // settings of the run; the command fills them
     char    out[1024];            // output name; several pages: NAME-1.EXT, NAME-2.EXT ...
+                                  //   (a device or a pipe takes every page in turn)
     int32_t kind;                 // RND_SVG, RND_PDF, RND_PNG (rndopn takes it from out)
     int32_t page;                 // 0 every page, n only the n-th
     int32_t png_w, png_h;         // PNG size in pixels; 0: one pixel per address
@@ -53,7 +73,18 @@ struct rndset_rec {               // settings of the run; the command fills them
     uint8_t every;                // 1 every clear begins a page, drawn or not (a
                                   //   graphics file's pages); 0 only pieces with a
                                   //   vector or a dot are pages (recorded streams)
+    int32_t max_pages;            // pages written at most; 0: RND_PAGES_MAX
+    int32_t max_files;            // files written at most; 0: RND_FILES_MAX
+    FILE   *notes;                // notes and failures as "zolfa-render: ..." lines; null: none
+    FILE   *stream;               // every page into this stream (left open); null: files
     void  (*on_clear)();          // called after each clear; rndoff may be called there
+};
+
+struct rndres_rec {               // what the run wrote (rndcls completes it)
+    int32_t files;                // files written whole
+    int32_t pages;                // pages written
+    char    first[1100];          // the first file written
+    char    last[1100];           // the last one
 };
 
 struct rndtrm_rec {               // the terminal model
@@ -66,10 +97,12 @@ struct rndtrm_rec {               // the terminal model
 };
 
 extern rndset_rec rndset;
+extern rndres_rec rndres;
 extern rndtrm_rec rndtrm;
 
 int  rndopn();
 void rndtek(const uint8_t *bytes, size_t n);
+int  rndstop();
 int  rndcls();
 void rndgrp(int on);
 void rndoff(double x, double y);

@@ -24,12 +24,7 @@
 // - alfbet()         default alphabet 1..7
 // - lg_glyph_code()  glyph code of a printable character code
 
-constexpr int    LG_SIZE_NORMAL = 10;     // size index of the normal size
-constexpr int    LG_SIZE_MAX    = 20;     // smallest size step
-constexpr double LG_SIZE_RATIO  = 0.75;   // one size step smaller
 constexpr double LG_TEXT_MAXSZ  = 255;    // largest text size
-constexpr int    LG_TAB_LAST    = 32;     // last tab stop index
-constexpr double LG_RAISE_UNITS = 10;     // font units of a raise or lower step
 
 extern "C" int defdrs(double size, double angle)
 {

@@ -31,5 +31,13 @@ constexpr int TXT_SMALL = 30;      // one size step smaller
 constexpr int TXT_BIG   = 31;      // one size step larger
 constexpr int TXT_CHAR  = 32;      // character codes begin here
 
+// The size steps, tab stops and raise steps of the control codes (for the
+// graphics-file writer too, which walks a string as stralf draws it).
+constexpr int    LG_SIZE_NORMAL = 10;     // size index of the normal size
+constexpr int    LG_SIZE_MAX    = 20;     // smallest size step
+constexpr double LG_SIZE_RATIO  = 0.75;   // one size step smaller
+constexpr int    LG_TAB_LAST    = 32;     // last tab stop index
+constexpr double LG_RAISE_UNITS = 10;     // font units of a raise or lower step
+
 void lgcntr();                // act on the control code in lgbcsa.cur_char
 int  lg_glyph_code(int c);    // glyph of a character code >= 32: alphabet, case shift

@@ -18,7 +18,7 @@
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
 #include "text/string.h"
-#include "viewer/gfile.h"
+#include "core/gfile.h"
 #include "zolfa.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "tek/tek.h"
-#include "viewer/gfile.h"
+#include "core/gfile.h"
 #include "zolfa.h"
 
 constexpr int MSG_START = 64;

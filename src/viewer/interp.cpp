@@ -27,7 +27,7 @@
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
 #include "tek/tek.h"
-#include "viewer/gfile.h"
+#include "core/gfile.h"
 
 namespace {
 

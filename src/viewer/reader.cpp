@@ -20,7 +20,7 @@
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
-#include "viewer/gfile.h"
+#include "core/gfile.h"
 
 
 //-----------------------------------------------------------------------------

@@ -17,7 +17,7 @@
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "input/stpiot.h"
-#include "viewer/gfile.h"
+#include "core/gfile.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // zolint.h -- the viewer and the graphics-file reader and interpreter.
-// The file format itself is viewer/gfile.h.
+// The file format itself is core/gfile.h.
 #pragma once
 
 #include <cstdint>

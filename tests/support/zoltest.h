@@ -33,7 +33,7 @@
 #include "plot/genplt.h"
 #include "tek/tek.h"
 #include "text/string.h"
-#include "viewer/gfile.h"
+#include "core/gfile.h"
 #include "viewer/zolint.h"
 #include "zolfa.h"
 

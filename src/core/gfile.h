@@ -1,10 +1,11 @@
 // gfile.h -- the graphics-file format: blocks, header block, block flags,
 // page header, command codes, record sizes and the compact value groups.
-// The one home of the format: the block reader, the page search, the
-// interpreter and its decoders, the opening checks, the assembler and dumper
-// (tools/zolfa-gf), the fuzzer, the benchmarks and the tests all include it.
-// Constants and inline routines only, so that the tools use it without the
-// library.
+// The one home of the format: the library's writer, the block reader, the
+// page search, the interpreter and its decoders, the opening checks, the
+// assembler and dumper (tools/zolfa-gf), the fuzzer, the benchmarks and the
+// tests all include it. It sits in core, below everything that reads or
+// writes the format, and depends on nothing: constants and inline routines
+// only, so that the tools use it without the library.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,8 @@ constexpr int GF_FIRST_PAGE  = 2;     // block in which the first page begins
 constexpr int GF_HDR_IDENT    = 2;    // 2..7 identification, as zolfa.dat's gfile_ident
 constexpr int GF_IDENT_LEN    = 6;    // bytes of the identification
 constexpr int GF_HDR_INFO     = 8;    // 8, 9 two numbers shown on opening (program, format)
+constexpr int GF_PROGRAM_LIBRARY = 1; // byte 8: the library's writer made the file
+constexpr int GF_FORMAT       = 1;    // byte 9: the format this header describes
 constexpr int GF_HDR_STAMP    = 32;   // 32..37 day, month, year, hour, minute, second
 constexpr int GF_HDR_STAMP_YY = 34;   // the year byte: above 99 it counts from 1900
 constexpr int GF_HDR_COUNT    = 246;  // u32: a count; 0 means "not to be accepted"
