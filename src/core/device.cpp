@@ -3,6 +3,9 @@
 // Records: lggraf.tek_pen (the output's pen state), lgbccf.xform_ok.
 #include "core/device.h"
 
+#include <cstdlib>
+
+#include "core/genrle.h"
 #include "core/zolcmn.h"
 
 //-----------------------------------------------------------------------------
@@ -42,6 +45,8 @@ uint8_t lg_gr_on = 0;
 // - lgpag()          a page action; binding makes the pen state unknown
 // - lg_alpha()       alpha text
 // - lg_gr_pass()     a graphic-level action
+// - lg_end_device()  the output finished or abandoned
+// - lg_out_lost()    an output that cannot be written ends the run
 
 void lg_use_device(const lg_device *d)
 {
@@ -90,4 +95,28 @@ void lg_gr_pass(const lg_gr_act *a)
 {
     if (lgdev->gr != nullptr)
         lgdev->gr(a);
+}
+
+int lg_end_device(int keep)
+{
+    const lg_device *d = lgdev;
+    lg_use_device(nullptr);                     // an end that fails does not end again
+    return d->end != nullptr ? d->end(keep) : 0;
+}
+
+namespace {
+
+constexpr int MSG_WRITE_FAILED = 105;   // "The picture cannot be written: %s."
+
+} // namespace
+
+void lg_out_lost(const char *why)
+{
+    static bool ending = false;
+    if (ending)
+        std::_Exit(2);
+    ending = true;
+    lg_end_device(0);
+    lgwmsg(MSG_WRITE_FAILED, why);
+    std::exit(2);
 }

@@ -102,3 +102,11 @@ void lgmov(double x, double y);            // to device point (x, y): a move whe
 void lgpag(int code);                      // page action: one of the PAG_ codes
 void lg_alpha(const char *s, size_t n);    // alpha text to the device
 void lg_gr_pass(const lg_gr_act *a);       // to the device's gr entry, when it has one
+
+// The run's output ends: the device's end entry (keep 1 finishes what was
+// written, 0 abandons it), then no device. 0 or the errno value it reports.
+int lg_end_device(int keep);
+// The output cannot be written: message 105 with why, what was being
+// written abandoned (a file never left behind as if whole), status 2. An
+// exit handler that writes again meanwhile ends the process at once.
+[[noreturn]] void lg_out_lost(const char *why);

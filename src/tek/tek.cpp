@@ -106,12 +106,6 @@ void lg_tek_pen(int p)
 // - lgsvuo()         write the buffer out, ended by US
 // - lg_tek_write()   write and flush, or end the program: the picture is lost
 
-namespace {
-
-constexpr int MSG_WRITE_FAILED = 105;   // "The picture cannot be written: %s."
-
-} // namespace
-
 void lg_tek_write(FILE *f, const void *bytes, size_t n)
 {
     errno = 0;
@@ -126,12 +120,7 @@ void lg_tek_write(FILE *f, const void *bytes, size_t n)
         sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
         raise(SIGPIPE);
     }
-    static bool ending = false;                  // an exit handler writing again ends at once
-    if (ending)
-        std::_Exit(2);
-    ending = true;
-    lgwmsg(MSG_WRITE_FAILED, std::strerror(e));
-    std::exit(2);
+    lg_out_lost(std::strerror(e));
 }
 
 void lgbuf(const uint8_t *bytes, int n, int flush)
