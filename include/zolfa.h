@@ -46,6 +46,10 @@ void defris(int r);                         /* fitting mode -2..2 */
 void defdim(int n);                         /* screen size 1..10 */
 void defqlt(int q);                         /* output quality */
 void defbat(int on);                        /* batch mode: no page pauses */
+int  defusc(const char *name);              /* output: NULL or "-" the terminal, else a file by
+                                            ** its extension: .svg .pdf .png pictures, .tek the
+                                            ** Tek stream (.gf not yet); made before inizio, it
+                                            ** wins over ZOLFA_OUT; 76 after inizio */
 void deferr(int n, int action, int show, int count); /* handling of error n: 'E' 'F' 'C' */
 void angoli(int unit);                      /* 0 radians, else degrees */
 void coord(int type);                       /* 1 lin, 2 log x, 3 log y, 4 log-log, 5 polar */

@@ -9,6 +9,7 @@
 # otherwise says what is missing.
 set -euo pipefail
 pkgs=(g++ cmake make libgtest-dev libbenchmark-dev pkg-config libcairo2-dev fonts-dejavu-core xterm)
+pkgs+=(librsvg2-bin qpdf poppler-utils)   # the tests read the library's SVG and PDF pictures
 if [[ "${1:-}" == "--fuzz" ]]; then
   pkgs+=(clang libclang-rt-14-dev)
 elif [[ "${1:-}" == "--bench" ]]; then

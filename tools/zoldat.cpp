@@ -704,7 +704,8 @@ void check_arguments()
         if (m >= LG_NMSG)
             continue;
         int args = (n == ERR_OPEN || n == ERR_OPEN_FOREIGN || n == ERR_GFILE_DAMAGED ||
-                    n == ERR_PAGE_NOT_FOUND || n == ERR_ERRORS_LIMIT) ? 1 : 0;
+                    n == ERR_PAGE_NOT_FOUND || n == ERR_ERRORS_LIMIT || n == ERR_CURSOR ||
+                    n == ERR_OUT_LATE || n == ERR_OUT_NAME || n == ERR_OUT_NONE) ? 1 : 0;
         if (fixed.count(m))
             check(false, "errors.txt", "error " + std::to_string(n) + " uses the fixed message " +
                                            std::to_string(m));

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "api/kept.h"
+#include "api/output.h"
 #include "api/start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
@@ -54,6 +55,7 @@ extern "C" int inizio(void)
     if (lg_start(START_LIBRARY, lg_tek_device(stdout)) != 0)
         return ERR_START;                        // the device bound, no pen state sent yet
     lg_kept_run();                               // batch mode set before inizio
+    lg_out_choose();                             // defusc's or ZOLFA_OUT's device, if a file
     lgspag(MSG_START_KEY);
     lgpen(-1);
     lgnwpg();
@@ -86,6 +88,7 @@ extern "C" void fine(void)
     lggraf.last_page = 1;
     lgspag();
     lgpag(PAG_CLEAR);
+    lg_out_finish();                             // a file's output takes its name
 }
 
 extern "C" void svuota(void)

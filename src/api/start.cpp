@@ -1,8 +1,9 @@
 // start.cpp -- the start-up door (lg_start) and the end after a fatal error
 // that it hands to core.
-// The fatal end is the terminal's: the page pause lets the user see the
-// picture and the messages, the screen is cleared, message 45 follows and the
-// process ends with the error's status.
+// The fatal end: on the terminal the page pause lets the user see the
+// picture and the messages and the screen is cleared; message 45 follows, a
+// file device's output is abandoned and the process ends with the error's
+// status.
 // Records: lgbcio.data, lgbcge.page and, through lginit, all ten images.
 #include "api/start.h"
 
@@ -26,9 +27,12 @@ namespace {
 
 [[noreturn]] void lg_fatal_end(int status)
 {
-    lgspag();                                   // let the user see picture and messages
-    lgpag(PAG_CLEAR);
+    if (lgdev->terminal) {
+        lgspag();                               // let the user see picture and messages
+        lgpag(PAG_CLEAR);
+    }
     lgwmsg(MSG_FATAL);
+    lg_end_device(0);                           // a file's output: none left as if whole
     std::exit(status);
 }
 

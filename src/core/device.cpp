@@ -108,15 +108,24 @@ namespace {
 
 constexpr int MSG_WRITE_FAILED = 105;   // "The picture cannot be written: %s."
 
+bool lg_out_ending = false;       // exit handlers run: exit may not be called again
+
 } // namespace
+
+void lg_out_exiting()
+{
+    lg_out_ending = true;
+}
 
 void lg_out_lost(const char *why)
 {
-    static bool ending = false;
-    if (ending)
+    static bool lost = false;
+    if (lost)
         std::_Exit(2);
-    ending = true;
+    lost = true;
     lg_end_device(0);
     lgwmsg(MSG_WRITE_FAILED, why);
+    if (lg_out_ending)
+        std::_Exit(2);
     std::exit(2);
 }

@@ -110,3 +110,5 @@ int lg_end_device(int keep);
 // written abandoned (a file never left behind as if whole), status 2. An
 // exit handler that writes again meanwhile ends the process at once.
 [[noreturn]] void lg_out_lost(const char *why);
+// The process is ending (an exit handler runs): a lost output ends it at once.
+void lg_out_exiting();

@@ -76,7 +76,11 @@ constexpr int ERR_ERRORS_NUMBER   = 60;   // "Errors": a number outside 1 to 81
 constexpr int ERR_ERRORS_NO_MSG   = 61;   // "Errors": no message, can only be made fatal
 constexpr int ERR_ERRORS_SILENT   = 62;   // "Errors": a fatal error without printing
 constexpr int ERR_SCREEN_SIZE     = 77;   // "Screen size" number outside 1 to 10
+constexpr int ERR_CURSOR          = 75;   // "Cursor": none, the output is no terminal (its name)
+constexpr int ERR_OUT_LATE        = 76;   // "Output" chosen after inizio (the output's name)
 constexpr int ERR_QUALITY         = 78;   // "Quality" outside the accepted range
+constexpr int ERR_OUT_NAME        = 79;   // "Output": a name of no device (the name)
+constexpr int ERR_OUT_NONE        = 80;   // "Output": a device not yet available (the name)
 constexpr int ERR_ELLIPSE         = 81;   // "Ellipse": eccentricity outside 0 to below 1
 
 //-----------------------------------------------------------------------------
