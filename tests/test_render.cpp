@@ -172,10 +172,13 @@ void expect_same(const Raster &png, const TekPage &page, const std::string &what
 }
 
 // Renders FILE (or a stream with --tek) to PNG and SVG and compares every
-// page with the decoded pages; the number of pages first.
+// page with the decoded pages; the number of pages first. A graphics file
+// drawn at the resolution of reals (not --screen) is the same picture within
+// a pixel each way, its lines not those of the addresses.
 void expect_pages(const std::string &input, const std::string &options, const std::vector<TekPage> &pages,
                   size_t want, const std::string &dir)
 {
+    bool exact = options.find("--screen") != std::string::npos || options.find("--tek") != std::string::npos;
     ASSERT_EQ(pages.size(), want);
     std::string base = dir + "r";
     std::string cmd = kRender + " --width 3 " + options + " '" + input + "' -o '" + base;
@@ -187,8 +190,10 @@ void expect_pages(const std::string &input, const std::string &options, const st
     EXPECT_EQ(access(page_file(base, n + 1, n + 1, ".png").c_str(), F_OK), -1) << "one page too many";
     for (int k = 1; k <= n; ++k) {
         std::string what = input + " " + options + " page " + std::to_string(k);
-        expect_same(png_raster(page_file(base, k, n, ".png")), pages[k - 1], what);
-        EXPECT_EQ(svg_lines(zol_read_file(page_file(base, k, n, ".svg"))), tek_lines(pages[k - 1])) << what;
+        expect_same(png_raster(page_file(base, k, n, ".png")), pages[k - 1], what, exact);
+        if (exact) {
+            EXPECT_EQ(svg_lines(zol_read_file(page_file(base, k, n, ".svg"))), tek_lines(pages[k - 1])) << what;
+        }
     }
 }
 
@@ -218,7 +223,9 @@ TEST(RenderTest, DemoPagesAsTheViewerDrawsThem)
 {
     TmpDir tmp;
     const std::string dir = tmp.path;
-    expect_pages(kDemo, "", shown(viewer_stream(kDemo, "", dir)), 4, dir);
+    std::vector<TekPage> pages = shown(viewer_stream(kDemo, "", dir));
+    expect_pages(kDemo, "--screen", pages, 4, dir);   // the screen's addresses: the same picture
+    expect_pages(kDemo, "", pages, 4, dir);           // reals: within a pixel
 }
 
 TEST(RenderTest, DemoTilesAsTheViewerDrawsThem)
@@ -226,7 +233,7 @@ TEST(RenderTest, DemoTilesAsTheViewerDrawsThem)
     TmpDir tmp;
     const std::string dir = tmp.path;
     std::vector<TekPage> pages = shown(viewer_stream(kDemo, "STR Y\\n", dir));
-    expect_pages(kDemo, "--tiles", pages, 7, dir);     // pages 1..3, then page 4 in 2 x 2 tiles
+    expect_pages(kDemo, "--tiles --screen", pages, 7, dir);   // pages 1..3, then page 4 in 2 x 2 tiles
 
     // The whole page: the lower left tile stands in the lower left corner.
     ShRun r = sh(kRender + " --whole --page 4 --width 3 " + kDemo + " -o " + dir + "whole.png");
@@ -240,7 +247,7 @@ TEST(RenderTest, DemoTilesAsTheViewerDrawsThem)
     for (int y = whole.h - RND_SCREEN_H; y < whole.h; ++y)
         for (int x = 0; x < RND_SCREEN_W; ++x)
             corner.ink.push_back(whole.at(x, y));
-    expect_same(corner, pages[3], "the whole page's lower left");
+    expect_same(corner, pages[3], "the whole page's lower left", false);
 }
 
 TEST(RenderTest, ExamplesFromTheirRecordedStreams)
@@ -688,6 +695,32 @@ TEST(RenderTest, PictureDeviceKeepsPointsBetweenTheAddresses)
             EXPECT_GT(between, all / 2) << "most vertices off the grid";
         else
             EXPECT_EQ(between, 0) << "whole addresses";
+    }
+}
+
+// zolfa-render draws a graphics file at the resolution of reals: points of
+// the file's finer grid stay between the addresses, where --screen has them
+// on the grid (the screen's look).
+TEST(RenderTest, GraphicsFilesAtTheResolutionOfReals)
+{
+    TmpDir tmp;
+    std::string gf = zol_gf_asm("page 1\nmove 1003 1007\nline 2001 1333 1555 1777 1003 1007\nend 7\n");
+    for (const char *opt : {"", "--screen"}) {
+        SCOPED_TRACE(opt);
+        std::string out = tmp.path + "f.svg";
+        ShRun r = sh(kRender + " -q " + opt + " " + gf + " -o " + out);
+        ASSERT_EQ(r.status, 0) << r.err;
+        int between = 0, all = 0;
+        for (const std::string &d : svg_strokes(zol_read_file(out)))
+            for (double v : svg_numbers(d)) {
+                between += std::fabs(v - std::round(v)) > 1.0 / 16;
+                ++all;
+            }
+        ASSERT_GE(all, 8);
+        if (*opt)
+            EXPECT_EQ(between, 0);
+        else
+            EXPECT_GE(between, all / 2);
     }
 }
 

@@ -145,7 +145,7 @@ void lg_out_choose()
     if (kind == OUT_PICTURE) {
         lg_out_probe();
         lg_pic_defaults(lg_out.name);
-        if (lg_pic_open(1, &dev) != 0)
+        if (lg_pic_open(PIC_FINE, &dev) != 0)
             lg_out_cannot(EINVAL);
     } else {
         int e = lg_out_open(&lg_out.file, lg_out.name);

@@ -28,7 +28,10 @@ constexpr int PAG_NEW   = 1;       // 1 and up (a page number): a new page; the 
 constexpr int PAG_BIND  = 0;       // bind the device's output, the pen state unknown
 constexpr int PAG_CLEAR = -1;      // the end of the picture: written out, the screen cleared
 constexpr int PAG_FLUSH = -2;      // write the output out (the end of a page's drawing)
-                                   // -3 and below: nothing
+                                   // -3 and below: nothing, but
+constexpr int PAG_TILE  = -4;      // the new page that follows is the next tile of the page
+                                   //   shown (the viewer's tiles): a device that shows
+                                   //   a page whole joins them
 
 constexpr int TEK_PEN_UNKNOWN = 256;   // lggraf.tek_pen before any pen state is sent
 

@@ -137,7 +137,10 @@ void rndclr();                                // the screen is cleared
 // through the pages above. lg_pic_defaults fills rndset for a library's
 // drawing (the name, stroke 1.25, dark on light, no bounds on pages and
 // files); the caller may change rndset then. lg_pic_open starts the run on
-// rndset: 0 and the device (fine 1: device points as reals, 0: whole
-// addresses, the screen's look), or an RND_E_* failure and no device.
+// rndset with the PIC_ flags: 0 and the device, or an RND_E_* failure and no
+// device.
+constexpr int PIC_FINE   = 1;     // device points as reals (else whole addresses, the screen's look)
+constexpr int PIC_WHOLE  = 2;     // a page shown as tiles is one picture of them all
+constexpr int PIC_CALLER = 4;     // faults are the caller's (rndstop, rndcls): no message 105, no exit
 void lg_pic_defaults(const char *name);
-int  lg_pic_open(int fine, const lg_device **dev);
+int  lg_pic_open(int flags, const lg_device **dev);
