@@ -1,10 +1,11 @@
 // bench_api.cpp -- the library as an application calls it: a million line
 // calls on a random walk through the public routines, in graphic units
 // (grseg, and dashed: grtrt), in linear user units and in log-log user units
-// (utseg), and the cost of writing a number (numrea, and its conversion
-// alone). The Tek
-// stream goes to /dev/null. Each benchmark runs exactly 1,000,000 calls, so
-// its time per iteration is the time per call. The loops are functions of
+// (utseg), the same walk through utlin in one call, and the cost of writing
+// a number (numrea, and its conversion alone). The Tek stream goes to
+// /dev/null. Each benchmark runs exactly 1,000,000 calls, so its time per
+// iteration is the time per call (utlin: five calls of the million points,
+// its items are points). The loops are functions of
 // their own (loop_*), so that callgrind counting only inside one of them
 // (--toggle-collect='*loop_utseg*') gives the instructions per call without
 // the set-up.
@@ -139,6 +140,27 @@ void BM_Utseg(benchmark::State &state)
     svuota();
 }
 BENCHMARK(BM_Utseg)->Arg(1)->Arg(4)->Iterations(NCALL);
+
+// utlin over the whole walk in one call (linear, the 0..1000 window): the C
+// figure beside the Python package's utlin from a NumPy array
+// (bench/bench_python.py draws the same points). Items are points.
+void BM_Utlin(benchmark::State &state)
+{
+    const Walk &w = walk();
+    std::vector<double> ux(NCALL), uy(NCALL);
+    for (int64_t i = 0; i < NCALL; ++i) {
+        ux[i] = 1000 * w.x[i];
+        uy[i] = 1000 * w.y[i];
+    }
+    zol_bench_start();
+    coord(1);
+    utarea(0, 1000, 0, 1000);
+    for (auto _ : state)
+        utlin(ux.data(), uy.data(), NCALL, 1);
+    svuota();
+    state.SetItemsProcessed(state.iterations() * NCALL);
+}
+BENCHMARK(BM_Utlin)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // numrea with two decimals on values of the walk (0.00 .. 1000.00): the
 // conversion, the placement and the strokes of four to seven glyphs.

@@ -3,13 +3,16 @@
 # fresh Debian machine: a C++20 compiler, CMake, GoogleTest, Google
 # Benchmark, cairo and a monospaced font for the renderer, and xterm, whose
 # Tek window (xterm -t) shows the viewer (it installs without an X display;
-# it needs one only to run); with --fuzz also clang and its sanitizer
+# it needs one only to run); the system interpreter's pip, setuptools, venv,
+# pytest and NumPy for the Python package and gfortran for the Fortran module;
+# with --fuzz also clang and its sanitizer
 # run-time, with --bench valgrind and python3 (scripts/bench-instr.sh).
 # Installs with apt-get when run as root (or through sudo);
 # otherwise says what is missing.
 set -euo pipefail
 pkgs=(g++ cmake make libgtest-dev libbenchmark-dev pkg-config libcairo2-dev fonts-dejavu-core xterm)
 pkgs+=(librsvg2-bin qpdf poppler-utils)   # the tests read the library's SVG and PDF pictures
+pkgs+=(python3-pip python3-setuptools python3-venv python3-pytest python3-numpy gfortran)
 if [[ "${1:-}" == "--fuzz" ]]; then
   pkgs+=(clang libclang-rt-14-dev)
 elif [[ "${1:-}" == "--bench" ]]; then

@@ -2,7 +2,8 @@
 # run.sh -- build the viewer and open the demo graphics file with the bundled
 # data file in a Tektronix terminal: `xterm -t` when xterm and an X display
 # are there, else the current terminal (which must understand Tek 4010
-# itself). Only what the demo needs is built: the viewer, the data-file
+# itself); the Tek window stays open after the viewer has ended, until a
+# key. Only what the demo needs is built: the viewer, the data-file
 # compiler and the graphics-file assembler, the data file and the demo file
 # (scripts/test.sh builds the rest). Missing packages, xterm among them, are
 # installed by scripts/deps.sh (apt-get as root).
@@ -22,7 +23,12 @@ file="${arg:-$PWD/build/examples/demo.gf}"
 export ZOLFA="$PWD/build/data"
 
 if command -v xterm >/dev/null 2>&1 && [[ -n "${DISPLAY:-}" ]]; then
-  exec xterm -t -title "ZoLfA" -e "$viewer" "$file"
+  # The Tek window is titled after the file; when the viewer ends, the window
+  # stays until a key, so that its last words can be read.
+  exec xterm -t -title "ZoLfA" -xrm "XTerm*tektronix.title: ZoLfA $(basename -- "$file")" \
+    -e bash -c '"$@"; s=$?
+      printf "\n[The viewer has ended (status %d). A key closes this window.]" "$s"
+      read -rsn1 _ || true' zolfa-run "$viewer" "$file"
 fi
 if ! command -v xterm >/dev/null 2>&1; then
   echo "run.sh: xterm is not installed (scripts/deps.sh installs it; by hand: apt-get install xterm)." >&2

@@ -445,7 +445,7 @@ TEST(Messages, KindDecidesStreamPrefixAndLineEnd)
     zol_clear();
     lgwmsg(105);
     EXPECT_NE(zol_err(), "");
-    int past = lg_msg_count(&zolhdr);             // the first number past the catalogue
+    const int past = lg_msg_count(&zolhdr);       // the first number past the catalogue
     lgwmsg(past);
     EXPECT_NE(zol_err().find("ZOL-lgwmsg : " + std::to_string(past) + " ?\n"), std::string::npos);
 }

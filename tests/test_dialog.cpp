@@ -29,9 +29,10 @@ protected:
     }
 };
 
+// The marker line up to its "?"; the reason follows.
 std::string marker(int pos)
 {
-    return "         " + std::string((size_t)pos, '.') + "?\n";
+    return "         " + std::string((size_t)pos, '.') + "?";
 }
 
 TEST_F(DialogTest, SeparatorsAndCase)
@@ -48,53 +49,99 @@ TEST_F(DialogTest, SeparatorsAndCase)
     }
 }
 
+// Each refusal says why beside the marker.
 TEST_F(DialogTest, RefusalsPutTheMarkerUnderTheFault)
 {
-    struct Case { const char *typed, *shown; int pos; };
+    struct Case { const char *typed, *shown; int pos; const char *why; };
     const Case kCases[] = {
-        {"FAT 0", "FAT 0", 5},              // just after the value
-        {"FAT -1", "FAT -1", 6},
-        {"FATx", "FATx", 4},                // no separator
-        {"XYZ 1", "XYZ 1", 3},              // no such keyword
-        {"   ", "", 3},                     // blanks only
-        {" FAT 2", " FAT 2", 4},            // a leading blank is kept: " FA" then "T"
-        {"FAT", "FAT", 4},                  // no value
-        {"FAT 2x", "FAT 2x", 5},
-        {"ROT 90 G", "ROT 90 G", 6},        // the blank stops the number
-        {"ROT 90X", "ROT 90X", 6},
-        {"DIM 0", "DIM 0", 5},
-        {"DIM 11", "DIM 11", 6},
-        {"SVR 100", "SVR 100", 7},
-        {"SVR -1", "SVR -1", 6},
-        {"BAT X", "BAT X", 5},
-        {"bat", "BAT", 4},
-        {"OPZ", "OPZ", 3},
-        {"OPZ 1", "OPZ 1", 4},
-        {"MGX 1.5", "MGX 1.5", 5},
-        {"SEC -1", "SEC -1", 6},            // no negative wait
-        {"SEC 1e30", "SEC 1e30", 8},        // nor one no timer can hold
-        {"PEN 1:9", "PEN 1:9", 7},          // above the pen limit (8)
-        {"PEN 0:1", "PEN 0:1", 5},
-        {"PEN 3-2:1", "PEN 3-2:1", 7},
-        {"PEN 1;2", "PEN 1;2", 5},
-        {"PEN 1:2;", "PEN 1:2;", 7},
-        {"PEN x", "PEN x", 5},              // offset 0 reads as -1
-        {"PUN X", "PUN X", 5},
-        {"PUN Y3", "PUN Y3", 5},
-        {"PUN Y,0", "PUN Y,0", 7},
-        {"PUN Y,3,2,45X", "PUN Y,3,2,45X", 12},
-        {"SCH 1,2,3", "SCH 1,2,3", 9},      // one short: at the end
-        {"SCH 1,2,3,4,5", "SCH 1,2,3,4,5", 11},
-        {"SCH 1,,3,4", "SCH 1,,3,4", 6},
-        {"SCH", "SCH", 4},
-        {"OUT", "OUT", 3},
+        {"FAT 0", "FAT 0", 5, "value out of range"},              // just after the value
+        {"FAT -1", "FAT -1", 6, "value out of range"},
+        {"FATx", "FATx", 4, "a blank, : or ="},                // no separator
+        {"XYZ 1", "XYZ 1", 3, "unknown keyword"},              // no such keyword
+        {"   ", "", 3, "unknown keyword"},                     // blanks only
+        {" FAT 2", " FAT 2", 4, "unknown keyword"},            // a leading blank is kept: " FA" then "T"
+        {"FAT", "FAT", 3, "bad value"},                  // no value: no digit, at its start
+        {"FAT 2x", "FAT 2x", 5, "bad value"},
+        {"ROT 90 G", "ROT 90 G", 6, "bad value"},        // the blank stops the number
+        {"ROT 90X", "ROT 90X", 6, "bad value"},
+        {"DIM 0", "DIM 0", 5, "value out of range"},
+        {"DIM 11", "DIM 11", 6, "value out of range"},
+        {"SVR 100", "SVR 100", 7, "value out of range"},
+        {"SVR -1", "SVR -1", 6, "value out of range"},
+        {"BAT X", "BAT X", 5, "bad value"},
+        {"bat", "BAT", 4, "bad value"},
+        {"OPZ", "OPZ", 3, "OPZ is never accepted"},
+        {"OPZ 1", "OPZ 1", 4, "OPZ is never accepted"},
+        {"MGX 1.5", "MGX 1.5", 5, "bad value"},
+        {"SEC -1", "SEC -1", 6, "value out of range"},            // no negative wait
+        {"SEC 1e30", "SEC 1e30", 8, "value out of range"},        // nor one no timer can hold
+        {"PEN 1:9", "PEN 1:9", 7, "value out of range"},          // above the pen limit (8)
+        {"PEN 0:1", "PEN 0:1", 5, "value out of range"},
+        {"PEN 3-2:1", "PEN 3-2:1", 7, "value out of range"},
+        {"PEN 1;2", "PEN 1;2", 5, "bad value"},
+        {"PEN 1:2;", "PEN 1:2;", 7, "bad value"},
+        {"PEN x", "PEN x", 5, "bad value"},              // offset 0 reads as -1
+        {"PUN X", "PUN X", 5, "bad value"},
+        {"PUN Y3", "PUN Y3", 5, "bad value"},
+        {"PUN Y,0", "PUN Y,0", 7, "value out of range"},
+        {"PUN Y,3,2,45X", "PUN Y,3,2,45X", 12, "bad value"},
+        {"SCH 1,2,3", "SCH 1,2,3", 9, "bad value"},      // one short: at the end
+        {"SCH 1,2,3,4,5", "SCH 1,2,3,4,5", 11, "bad value"},
+        {"SCH 1,,3,4", "SCH 1,,3,4", 6, "bad value"},
+        {"SCH", "SCH", 4, "bad value"},
+        {"OUT", "OUT", 3, "value missing or too long"},
+        // A number without a digit is refused at the value's start, never read as 0.
+        {"SEC x", "SEC x", 4, "bad value"},
+        {"SEC abc", "SEC abc", 4, "bad value"},
+        {"SEC", "SEC", 3, "bad value"},
+        {"SEC .", "SEC .", 4, "bad value"},
+        {"FAT +", "FAT +", 4, "bad value"},
+        {"MGX x", "MGX x", 4, "bad value"},
+        {"MGY -", "MGY -", 4, "bad value"},
+        {"PNS x", "PNS x", 4, "bad value"},
+        {"QLT x", "QLT x", 4, "bad value"},
+        {"XFI x", "XFI x", 4, "bad value"},
+        {"YFI e5", "YFI e5", 4, "bad value"},
+        {"DIM x", "DIM x", 4, "bad value"},
+        {"SVR x", "SVR x", 4, "bad value"},
+        {"ROT R", "ROT R", 4, "bad value"},
+        {"ROT G", "ROT G", 4, "bad value"},
+        {"PEN 13:x", "PEN 13:x", 7, "bad value"},        // at the device pen's start
+        {"PEN 11:,12:3", "PEN 11:,12:3", 7, "bad value"},
+        {"PUN Y,3,2,X", "PUN Y,3,2,X", 10, "bad value"},
+        {"PUN Y,6,,45", "PUN Y,6,,45", 8, "bad value"},
     };
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.typed);
         std::string out = run(std::string(c.typed) + "\n");
-        std::string want = std::string("Refused: ") + c.shown + "\n" + marker(c.pos);
+        std::string want = std::string("Refused: ") + c.shown + "\n" + marker(c.pos) + " " + c.why;
         EXPECT_NE(out.find(want), std::string::npos) << out;
     }
+}
+
+// ? and HELP list every keyword, one a line, within the Tek screen's width,
+// then the prompt comes again.
+TEST_F(DialogTest, KeywordList)
+{
+    std::string out;
+    for (const char *ask : {"?", "help", "HELP", "?  "}) {
+        SCOPED_TRACE(ask);
+        out = run(std::string(ask) + "\n");
+        EXPECT_EQ(out.find("Refused"), std::string::npos) << out;
+        size_t list = out.find("Keywords, one a line");
+        ASSERT_NE(list, std::string::npos) << out;
+        std::string rest = out.substr(list);
+        for (int k = 0; k < LGTOPZ_NKEY; ++k) {
+            std::string key(lgtopz.key[k], 3);
+            EXPECT_NE(rest.find("\n" + key + " "), std::string::npos) << key;
+        }
+        EXPECT_EQ(rest.find("Option: "), rest.find("output quality\nOption: ") + 15)
+            << "the prompt after the list";
+        for (size_t at = 0, nl; (nl = out.find('\n', at)) != std::string::npos; at = nl + 1)
+            EXPECT_LE(nl - at, 72u) << out.substr(at, nl - at);
+    }
+    out = run("?x\n");
+    EXPECT_NE(out.find("unknown keyword"), std::string::npos) << out;
 }
 
 TEST_F(DialogTest, RefusedLineChangesNothing)
@@ -127,6 +174,13 @@ TEST_F(DialogTest, KeywordEffects)
     run("SEC 2.5\n");
     EXPECT_EQ(lggraf.wait_sec, 2);
     EXPECT_EQ(lggraf.wait_nsec, 500000000);
+    for (const char *zero : {"SEC 0\n", "SEC 0.0\n", "SEC .0\n"}) {
+        SCOPED_TRACE(zero);
+        lggraf.wait_sec = 7;
+        EXPECT_EQ(run(zero).find("Refused"), std::string::npos);
+        EXPECT_EQ(lggraf.wait_sec, 0);
+        EXPECT_EQ(lggraf.wait_nsec, 0);
+    }
 
     run("DIM 1\n");
     EXPECT_EQ(lggraf.dim_index, 0);
@@ -219,13 +273,12 @@ TEST_F(DialogTest, PenItems)
     run("PEN 9\nPEN 9-10\n");                    // a lone pen: nothing to map
     EXPECT_EQ(lgbcpn.pen_map[9], 1);
 
-    // A device pen that does not begin with a digit reads as 0: not drawn.
-    run("PEN 11:,12:3\n");
-    EXPECT_EQ(lgbcpn.pen_map[11], lggraf.pen_limit + 1);
-    EXPECT_EQ(lgbcpn.pen_map[12], 3);
-    out = run("PEN 13:x\n");
-    EXPECT_EQ(lgbcpn.pen_map[13], lggraf.pen_limit + 1) << "applied, then the x is refused";
-    EXPECT_NE(out.find("Refused"), std::string::npos);
+    // A device pen without a digit is refused before its item is applied.
+    const int32_t was11 = lgbcpn.pen_map[11], was12 = lgbcpn.pen_map[12];
+    run("PEN 10:3,11:,12:3\n");
+    EXPECT_EQ(lgbcpn.pen_map[10], 3);
+    EXPECT_EQ(lgbcpn.pen_map[11], was11);
+    EXPECT_EQ(lgbcpn.pen_map[12], was12);
 }
 
 TEST_F(DialogTest, PointSymbol)
@@ -257,15 +310,10 @@ TEST_F(DialogTest, PointSymbol)
     EXPECT_EQ(lgbccf.pt_code, 1);
     EXPECT_EQ(lgbccf.pt_size, 1.0);
 
-    // Values that do not begin with a digit read as 0.
-    std::string out = run("PUN Y,3,2,X\n");      // angle 0
-    EXPECT_EQ(out.find("Refused"), std::string::npos) << out;
-    EXPECT_EQ(lgbccf.pt_code, 3);
-    EXPECT_EQ(lgbccf.pt_angle, 0.0);
-    run("PUN Y,6,,45\n");                       // size 0 keeps the size
-    EXPECT_EQ(lgbccf.pt_code, 6);
-    EXPECT_EQ(lgbccf.pt_size, 2.0);
-    EXPECT_NEAR(lgbccf.pt_angle, r45, 1e-12);
+    // A setting with a number without a digit changes nothing.
+    run("PUN Y,3,2,X\nPUN Y,6,,45\n");
+    EXPECT_EQ(lgbccf.pt_code, 1);
+    EXPECT_EQ(lgbccf.pt_size, 1.0);
 }
 
 TEST_F(DialogTest, MarkerPastTheLastColumn)
@@ -366,8 +414,8 @@ TEST(ValueReaderTest, PointSymbolReadsOnlyItsField)
     EXPECT_EQ(lggraf.pt_symbol, 0);
     EXPECT_EQ(lgdpun("Y,3,2,45eR", 0, 8), -9) << "an exponent letter at the end, no unit letter";
     EXPECT_EQ(lgdpun("Y,3,2,45eR", 0, 9), 10) << "the same with the letter inside";
-    EXPECT_EQ(lgdpun("Y,1,   ,0", 0, 6), -7) << "a size of blanks stops at the end: the comma after is not read";
-    EXPECT_EQ(lgdpun("Y,1,0,   R", 0, 8), -9) << "an angle of blanks: the letter after is not read";
+    EXPECT_EQ(lgdpun("Y,1,   ,0", 0, 6), -4) << "a size of blanks is no number";
+    EXPECT_EQ(lgdpun("Y,1,0,   R", 0, 8), -6) << "an angle of blanks: the letter after is not read";
 }
 
 TEST(ValueReaderTest, RealList)

@@ -197,3 +197,19 @@ TEST(Examples, GraphicCursor)
         EXPECT_GT(hi, y);
     }
 }
+
+#ifdef ZOL_FORTRAN_EXAMPLE
+TEST(Examples, TheFortranFunctionPlotDrawsTheCPicture)
+{
+    ZolRun c = run_example("funplot");
+    ZolRun f = zol_run(std::string(ZOL_FORTRAN_EXAMPLE) + " -b");
+    EXPECT_EQ(f.status, 0);
+    EXPECT_EQ(f.err, "");
+    TekPic p = tek_decode(f.out), r = tek_decode(c.out);
+    EXPECT_EQ(p.bad, 0);
+    EXPECT_EQ(p.clears, 2);
+    EXPECT_GT(p.vecs.size(), 600u);
+    EXPECT_TRUE(p.vecs == r.vecs) << p.vecs.size() << " vectors, C's " << r.vecs.size();
+    EXPECT_TRUE(f.out == c.out) << "the same bytes, prompts included";
+}
+#endif

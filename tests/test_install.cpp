@@ -4,7 +4,8 @@
 // then moved to another directory builds a C program through pkg-config and
 // through find_package; that program and the installed viewer, with ZOLFA
 // unset, find the data file beside themselves and draw what the build tree's
-// programs draw, or say where they looked.
+// programs draw, or say where they looked. With Fortran the same for the
+// Fortran example, through the installed module.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -26,6 +27,9 @@ namespace {
 const std::string kExample = std::string(ZOL_SOURCE_DIR) + "/examples/pages.c";
 const std::string kViewerKeys = "BAT Y\nFIN\ny\n";   // batch mode, the dialogue's end, show it
 const std::string kDemo = std::string(ZOL_BINARY_DIR) + "/examples/demo.gf";
+#ifdef ZOL_FC
+const std::string kFortranExample = std::string(ZOL_SOURCE_DIR) + "/examples/funplot_f.f90";
+#endif
 
 std::string q(const std::string &s) { return "'" + s + "'"; }
 
@@ -77,18 +81,34 @@ struct MovedTree {
         if (!root.empty())
             zol_run("rm -rf " + q(root));
     }
-    // The example built as C through pkg-config, in root/user.
+    // The example built as C through pkg-config, in root/user: only what
+    // pkg-config names, though it calls sin and cos itself.
     std::string pkg_config_build()
     {
         std::string exe = root + "/user/pages";
         std::string pc = "PKG_CONFIG_PATH=" + q(prefix + "/lib/pkgconfig") + " pkg-config";
         ZolRun r = zol_run("mkdir -p " + q(root + "/user") + " && " + q(ZOL_CC) +
                            " -std=c99 -Wall -Wextra -Werror " ZOL_SANITIZE_FLAGS " " + q(kExample) +
-                           " $(" + pc + " --cflags --libs zolfa) -lm -Wl,-rpath,$(" + pc +
+                           " $(" + pc + " --cflags --libs zolfa) -Wl,-rpath,$(" + pc +
                            " --variable=libdir zolfa) -o " + q(exe));
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         return exe;
     }
+#ifdef ZOL_FC
+    // The Fortran example built by gfortran through pkg-config alone, in
+    // root/fortran (its own module file is written where it compiles).
+    std::string pkg_config_fortran_build()
+    {
+        std::string dir = root + "/fortran", exe = dir + "/funplot_f";
+        std::string pc = "PKG_CONFIG_PATH=" + q(prefix + "/lib/pkgconfig") + " pkg-config";
+        ZolRun r = zol_run("mkdir -p " + q(dir) + " && cd " + q(dir) + " && " + q(ZOL_FC) +
+                           " -std=f2008 -Wall -Werror " ZOL_SANITIZE_FLAGS " " + q(kFortranExample) +
+                           " $(" + pc + " --cflags --libs zolfa) -Wl,-rpath,$(" + pc +
+                           " --variable=libdir zolfa) -o " + q(exe));
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        return exe;
+    }
+#endif
 };
 
 // Runs a program in batch mode with ZOLFA unset (or set to zolfa).
@@ -172,8 +192,12 @@ TEST(Install, TheTreeHoldsLibrariesHeaderDataProgramsPagesAndPackages)
                           "lib/libzolfa.so.1", "lib/libzolfa.a", "include/zolfa.h",
                           "share/zolfa/zolfa.dat", "share/man/man1/zolfa.1", "share/man/man3/zolfa.3",
                           "lib/pkgconfig/zolfa.pc", "lib/cmake/zolfa/zolfaConfig.cmake",
-                          "lib/cmake/zolfa/zolfaConfigVersion.cmake"})
+                          "lib/cmake/zolfa/zolfaConfigVersion.cmake", "include/zolfa.f90"})
         EXPECT_EQ(access((t.prefix + "/" + f).c_str(), R_OK), 0) << f;
+#ifdef ZOL_FC
+    for (const char *f : {"include/zolfa.mod", "lib/libzolfa_fortran.a"})
+        EXPECT_EQ(access((t.prefix + "/" + f).c_str(), R_OK), 0) << f;
+#endif
 }
 
 TEST(Install, MovedTreeBuildsWithPkgConfigAndTheProgramFindsItsData)
@@ -186,6 +210,20 @@ TEST(Install, MovedTreeBuildsWithPkgConfigAndTheProgramFindsItsData)
     same_picture(batch(q(exe) + " -b", ""), ref, 5);   // four pages and the end
 }
 
+#ifdef ZOL_FC
+TEST(Install, MovedTreeBuildsTheFortranExampleWithPkgConfig)
+{
+    MovedTree t;
+    ASSERT_FALSE(t.root.empty());
+    std::string exe = t.pkg_config_fortran_build();
+    ZolRun ref = batch(std::string(ZOL_BINARY_DIR) + "/examples/funplot -b", "", ZOL_DATA_DIR);
+    ZolRun run = batch(q(exe) + " -b", "");
+    SCOPED_TRACE("the module from the installed include/, libzolfa.so's data found beside it");
+    same_picture(run, ref, 2);
+    EXPECT_TRUE(run.out == ref.out) << "the C example's bytes";
+}
+#endif
+
 TEST(Install, MovedTreeBuildsWithFindPackage)
 {
     MovedTree t;
@@ -194,7 +232,12 @@ TEST(Install, MovedTreeBuildsWithFindPackage)
     ZolRun conf = zol_run(std::string(ZOL_CMAKE) + " -S " + q(ZOL_SOURCE_DIR "/tests/install") +
                           " -B " + q(build) + " -DCMAKE_PREFIX_PATH=" + q(t.prefix) +
                           " -DEXAMPLE=" + q(kExample) + " -DCMAKE_C_COMPILER=" + q(ZOL_CC) +
-                          " '-DCMAKE_C_FLAGS=" ZOL_SANITIZE_FLAGS "'");
+                          " '-DCMAKE_C_FLAGS=" ZOL_SANITIZE_FLAGS "'"
+#ifdef ZOL_FC
+                          " -DFORTRAN_EXAMPLE=" + q(kFortranExample) + " -DCMAKE_Fortran_COMPILER=" +
+                          q(ZOL_FC) + " '-DCMAKE_Fortran_FLAGS=" ZOL_SANITIZE_FLAGS "'"
+#endif
+                          );
     ASSERT_EQ(conf.status, 0) << conf.out << conf.err;
     EXPECT_NE(conf.out.find("zolfa package: " + t.prefix + "/lib/cmake/zolfa"), std::string::npos)
         << conf.out;
@@ -210,6 +253,15 @@ TEST(Install, MovedTreeBuildsWithFindPackage)
         SCOPED_TRACE("zolfa::zolfa_static, the data named by ZOLFA");
         same_picture(batch(q(build + "/user_static") + " -b", "", t.prefix + "/share/zolfa"), ref, 5);
     }
+#ifdef ZOL_FC
+    {
+        SCOPED_TRACE("zolfa::zolfa_fortran, the module from zolfa_Fortran_MODULE_DIR");
+        EXPECT_NE(conf.out.find("zolfa Fortran module: " + t.prefix + "/include"), std::string::npos)
+            << conf.out;
+        ZolRun fref = batch(std::string(ZOL_BINARY_DIR) + "/examples/funplot -b", "", ZOL_DATA_DIR);
+        same_picture(batch(q(build + "/user_fortran") + " -b", ""), fref, 2);
+    }
+#endif
 }
 
 TEST(Install, MovedViewerFindsItsData)
@@ -220,6 +272,8 @@ TEST(Install, MovedViewerFindsItsData)
     ZolRun run = batch(q(t.prefix + "/bin/zolfa") + " " + q(kDemo), kViewerKeys);
     same_picture(run, ref, tek_decode(ref.out).clears);
     EXPECT_EQ(run.out, ref.out) << "the dialogue's texts too";
+    ZolRun help = zol_run(q(t.prefix + "/bin/zolfa") + " --help");
+    EXPECT_NE(help.out.find("zolfa(1): man zolfa."), std::string::npos) << "its page is installed";
 }
 
 TEST(Install, WithoutItsDataTheMovedTreeSaysWhereItLooked)

@@ -157,8 +157,8 @@ TEST_F(OpenTest, AcceptedFileIsOpenWithItsPageCount)
     EXPECT_EQ(lgfile.next_block, 2);
     std::string out = zol_out();
     EXPECT_NE(out.find("Graphics file " + path), std::string::npos) << out;
-    EXPECT_NE(out.find("program 3, format 1"), std::string::npos) << out;
-    EXPECT_NE(out.find("Created 18.12.26 at 09:30:05"), std::string::npos) << out;
+    EXPECT_NE(out.find("Written by program number 3, in file format number 1."), std::string::npos) << out;
+    EXPECT_NE(out.find("Created on 18.12.26 (day.month.year) at 09:30:05."), std::string::npos) << out;
     EXPECT_NE(out.find("(Y/N)?"), std::string::npos) << out;
     EXPECT_NE(out.find("2 page(s), size 1000"), std::string::npos) << out;
     EXPECT_EQ(zol_err(), "");
@@ -276,7 +276,7 @@ TEST_F(OpenTest, YearByteIsShownWithTwoDigits)
         Hdr h;
         h.stamp[2] = c.year;
         EXPECT_EQ(open(header(h) + pages(2)), OPEN_OK);
-        EXPECT_NE(zol_out().find(std::string("Created 18.12") + c.shown), std::string::npos)
+        EXPECT_NE(zol_out().find(std::string("Created on 18.12") + c.shown), std::string::npos)
             << zol_out();
     }
 }

@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +62,28 @@ std::vector<int> screens(const std::string &out)
     return seen;
 }
 
+// The texts written after the first picture was drawn: where each starts
+// (the beam, moved there) and its first characters; blank ones left out.
+struct Placed {
+    int x, y;
+    std::string text;
+    bool operator==(const Placed &o) const { return x == o.x && y == o.y && text == o.text; }
+};
+std::vector<Placed> placed_texts(const std::string &out, size_t chars)
+{
+    std::vector<Placed> v;
+    bool drawn = false;
+    for (const TekEvent &e : tek_decode(out).events) {
+        drawn |= e.kind == TekEvent::DRAW;
+        if (drawn && e.kind == TekEvent::TEXT &&
+            e.text.find_first_not_of(" \r\n") != std::string::npos)
+            v.push_back({e.x, e.y, e.text.substr(0, chars)});
+    }
+    return v;
+}
+
+void PrintTo(const Placed &p, std::ostream *os) { *os << p.x << "," << p.y << " " << p.text; }
+
 const tcflag_t kCooked = pty_cooked_lflag();
 
 // The viewer runs in the fixtures' directory, so that a FIL line names a
@@ -90,12 +114,14 @@ public:
         t.send(a + "\r");
         return true;
     }
+    // The page prompt, or the one after the last page.
+    bool prompt() { return t.expect("Page command") && t.expect(": "); }
     // A page command: the key, and for = + - the number typed after it,
     // once the number reader waits: the editor has switched to raw mode
     // ("\e[K"), the plain reader has the terminal's line input back.
     bool page(const std::string &key, const std::string &number = "")
     {
-        if (!t.expect("Page command: ") || !t.wait_lflag(ECHO))
+        if (!prompt() || !t.wait_lflag(ECHO))
             return false;
         t.send(key);
         if (key == "=" || key == "+" || key == "-") {
@@ -115,6 +141,51 @@ public:
     }
 };
 
+// The first minute of the README's session, with the bundled data file and
+// the demo: the hint, the keyword list, a refused line and why, a page
+// command refused with its message in the band, "a" and Enter running
+// through the last pages, the last page's prompt, and Enter ending.
+TEST(ViewerTest, TheFirstMinute)
+{
+    Viewer v;
+    v.editor = false;
+    ASSERT_TRUE(v.start(std::string(ZOL_BINARY_DIR) + "/examples/demo.gf", ZOL_DATA_DIR));
+    ASSERT_TRUE(v.t.expect("graphics viewer for Tektronix 4010 terminals\r\n"
+                           "One keyword a line: FIN shows the file, ? lists the keywords, ABO ends.\r\n"
+                           "Option: "));
+    v.t.send("?\r");
+    ASSERT_TRUE(v.t.expect("\x1b\x0c"));                // the list on a cleared screen
+    for (const char *line : {"Keywords, one a line", "\nFIN [Y/N]", "\nSEC s", "\nQLT n"})
+        ASSERT_TRUE(v.t.expect(line));
+    ASSERT_TRUE(v.option("SEC x"));
+    ASSERT_TRUE(v.t.expect("Refused: SEC x\r\n         ....? bad value"));
+    ASSERT_TRUE(v.open({"SEC 0.05"}));
+    ASSERT_TRUE(v.t.expect("4 page(s)"));
+    ASSERT_TRUE(v.page("\r"));                         // page 1
+    ASSERT_TRUE(v.page("=", "9"));
+    ASSERT_TRUE(v.t.expect("Page 9 not found."));
+    ASSERT_TRUE(v.page("a"));                          // and Enter, as a person types it
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    v.t.send("\r");
+    ASSERT_TRUE(v.t.expect("Page command (last page; Enter ends): "));
+    ASSERT_TRUE(v.t.wait_lflag(ECHO));
+    v.t.send("\r");
+    EXPECT_EQ(v.t.wait_exit(), 0);
+
+    const std::string &out = v.t.output();
+    EXPECT_NE(out.find("Written by program number 1, in file format number 0.\r\n"
+                       "Created on 18.12.26 (day.month.year) at 10:00:00."), std::string::npos);
+    EXPECT_EQ(screens(out).size(), 4u) << "pages 1 to 4";
+    EXPECT_EQ(count_of(out, "Page command (last page"), 1u);
+    std::vector<Placed> got = placed_texts(out, std::string::npos);
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(got[0].y, 88) << got[0].text;             // page 1's prompt, then the message
+    EXPECT_EQ(got[1].y, 66);
+    EXPECT_EQ(got[1].text, "ZoLfA - E - Page command: Page 9 not found.\r\n");
+    EXPECT_EQ(got.back().y, 88) << "the last page's prompt starts its band";
+    EXPECT_EQ(got.back().text.rfind("Page command (last page; Enter ends): ", 0), 0u);
+}
+
 TEST(ViewerTest, PagesInOrderThenTheEndAfterTheLast)
 {
     Viewer v;
@@ -126,6 +197,10 @@ TEST(ViewerTest, PagesInOrderThenTheEndAfterTheLast)
         ASSERT_TRUE(v.page("\r")) << i;
     EXPECT_EQ(v.t.wait_exit(), 0);
     EXPECT_EQ(screens(v.t.output()), (std::vector<int>{1, 2, 3}));
+    const std::string &out = v.t.output();             // the last page's prompt says so
+    EXPECT_EQ(count_of(out, "Page command: "), 3u);
+    EXPECT_EQ(count_of(out, "Page command (last page; Enter ends): "), 1u);
+    EXPECT_GT(out.find("(last page"), out.rfind("Page command: "));
 }
 
 TEST(ViewerTest, PlainReaderDialogue)
@@ -134,7 +209,7 @@ TEST(ViewerTest, PlainReaderDialogue)
     v.editor = false;
     ASSERT_TRUE(v.start(zol_gf("view_three"), zol_variant("view_plain")));
     ASSERT_TRUE(v.option("fat 0"));
-    ASSERT_TRUE(v.t.expect("Refused: FAT 0\r\n         .....?\r\n"));
+    ASSERT_TRUE(v.t.expect("Refused: FAT 0\r\n         .....? value out of range\r\n"));
     ASSERT_TRUE(v.open({"FAT 1"}));
     ASSERT_TRUE(v.page("=", "3"));
     ASSERT_TRUE(v.page("q"));
@@ -317,9 +392,9 @@ TEST(ViewerTest, TimedAdvanceStopsAtTheLastPage)
     Viewer v;
     ASSERT_TRUE(v.start(zol_gf("view_three")));
     ASSERT_TRUE(v.open({"SEC 0.05", "ANI Y"}));
-    ASSERT_TRUE(v.t.expect("Page command: "));        // only after the last page
+    ASSERT_TRUE(v.t.expect("Page command (last page; Enter ends): "));   // only after the last page
     EXPECT_EQ(screens(v.t.output()), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(count_of(v.t.output(), "Page command: "), 1u);
+    EXPECT_EQ(count_of(v.t.output(), "Page command"), 1u);
     ASSERT_TRUE(v.t.wait_lflag(ECHO));
     v.t.send("q");
     EXPECT_EQ(v.t.wait_exit(), 0);
@@ -335,6 +410,33 @@ TEST(ViewerTest, TimedAdvanceFromThePagePrompt)
     ASSERT_TRUE(v.page("q"));                          // the pause after the last page
     EXPECT_EQ(v.t.wait_exit(), 0);
     EXPECT_EQ(screens(v.t.output()), (std::vector<int>{9, 10, 11, 12}));
+}
+
+// "a" and then Enter, a moment later as a person types them, start the timed
+// advance: the Enter belongs to the command. Another key after "a" stops it
+// at once: the next page, then its prompt.
+TEST(ViewerTest, TimedAdvanceTakesTheEnterAfterA)
+{
+    struct Case { const char *after; std::vector<int> shown; };
+    const Case kCases[] = {
+        {"\r", {9, 10, 11, 12}},
+        {"\n", {9, 10, 11, 12}},
+        {"x", {9, 10}},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.after[0] == 'x' ? "another key" : "a line end");
+        Viewer v;
+        ASSERT_TRUE(v.start(zol_gf("view_many")));
+        ASSERT_TRUE(v.open({"SEC 0.02"}));
+        ASSERT_TRUE(v.page("=", "9"));
+        ASSERT_TRUE(v.page("a"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        v.t.send(c.after);
+        ASSERT_TRUE(v.page("q"));                      // the prompt of the page it stops at
+        EXPECT_EQ(v.t.wait_exit(), 0);
+        EXPECT_EQ(screens(v.t.output()), c.shown);
+        EXPECT_EQ(count_of(v.t.output(), "Page command"), 3u) << "=9, a, q: no prompt between";
+    }
 }
 
 TEST(ViewerTest, BatchModeRunsThroughTheFile)
@@ -368,11 +470,11 @@ TEST(ViewerTest, DialogueRefusalsShowTheMarker)
     Viewer v;
     ASSERT_TRUE(v.start(zol_gf("view_three")));
     ASSERT_TRUE(v.option("fat 0"));
-    ASSERT_TRUE(v.t.expect("Refused: FAT 0\r\n         .....?\r\n"));
+    ASSERT_TRUE(v.t.expect("Refused: FAT 0\r\n         .....? value out of range\r\n"));
     ASSERT_TRUE(v.option("XYZ 1"));
-    ASSERT_TRUE(v.t.expect("Refused: XYZ 1\r\n         ...?\r\n"));
+    ASSERT_TRUE(v.t.expect("Refused: XYZ 1\r\n         ...? unknown keyword"));
     ASSERT_TRUE(v.option("ROT 90 G"));
-    ASSERT_TRUE(v.t.expect("Refused: ROT 90 G\r\n         ......?\r\n"));
+    ASSERT_TRUE(v.t.expect("Refused: ROT 90 G\r\n         ......? bad value"));
     ASSERT_TRUE(v.option("ROT 90"));
     ASSERT_TRUE(v.option("FAT 0.5"));
     ASSERT_TRUE(v.option("FIN"));
@@ -388,6 +490,84 @@ TEST(ViewerTest, DialogueRefusalsShowTheMarker)
     EXPECT_LT(e.x1, e.x0);
     EXPECT_GT(e.y1, e.y0);
     EXPECT_NEAR(std::abs(e.x1 - e.x0), 100, 2);       // 50 mm * 4 * 0.5
+}
+
+// While a page is on the screen its prompts and messages start at the left
+// edge of the band's lines, from its first (y 88) down to its last (y 22),
+// each on its own line, then at its first again; the dialogue after O
+// starts at the top left of the cleared screen. The page is turned so that
+// the beam parks in the middle of the screen.
+TEST(ViewerTest, TextsStandInTheirPlaces)
+{
+    Viewer v;
+    ASSERT_TRUE(v.start(zol_gf("view_three")));
+    ASSERT_TRUE(v.open({"ROT 45"}));
+    ASSERT_TRUE(v.page("\r"));                         // page 1
+    ASSERT_TRUE(v.page("=", "9"));                     // two refusals: four lines
+    ASSERT_TRUE(v.page("+", "7"));
+    ASSERT_TRUE(v.page("o"));                          // the fifth text
+    ASSERT_TRUE(v.option("ABO"));
+    EXPECT_EQ(v.t.wait_exit(), 0);
+    const std::vector<Placed> want = {
+        {0, 88, "Page command: "},
+        {0, 66, "ZoLfA - E - Page command: Page 9 not found."},
+        {0, 44, "Page command: "},
+        {0, 22, "ZoLfA - E - Page command: Page 8 not found."},
+        {0, 88, "Page command: "},                     // the band used up: its first line
+        {0, 748, "One keyword a line"},                // the dialogue at the top left
+    };
+    std::vector<Placed> got = placed_texts(v.t.output(), std::string::npos);
+    ASSERT_GE(got.size(), want.size()) << v.t.output();
+    for (size_t i = 0; i < want.size(); ++i) {
+        got[i].text = got[i].text.substr(0, want[i].text.size());
+        EXPECT_EQ(got[i], want[i]) << i;
+    }
+}
+
+// Text on a screen without a picture runs down to the screen's last lines,
+// never past them: then the screen is cleared and the text goes on at its
+// top left.
+TEST(ViewerTest, DialogueGoesOnAtTheTopOfAClearedScreen)
+{
+    Viewer v;
+    ASSERT_TRUE(v.start(zol_gf("view_three")));
+    for (int i = 0; i < 12; ++i)                       // three lines each
+        ASSERT_TRUE(v.option("XYZ")) << i;
+    ASSERT_TRUE(v.option("ABO"));
+    EXPECT_EQ(v.t.wait_exit(), 0);
+    const std::string &out = v.t.output();
+    TekPic pic = tek_decode(out);
+    ASSERT_EQ(pic.clears, 1);
+    size_t clear = out.find("\x1b\x0c");
+    size_t lines = (size_t)std::count(out.begin(), out.begin() + (long)clear, '\n');
+    EXPECT_GE(lines, 30u) << "the screen was used";
+    EXPECT_LE(lines, 34u) << "and the text never ran past its bottom line";
+    auto clear_at = std::find_if(pic.events.begin(), pic.events.end(),
+                                 [](const TekEvent &e) { return e.kind == TekEvent::CLEAR; });
+    auto text = std::find_if(clear_at, pic.events.end(),
+                             [](const TekEvent &e) { return e.kind == TekEvent::TEXT; });
+    ASSERT_NE(text, pic.events.end());
+    EXPECT_EQ(text->x, 0);
+    EXPECT_EQ(text->y, 748) << "the top text line";
+}
+
+// A keyword list longer than the screen comes a screenful at a time: a key
+// after the first, then the rest on a cleared screen, and the prompt.
+TEST(ViewerTest, LongKeywordListIsPaged)
+{
+    Viewer v;
+    ASSERT_TRUE(v.start(zol_gf("view_three"), zol_variant("view_longlist")));
+    ASSERT_TRUE(v.option("?"));
+    ASSERT_TRUE(v.t.expect("list 117 c"));             // eleven messages: 33 lines
+    ASSERT_TRUE(v.t.expect("More: press a key "));
+    ASSERT_TRUE(v.t.wait_lflag(0));
+    EXPECT_EQ(v.t.output().find("list 118"), std::string::npos);
+    v.t.send(" ");
+    ASSERT_TRUE(v.t.expect("\x1b\x0c"));
+    ASSERT_TRUE(v.t.expect("list 118 a")) << v.t.output();
+    ASSERT_TRUE(v.t.expect("list 120 c"));
+    ASSERT_TRUE(v.option("ABO"));
+    EXPECT_EQ(v.t.wait_exit(), 0);
 }
 
 TEST(ViewerTest, AbortKeysAndTheEndOfInputEndWithStatus0)
@@ -422,7 +602,9 @@ TEST(ViewerTest, MissingFileEndsTheViewerAtItsEleventhTime)
     ASSERT_TRUE(v.t.wait_lflag(ECHO));
     v.t.send(" ");
     EXPECT_EQ(v.t.wait_exit(), 2);
-    EXPECT_EQ(count_of(v.t.output(), "cannot be opened"), 11u);
+    EXPECT_EQ(count_of(v.t.output(), "cannot be opened."), 11u);
+    EXPECT_EQ(count_of(v.t.output(), "No such file or directory"), 1u + 10u)
+        << "at the start, then after each failure but the fatal eleventh";
     EXPECT_NE(v.t.output().find("ends after a fatal error"), std::string::npos);
 }
 
@@ -451,15 +633,20 @@ TEST(ViewerTest, WithoutZolfaTheBuiltInDataIsUsed)
 // a file of that name is reached as ./--help.
 TEST(ViewerTest, HelpAndVersion)
 {
-    struct Case { const char *arg; int status; std::vector<std::string> said; };
+    // The manual page is not installed beside the build's viewer: its way
+    // is the source tree's page, ./zolfa.1 from the tree's top.
+    const std::string page = "zolfa(1): man " ZOL_SOURCE_DIR "/zolfa.1.";
+    struct Case { const char *arg, *dir; int status; std::vector<std::string> said; };
     const Case kCases[] = {
-        {"--help", 0, {"Usage: zolfa [graphics-file]", "ZOLFA", "zolfa(1)", "./--help"}},
-        {"--version", 0, {std::string("zolfa (ZoLfA) ") + ZOL_VERSION + "\r\n"}},
+        {"--help", "/", 0, {"Usage: zolfa [graphics-file]", "ZOLFA", page, "./--help"}},
+        {"-h", "/", 0, {"Usage: zolfa [graphics-file]", page}},
+        {"-h", ZOL_SOURCE_DIR, 0, {"zolfa(1): man ./zolfa.1."}},
+        {"--version", "/", 0, {std::string("zolfa (ZoLfA) ") + ZOL_VERSION + "\r\n"}},
     };
     for (const Case &c : kCases) {
-        SCOPED_TRACE(c.arg);
+        SCOPED_TRACE(std::string(c.arg) + " in " + c.dir);
         Viewer v;
-        ASSERT_TRUE(v.t.spawn({kViewer, c.arg}, {"ZOLFA=/nonexistent/data"}));
+        ASSERT_TRUE(v.t.spawn({kViewer, c.arg}, {"ZOLFA=/nonexistent/data"}, nullptr, c.dir));
         EXPECT_EQ(v.t.wait_exit(), c.status);
         for (const std::string &s : c.said)
             EXPECT_NE(v.t.output().find(s), std::string::npos) << v.t.output();
@@ -471,6 +658,43 @@ TEST(ViewerTest, HelpAndVersion)
     ASSERT_TRUE(v.t.expect("./--help cannot be opened"));
     ASSERT_TRUE(v.option("ABO"));
     EXPECT_EQ(v.t.wait_exit(), 1);
+}
+
+// A graphics file that will not open is named at once, with the reason,
+// before the dialogue; opening it after the dialogue repeats error 31 with
+// the reason. A pipe or a directory is no graphics file: its pages cannot be
+// sought. It is refused at the start and at the opening, without waiting for
+// a writer and without a page shown.
+TEST(ViewerTest, FilesThatWillNotOpenAreNamedAtOnce)
+{
+    char dir[] = "/tmp/zolopenXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string fifo = std::string(dir) + "/pipe.gf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case { std::string file, start, after; };
+    const Case kCases[] = {
+        {"/nonexistent/file.gf",
+         "Graphics file /nonexistent/file.gf cannot be opened: No such file or directory.",
+         "ZoLfA - I - Open: No such file or directory."},
+        {fifo, fifo + " is not a regular file", fifo + " is not a regular file"},
+        {dir, std::string(dir) + " is not a regular file", std::string(dir) + " is not a regular file"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.file);
+        Viewer v;
+        ASSERT_TRUE(v.start(c.file));
+        ASSERT_TRUE(v.t.expect(c.start));
+        ASSERT_TRUE(v.option("FIN"));
+        ASSERT_TRUE(v.t.expect(c.file + " cannot be opened."));
+        ASSERT_TRUE(v.t.expect(c.after));
+        ASSERT_TRUE(v.option("ABO"));
+        EXPECT_EQ(v.t.wait_exit(), 1);
+        const std::string &out = v.t.output();
+        EXPECT_LT(out.find(c.start), out.find("Option: ")) << "before the dialogue";
+        EXPECT_EQ(tek_decode(out).clears, 0) << "no page";
+    }
+    unlink(fifo.c_str());
+    rmdir(dir);
 }
 
 TEST(ViewerTest, DefaultFileNameAndExtraArguments)

@@ -56,7 +56,9 @@ extern "C" int inizio(void)
         return ERR_START;                        // the device bound, no pen state sent yet
     lg_kept_run();                               // batch mode set before inizio
     lg_out_choose();                             // defusc's or ZOLFA_OUT's device, if a file
-    lgspag(MSG_START_KEY);
+    lg_pause_prompt(MSG_START_KEY);              // a key starts the drawing
+    lgspag();
+    lg_pause_prompt(0);
     lgpen(-1);
     lgnwpg();
     defpag(lggraf.dev_w / lggraf.dev_xres, lggraf.dev_h / lggraf.dev_yres);

@@ -245,56 +245,68 @@ void lg_std_fds()
 //-----------------------------------------------------------------------------
 // [SECTION] Message catalogue
 //-----------------------------------------------------------------------------
-// - lg_format_msg()  substitute string arguments into a catalogue text
-// - lg_read_msg()    fetch one catalogue entry into lgbcms
-// - lgwmsg_v()       fetch message n and print it by its kind
+// - lg_format_msg()   substitute string arguments into a catalogue text
+// - lg_read_msg()     fetch one catalogue entry into lgbcms
+// - lgwmsg_v()        fetch message n and print it by its kind
+// - lg_set_text_step() the entry's step before every message
 
 namespace {
 
-// Where a formatted message goes: a stream, or the device's alpha text in
-// pieces of a fixed buffer.
-struct lg_msg_sink {
-    FILE  *f;                      // the stream; null: the device
-    size_t n;                      // bytes held for the device
-    char   buf[256];
+// Where a formatted text goes: a stream, a buffer that keeps what fits (and
+// counts all of it), or (dev) the device's alpha text in pieces of buf.
+struct lg_sink {
+    FILE  *f;
+    char  *buf;
+    size_t size, len;
+    bool   dev = false;
     void put(int c)
     {
-        if (f != nullptr) {
+        if (f) {
             std::fputc(c, f);
-            return;
+        } else if (dev) {
+            buf[len++] = (char)c;
+            if (len == size)
+                flush();
+        } else {
+            if (len + 1 < size)
+                buf[len] = (char)c;
+            ++len;
         }
-        buf[n++] = (char)c;
-        if (n == sizeof buf)
-            flush();
     }
-    void flush()
+    void flush()                   // dev: the pieces held to the device
     {
-        if (f == nullptr && n > 0)
-            lg_alpha(buf, n);
-        n = 0;
+        if (dev && len > 0)
+            lg_alpha(buf, len);
+        len = 0;
     }
 };
 
 // Writes len bytes of a text from outside the catalogue, control bytes as '?'.
-void lg_put_text(lg_msg_sink &out, const char *s, size_t len)
+void lg_put_text(lg_sink *o, const char *s, size_t len)
 {
     for (size_t i = 0; i < len; ++i) {
         int c = (unsigned char)s[i];
-        out.put(lg_ctl_byte(c) ? '?' : c);
+        o->put(lg_ctl_byte(c) ? '?' : c);
     }
 }
 
-void lg_format_to(lg_msg_sink &out, const char *fmt, int argc, const char *const *argv)
+void lg_put_text(FILE *f, const char *s, size_t len)
+{
+    lg_sink o{f, nullptr, 0, 0};
+    lg_put_text(&o, s, len);
+}
+
+void lg_format_to(lg_sink *o, const char *fmt, int argc, const char *const *argv)
 {
     int next = 0;
     for (const char *p = fmt; *p; ++p) {
         if (*p != '%') {
-            out.put(*p);
+            o->put(*p);
             continue;
         }
         const char *start = p++;
         if (*p == '%') {
-            out.put('%');
+            o->put('%');
             continue;
         }
         bool left = false;
@@ -320,10 +332,10 @@ void lg_format_to(lg_msg_sink &out, const char *fmt, int argc, const char *const
         }
         if (*p != 's') {                        // not a string conversion: print it as it stands
             for (const char *q = start; q < p; ++q)
-                out.put(*q);
+                o->put(*q);
             if (*p == 0)
                 break;
-            out.put(*p);
+            o->put(*p);
             continue;
         }
         if (next >= argc) {                     // beyond the arguments passed: nothing
@@ -338,20 +350,28 @@ void lg_format_to(lg_msg_sink &out, const char *fmt, int argc, const char *const
         int pad = width > (int)len ? width - (int)len : 0;
         if (!left)
             for (int i = 0; i < pad; ++i)
-                out.put(' ');
-        lg_put_text(out, s, len);
+                o->put(' ');
+        lg_put_text(o, s, len);
         if (left)
             for (int i = 0; i < pad; ++i)
-                out.put(' ');
+                o->put(' ');
     }
 }
+
+// The step the entry handed in (lg_set_text_step); none in the library.
+void (*lg_text_step)(const char *text, size_t len) = nullptr;
 
 } // namespace
 
 void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv)
 {
-    lg_msg_sink out = {f, 0, {}};
-    lg_format_to(out, fmt, argc, argv);
+    lg_sink o{f, nullptr, 0, 0};
+    lg_format_to(&o, fmt, argc, argv);
+}
+
+void lg_set_text_step(void (*step)(const char *text, size_t len))
+{
+    lg_text_step = step;
 }
 
 namespace {
@@ -378,9 +398,8 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
 {
     if (n < 0) {
         std::fprintf(stderr, "ZoLfA - File ZOLFA.DAT ? err : %d\n", n);
-        lg_msg_sink err = {stderr, 0, {}};
         for (int i = 0; i < argc; ++i) {          // lines that say what was tried
-            lg_put_text(err, argv[i], std::strlen(argv[i]));
+            lg_put_text(stderr, argv[i], std::strlen(argv[i]));
             std::fputc('\n', stderr);
         }
         std::exit(3);
@@ -395,6 +414,25 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
     lg_read_msg(n);
 
     char k = lgbcms.msg_kind;
+    bool shown = k == 'C' || k == 'E' || k == 'F' || k == 'I' || k == 'W' || k == 'T' || k == 'D';
+    if (lg_text_step && shown) {            // the text as it will be printed, for the step
+        char text[1024];
+        lg_sink o{nullptr, text, sizeof text, 0};
+        if (k != 'T' && k != 'D') {
+            const char head[] = {'Z', 'o', 'L', 'f', 'A', ' ', '-', ' ', k, ' ', '-', ' ', 0};
+            for (const char *h = head; *h; ++h)
+                o.put(*h);
+            for (const char *h = lgbcms.msg_title; *h; ++h)
+                o.put(*h);
+            o.put(':');
+            o.put(' ');
+        }
+        lg_format_to(&o, lgbcms.msg_text, argc, argv);
+        text[o.len < sizeof text ? o.len : sizeof text - 1] = 0;
+        lgbcms_rec entry = lgbcms;          // the step may print a message of its own
+        lg_text_step(text, o.len);
+        lgbcms = entry;
+    }
     switch (k) {
     case 'C': case 'E': case 'F': case 'I': case 'W':
         std::fflush(lgbcio.out ? lgbcio.out : stdout);   // keep the two streams in order
@@ -407,8 +445,9 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
         break;
     case 'T':                                   // text and prompts: the device's alpha text
     case 'D': {
-        lg_msg_sink out = {nullptr, 0, {}};
-        lg_format_to(out, lgbcms.msg_text, argc, argv);
+        char piece[256];
+        lg_sink out{nullptr, piece, sizeof piece, 0, true};
+        lg_format_to(&out, lgbcms.msg_text, argc, argv);
         if (k == 'T')
             out.put('\n');
         out.flush();

@@ -148,6 +148,13 @@ inline void lgerr(int n, A... a)
 // the texts of a graphics file): their control bytes print as '?'.
 void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv);
 
+// Hands core the entry's step before every message that is printed: it
+// gets the text as it will be printed (the "ZoLfA - K - title: " head of an
+// error kind included, without the final newline) and its length; only the
+// first 1023 bytes are there for a longer one. The viewer places its texts
+// on the Tek screen with it; nullptr (the start, and the library) for none.
+void lg_set_text_step(void (*step)(const char *text, size_t len));
+
 // A control byte (0..255): C0, DEL or the 8-bit C1 set, whose 0x9B is a CSI.
 // Sent as it stands, it would be a command to the user's terminal.
 constexpr bool lg_ctl_byte(int c) { return c < 32 || (c >= 127 && c < 160); }

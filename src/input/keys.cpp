@@ -32,6 +32,8 @@ constexpr int ESC_WAIT_DS = 1;            // tenths of a second a sequence may t
 constexpr int MSG_PAGE_PROMPT = 53;       // "Page command: "
 constexpr int MSG_PAGE_HELP   = 54;       // the page commands
 
+int lg_prompt_msg = MSG_PAGE_PROMPT;      // the prompt of the pause (lg_pause_prompt)
+
 struct KeySeq {
     const char *seq;   // after ESC
     int code;
@@ -107,9 +109,16 @@ int linux_getch()
 //-----------------------------------------------------------------------------
 // [SECTION] Page pause
 //-----------------------------------------------------------------------------
-// - lgspag()  wait for a key (or the timer); 0 when no key ended the wait
+// - lgspag()             wait for a key (or the timer); 0 when no key ended the wait
+// - lg_line_end_within() the Enter that may follow a key, within a moment
+// - lg_pause_prompt()    the message the pause prompts with
 
-int lgspag(int prompt)
+void lg_pause_prompt(int msg)
+{
+    lg_prompt_msg = msg > 0 ? msg : MSG_PAGE_PROMPT;
+}
+
+int lgspag()
 {
     if (lggraf.batch || !lgdev->terminal)      // no keys but the terminal's
         return 0;
@@ -127,8 +136,8 @@ int lgspag(int prompt)
         lggraf.auto_advance = 0;                // input (or a failed wait) ends timed advance
     }
     if (lggraf.prompt_mode)
-        lgwmsg(prompt != 0 ? prompt : MSG_PAGE_PROMPT);
-    if (lggraf.pause_notice && prompt == 0)
+        lgwmsg(lg_prompt_msg);
+    if (lggraf.pause_notice)
         lgwmsg(MSG_PAGE_HELP);
     if (lgbcio.in == nullptr)
         lgbcio.in = stdin;
@@ -137,4 +146,32 @@ int lgspag(int prompt)
     int key = linux_getch();
     lg_raw_leave(&mode);
     return key;
+}
+
+int lg_line_end_within(int ds)
+{
+    FILE *in = lgbcio.in ? lgbcio.in : stdin;
+    lg_raw_mode mode;
+    lg_raw_enter(&mode, lggraf.prompt_mode ? ECHO : 0, true);   // what was typed stays
+    int c;
+    if (mode.tty) {
+        termios timed;                      // the raw mode with a read timer
+        tcgetattr(0, &timed);
+        timed.c_cc[VMIN] = 0;
+        timed.c_cc[VTIME] = (cc_t)ds;
+        tcsetattr(0, TCSANOW, &timed);
+        c = std::fgetc(in);
+        if (c == EOF && std::feof(in))
+            std::clearerr(in);              // the time ran out: the input goes on
+    } else {
+        c = std::fgetc(in);                 // a file or a pipe: its next byte as it comes
+        if (c != EOF && c != KEY_LF && c != KEY_CR) {
+            std::ungetc(c, in);
+            c = EOF;
+        }
+    }
+    lg_raw_leave(&mode);
+    if (c == EOF)
+        return 0;
+    return c == KEY_LF || c == KEY_CR ? 1 : -1;
 }

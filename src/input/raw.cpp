@@ -139,12 +139,13 @@ void lg_drop_buffered(const lg_raw_mode *m)
 //-----------------------------------------------------------------------------
 // [SECTION] Raw keyboard mode
 //-----------------------------------------------------------------------------
-// - lg_raw_enter()  save the attributes of descriptor 0, set c_lflag (TCSAFLUSH)
+// - lg_raw_enter()  save the attributes of descriptor 0, set c_lflag (TCSAFLUSH,
+//                   or TCSANOW keeping the input typed ahead)
 // - lg_raw_leave()  restore them (TCSAFLUSH)
 // The signals are blocked while the attributes and the handlers change
 // together; one that arrives meanwhile is delivered afterwards.
 
-void lg_raw_enter(lg_raw_mode *m, tcflag_t lflag)
+void lg_raw_enter(lg_raw_mode *m, tcflag_t lflag, bool keep)
 {
     m->tty = tcgetattr(0, &m->saved) == 0;
     if (m->tty) {
@@ -157,10 +158,11 @@ void lg_raw_enter(lg_raw_mode *m, tcflag_t lflag)
             lg_raw_take();
         }
         lg_raw.raw = raw;
-        tcsetattr(0, TCSAFLUSH, &raw);
+        tcsetattr(0, keep ? TCSANOW : TCSAFLUSH, &raw);
         sigprocmask(SIG_SETMASK, &before, nullptr);
     }
-    lg_drop_buffered(m);
+    if (!keep)
+        lg_drop_buffered(m);
 }
 
 void lg_raw_leave(const lg_raw_mode *m, bool drop)

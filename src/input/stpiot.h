@@ -52,8 +52,9 @@ struct lg_raw_mode {
     bool    tty;                   // they could be read: there is something to restore
 };
 // Saves the attributes and sets c_lflag to lflag; the input typed ahead is
-// dropped, the kernel's by TCSAFLUSH and what stdio already holds of it too.
-void lg_raw_enter(lg_raw_mode *m, tcflag_t lflag);
+// dropped, the kernel's by TCSAFLUSH and what stdio already holds of it too,
+// unless keep asks for it to stay (TCSANOW: a key that belongs to the last).
+void lg_raw_enter(lg_raw_mode *m, tcflag_t lflag, bool keep = false);
 // Restores the saved attributes; drop also drops what stdio holds of the
 // input that came after the read.
 void lg_raw_leave(const lg_raw_mode *m, bool drop = false);
@@ -78,10 +79,14 @@ int  lgrdne(char *line, int n, char *term);         // raw, without echo
 int  lg_read_entry(char *line, int n, char *term);
 void lgclrs();                             // clear the text screen
 
-// The page pause: the key, 0 when none ended it. prompt 0: the page prompt
-// and its notice, as the data file asks; else the catalogue message prompt
-// in their place (the library's start: a key starts the drawing).
-int  lgspag(int prompt = 0);
+int  lgspag();                             // the page pause: the key, 0 when none ended it
+void lg_pause_prompt(int msg);             // its prompt: message msg, 0 the page prompt (53)
+// After a key of the page pause: whether the next key, typed within ds
+// tenths of a second, ends a line (CR or LF, then taken): 1 it does, 0 none
+// came, -1 another key came (taken). Input that is not a terminal gives its
+// next byte at once: a line end is taken, any other byte stays for the next
+// reader (0).
+int  lg_line_end_within(int ds);
 
 // Number readers over text[start..end]: > 0 the number filled the field (its
 // length), <= 0 it stopped at text[start - r].

@@ -29,8 +29,11 @@ constexpr int MSG_PROMPT = 71;
 constexpr int MSG_ECHO   = 72;
 constexpr int MSG_ABORT  = 73;
 constexpr int MSG_BADLN  = 74;
-constexpr int MSG_MARKER = 75;
 constexpr int MSG_NOKEYS = 103;
+constexpr int MSG_LIST_FIRST = 107; // the keyword list: a heading and 27 lines,
+constexpr int MSG_LIST_LAST  = 120; //   two lines a message
+static_assert(MSG_LIST_LAST - MSG_LIST_FIRST + 1 == (1 + LGTOPZ_NKEY + 1) / 2,
+              "the list has a line for every keyword");
 
 enum OpzKey {
     K_FIN = 1, K_FAT, K_FTX, K_FTY, K_PUN, K_SCH, K_SVR, K_STR, K_FIL, K_OUT,
@@ -68,20 +71,61 @@ int lgvrfs(const char *text, int pos, uint8_t *flag)
 
 namespace {
 
+// Why a line is refused: each reason is a catalogue message that prints the
+// marker and the reason after it.
+enum OpzWhy {
+    WHY_KEYWORD   = 121,   // no such keyword
+    WHY_SEPARATOR = 122,   // no blank, ":" or "=" after the keyword
+    WHY_VALUE     = 123,   // the value is not of the keyword's form
+    WHY_RANGE     = 124,   // a number outside the keyword's range
+    WHY_NEVER     = 125,   // OPZ, which is never accepted
+    WHY_LENGTH    = 126,   // a name missing or too long
+};
+
+OpzWhy lg_why = WHY_VALUE;   // the reason of the last fault found
+
 int lg_fail_at(int off)
 {
+    lg_why = WHY_VALUE;
     return off > 0 ? -off : -1;
 }
 
+// The same for a number that was read but lies outside its range.
+int lg_range_at(int off)
+{
+    lg_fail_at(off);
+    lg_why = WHY_RANGE;
+    return off > 0 ? -off : -1;
+}
+
+// Whether the number at text[from..to) has a digit before its exponent:
+// blanks, a sign, then digits and a point. The number readers take a value
+// without one ("x", "+", ".", "e5", blanks) for 0; the dialogue refuses it.
+bool lg_has_digit(const char *text, int from, int to)
+{
+    int i = from;
+    while (i < to && text[i] == ' ')
+        ++i;
+    if (i < to && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    for (; i < to && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.'); ++i)
+        if (text[i] != '.')
+            return true;
+    return false;
+}
+
 // One number of a list at text[*p..end]: the reader result r (> 0: it ran to
-// the end), *p advanced past what it used. A number that does not begin (r 0)
-// reads as 0 and uses nothing. False only past the end of the value.
+// the end), *p advanced past what it used. False, *p unchanged, past the end
+// of the value or when the number has no digit.
 bool lg_next_int(const char *text, int *p, int end, int32_t *v, int *r)
 {
     if (*p > end)
         return false;
     *r = lgdint(text, *p, end, v);
-    *p += *r > 0 ? *r : -*r;
+    int used = *r > 0 ? *r : -*r;
+    if (!lg_has_digit(text, *p, *p + used))
+        return false;
+    *p += used;
     return true;
 }
 
@@ -90,22 +134,11 @@ bool lg_next_real(const char *text, int *p, int end, double *v, int *r)
     if (*p > end)
         return false;
     *r = lgddbl(text, *p, end, v);
-    *p += *r > 0 ? *r : -*r;
-    return true;
-}
-
-// The same for a list of screen-window bounds, where every number must be
-// there: false also when no digit was read.
-bool lg_next_bound(const char *text, int *p, int end, double *v, int *r)
-{
-    int at = *p;
-    if (!lg_next_real(text, p, end, v, r))
+    int used = *r > 0 ? *r : -*r;
+    if (!lg_has_digit(text, *p, *p + used))
         return false;
-    for (int i = at; i < *p; ++i)
-        if (text[i] >= '0' && text[i] <= '9')
-            return true;
-    *p = at;
-    return false;
+    *p += used;
+    return true;
 }
 
 bool lg_is_sep(char c)
@@ -140,7 +173,7 @@ int lgdtbr(const char *text, int start, int end, double *values, int count)
             p = q;
         }
         int r;
-        if (p > end || !lg_next_bound(text, &p, end, &values[i], &r))
+        if (!lg_next_real(text, &p, end, &values[i], &r))
             return lg_fail_at(p - start);
         if (r > 0 && i < count - 1)
             return lg_fail_at(p - start); // the list ended early
@@ -159,7 +192,7 @@ int lgdpnu(const char *text, int start, int end)
         if (!lg_next_int(text, &p, end, &lo, &r))
             return lg_fail_at(at - start);
         if (lo < 1 || lo > 255)
-            return lg_fail_at(p - start);
+            return lg_range_at(p - start);
         if (r > 0)
             return p - start;             // a lone pen number: nothing to map
         hi = lo;
@@ -168,7 +201,7 @@ int lgdpnu(const char *text, int start, int end)
             if (!lg_next_int(text, &p, end, &hi, &r))
                 return lg_fail_at(at - start);
             if (hi < lo || hi > 255)
-                return lg_fail_at(p - start);
+                return lg_range_at(p - start);
             if (r > 0)
                 return p - start;
         }
@@ -178,7 +211,7 @@ int lgdpnu(const char *text, int start, int end)
         if (!lg_next_int(text, &p, end, &dev, &r))
             return lg_fail_at(at - start);
         if (dev > lggraf.pen_limit)
-            return lg_fail_at(p - start);
+            return lg_range_at(p - start);
         if (dev <= 0)
             dev = lggraf.pen_limit + 1;   // the pen is not drawn
         for (int i = lo; i <= hi; ++i)
@@ -210,7 +243,7 @@ int lgdpun(const char *text, int start, int end)
 {
     uint8_t yes;
     if (start > end || lgvrfs(text, start, &yes) < 0)   // an empty field holds no flag
-        return -1;
+        return lg_fail_at(0);
     lggraf.pt_symbol = yes;
     if (!yes)
         return 1;
@@ -228,7 +261,7 @@ int lgdpun(const char *text, int start, int end)
     if (!lg_next_int(text, &p, end, &sym, &r))
         return lg_fail_at(at - start);
     if (sym < 1 || sym > 255)
-        return lg_fail_at(p - start);
+        return lg_range_at(p - start);
     if (r > 0)
         goto done;
 
@@ -272,6 +305,23 @@ done:
 
 namespace {
 
+// Whether the line asks for the keyword list: "?" or "HELP" (the first three
+// letters are upper case already).
+bool lg_opz_help(const char *line, int L)
+{
+    return (L == 1 && line[0] == '?') ||
+           (L == 4 && std::memcmp(line, "HEL", 3) == 0 && (line[3] == 'P' || line[3] == 'p'));
+}
+
+// The keyword list, from the top left of a cleared screen.
+void lg_opz_list()
+{
+    lg_place_list(true);
+    for (int m = MSG_LIST_FIRST; m <= MSG_LIST_LAST; ++m)
+        lgwmsg(m);
+    lg_place_list(false);
+}
+
 // Where the value starts, from the separator after the keyword; -1 for a
 // separator that is none.
 int lg_value_start(const char *line)
@@ -297,8 +347,9 @@ int lg_keyword(const char *line)
     return 0;
 }
 
-// Messages 74 and 75: the line, then the marker under position pos.
-void lg_opz_refuse(char *line, int pos)
+// Message 74 with the line, then the marker under position pos with the
+// reason after it (one message per reason).
+void lg_opz_refuse(char *line, int pos, OpzWhy why)
 {
     lgwmsg(MSG_BADLN, line);
     char mark[OPZ_LINE + 48];             // the position may lie past the line's end
@@ -306,7 +357,7 @@ void lg_opz_refuse(char *line, int pos)
     std::memset(mark, '.', (size_t)pos);
     mark[pos] = '?';
     mark[pos + 1] = 0;
-    lgwmsg(MSG_MARKER, mark);
+    lgwmsg(why, mark);
 }
 
 // The dialogue's own end of the viewer: status 0, or 1 when nothing was
@@ -332,9 +383,38 @@ bool lg_opz_yes_no(const char *line, int vs, uint8_t *flag, int *err)
 {
     if (lgvrfs(line, vs, flag) < 0) {
         *err = vs + 1;
+        lg_why = WHY_VALUE;
         return false;
     }
     return true;
+}
+
+// An error position with its reason.
+int lg_opz_fault(int pos, OpzWhy why)
+{
+    lg_why = why;
+    return pos;
+}
+
+// The value as a number filling it (lgddbl, lgdint) into *v, the reader's
+// result in *r: -1, or the error position: the value's start when no digit
+// was read (an empty value, "x", "+", "."), else where the reader stopped.
+int lg_opz_real(const char *line, int vs, int end, double *v, int *r)
+{
+    *r = lgddbl(line, vs, end, v);
+    lg_why = WHY_VALUE;
+    if (!lg_has_digit(line, vs, vs + (*r > 0 ? *r : -*r)))
+        return vs;
+    return *r < 0 ? vs - *r : -1;
+}
+
+int lg_opz_int(const char *line, int vs, int end, int32_t *v, int *r)
+{
+    *r = lgdint(line, vs, end, v);
+    lg_why = WHY_VALUE;
+    if (!lg_has_digit(line, vs, vs + (*r > 0 ? *r : -*r)))
+        return vs;
+    return *r < 0 ? vs - *r : -1;
 }
 
 // Carries out one keyword line; returns -1 when done, -2 when the dialogue
@@ -355,11 +435,10 @@ int lg_opz_line(int key, char *line, int vs, int L)
         }
         return -2;
     case K_FAT: case K_FTX: case K_FTY:
-        r = lgddbl(line, vs, end, &v);
-        if (r < 0)
-            return vs - r;
+        if ((err = lg_opz_real(line, vs, end, &v, &r)) >= 0)
+            return err;
         if (!(v > 0))
-            return vs + r;
+            return lg_opz_fault(vs + r, WHY_RANGE);
         if (key == K_FAT)
             deffat(v);
         else if (key == K_FTX)
@@ -379,11 +458,10 @@ int lg_opz_line(int key, char *line, int vs, int L)
         return -1;
     }
     case K_SVR:
-        r = lgdint(line, vs, end, &n);
-        if (r < 0)
-            return vs - r;
+        if ((err = lg_opz_int(line, vs, end, &n, &r)) >= 0)
+            return err;
         if (n < 0 || n > 99)
-            return vs + r;
+            return lg_opz_fault(vs + r, WHY_RANGE);
         lgbccf.tile_step = 2.0 - 0.02 * n;
         lgbccf.xform_ok = 0;
         return -1;
@@ -397,7 +475,7 @@ int lg_opz_line(int key, char *line, int vs, int L)
     }
     case K_FIL:
         if (L > 63)
-            return vs + 64;
+            return lg_opz_fault(vs + 64, WHY_LENGTH);
         lgcpst(vs < L ? line + vs : "", lgbcfi.file_name, (int)sizeof lgbcfi.file_name);
         if (lgbcio.gfile)
             fclose(lgbcio.gfile);
@@ -407,7 +485,7 @@ int lg_opz_line(int key, char *line, int vs, int L)
     case K_OUT: {
         int len = L - vs;
         if (L < 5 || L > 64 || len >= (int)sizeof lggraf.out_name)
-            return L;
+            return lg_opz_fault(L, WHY_LENGTH);
         lggraf.out_len = lgcpst(line + vs, lggraf.out_name, (int)sizeof lggraf.out_name);
         return -1;
     }
@@ -415,6 +493,8 @@ int lg_opz_line(int key, char *line, int vs, int L)
         lg_opz_end(MSG_ABORT);
     case K_ROT: {
         r = lgddbl(line, vs, end, &v);
+        if (!lg_has_digit(line, vs, vs + (r > 0 ? r : -r)))
+            return lg_opz_fault(vs, WHY_VALUE);   // "ROT R" is no angle
         if (r > 0) {
             defrot(lg_from_deg(v));
             return -1;
@@ -425,11 +505,11 @@ int lg_opz_line(int key, char *line, int vs, int L)
         else if (c == 'G' || c == 'g')
             defrot(lg_from_deg(v));
         else
-            return vs - r;
+            return lg_opz_fault(vs - r, WHY_VALUE);
         return -1;
     }
     case K_OPZ:
-        return vs;
+        return lg_opz_fault(vs, WHY_NEVER);
     case K_PEN:
         r = lgdpnu(line, vs, end);
         return r < 0 ? vs - r : -1;
@@ -448,9 +528,8 @@ int lg_opz_line(int key, char *line, int vs, int L)
         }
         return -1;
     case K_MGX: case K_MGY: case K_PNS: case K_QLT:
-        r = lgdint(line, vs, end, &n);
-        if (r < 0)
-            return vs - r;
+        if ((err = lg_opz_int(line, vs, end, &n, &r)) >= 0)
+            return err;
         if (key == K_MGX)
             lggraf.mag_x = n;
         else if (key == K_MGY)
@@ -461,33 +540,30 @@ int lg_opz_line(int key, char *line, int vs, int L)
             defqlt(n);
         return -1;
     case K_DIM:
-        r = lgdint(line, vs, end, &n);
-        if (r < 0)
-            return vs - r;
+        if ((err = lg_opz_int(line, vs, end, &n, &r)) >= 0)
+            return err;
         if (n < 1 || n > 10)
-            return vs + r;
+            return lg_opz_fault(vs + r, WHY_RANGE);
         lggraf.dim_index = n - 1;
         lggraf.scr_w = lggraf.dim_table[n - 1].w;
         lggraf.scr_h = lggraf.dim_table[n - 1].h;
         lgbccf.xform_ok = 0;
         return -1;
     case K_XFI: case K_YFI:
-        r = lgddbl(line, vs, end, &v);
-        if (r < 0)
-            return vs - r;
+        if ((err = lg_opz_real(line, vs, end, &v, &r)) >= 0)
+            return err;
         (key == K_XFI ? lggraf.end_x : lggraf.end_y) = v;
         return -1;
     case K_SEC:
-        r = lgddbl(line, vs, end, &v);
-        if (r < 0)
-            return vs - r;
+        if ((err = lg_opz_real(line, vs, end, &v, &r)) >= 0)
+            return err;
         if (!(v >= 0 && v < 2147483648.0))   // a wait select can take; no overflowing conversion
-            return vs + r;
+            return lg_opz_fault(vs + r, WHY_RANGE);
         lggraf.wait_sec = (int64_t)v;
         lggraf.wait_nsec = (int64_t)(std::fmod(v, 1.0) * 1000000000.0);
         return -1;
     }
-    return 3;
+    return lg_opz_fault(3, WHY_KEYWORD);
 }
 
 } // namespace
@@ -517,14 +593,16 @@ void lgopz()
                 line[i] = (char)(line[i] - 'a' + 'A');
 
         int err = -1, vs = lg_value_start(line);
-        if (vs < 0) {
-            err = 4;
+        if (lg_opz_help(line, L)) {
+            lg_opz_list();
+        } else if (vs < 0) {
+            err = lg_opz_fault(4, lg_keyword(line) ? WHY_SEPARATOR : WHY_KEYWORD);
         } else {
             if (!lggraf.opt_prompt)
                 lgwmsg(MSG_ECHO, line);
             int key = lg_keyword(line);
             if (key == 0)
-                err = 3;
+                err = lg_opz_fault(3, WHY_KEYWORD);
             else {
                 err = lg_opz_line(key, line, vs, L);
                 if (err == -2)
@@ -532,7 +610,7 @@ void lgopz()
             }
         }
         if (err >= 0)
-            lg_opz_refuse(line, err);
+            lg_opz_refuse(line, err, lg_why);
         if (lg_opz_term(t))
             return;
     }

@@ -186,6 +186,7 @@ int lgcflg()
             lg_tile.row = i;
             lg_tile.col = j;
             if (i != 0 || j != 0) {
+                lg_place_band();    // the tile is on the screen: its texts in the band
                 int r = lgppag();   // the page prompt between tiles
                 if (r != ACT_NEXT) {
                     lgbccf.ctr_x = lg_tile.x0;
@@ -193,6 +194,7 @@ int lgcflg()
                     lg_tile.active = 0;
                     return r;
                 }
+                lg_place_beam();
                 lg_restore_pos(blk, (int)lgbcfi.page_pos);
             }
             lgbccf.ctr_y = lg_tile.y0 + i * lgbccf.tile_dy;

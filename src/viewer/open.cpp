@@ -7,8 +7,13 @@
 // (block 1 lands in lgfile.block), zolhdr.gfile_ident, lgbcer.entries.
 #include "viewer/zolint.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
@@ -26,6 +31,9 @@ constexpr int MSG_ASK      = 61;
 constexpr int MSG_HAD_ERR  = 62;
 constexpr int MSG_PAGES    = 63;
 constexpr int MSG_ERR_UNKNOWN = 104; // the header names an error number we do not know
+constexpr int MSG_CANNOT_OPEN = 129; // at the start: the file cannot be opened, and why
+constexpr int MSG_REASON      = 130; // after error 31: the system's reason
+constexpr int MSG_NOT_REGULAR = 131; // the file is a pipe, a device or a directory
 
 //-----------------------------------------------------------------------------
 // [SECTION] Byte groups
@@ -80,9 +88,59 @@ void lgli4c(int64_t n, uint8_t *p)
 //-----------------------------------------------------------------------------
 // [SECTION] Opening
 //-----------------------------------------------------------------------------
-// - lgapre()  open the named file: one of the OPEN_ results
+// - lgapre()          open the named file: one of the OPEN_ results
+// - lg_gfile_check()  say at the start that the named file will not open
+// The block reader seeks to the pages it looks for, so a graphics file must be
+// a regular file: a pipe would hand out the wrong blocks after a search, and
+// opening a pipe that no one writes would wait for ever. Anything else is
+// refused before it is opened (and once more after, when it changed between).
 
 namespace {
+
+bool lg_regular(const struct stat &st)
+{
+    return S_ISREG(st.st_mode);
+}
+
+// Error 31 and what it does not say: the reason, or that the file is no
+// regular file (reason nullptr). OPEN_FAILED.
+int lg_open_failed(const char *reason)
+{
+    lgerr(ERR_OPEN, lgbcfi.file_name);
+    if (reason)
+        lgwmsg(MSG_REASON, reason);
+    else
+        lgwmsg(MSG_NOT_REGULAR, lgbcfi.file_name);
+    return OPEN_FAILED;
+}
+
+// The named file opened for reading as a regular file, or nullptr with
+// *reason the system's (nullptr: it is no regular file). Opened without
+// waiting, so that a pipe found only now is refused, not waited for.
+FILE *lg_open_regular(const char *name, const char **reason)
+{
+    struct stat st;
+    *reason = nullptr;
+    if (stat(name, &st) == 0 && !lg_regular(st))
+        return nullptr;
+    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = std::strerror(errno);
+        return nullptr;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !lg_regular(st) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE *f = fdopen(fd, "rb");
+    if (!f) {
+        *reason = std::strerror(errno);
+        close(fd);
+    }
+    return f;
+}
 
 // Closes the graphics file, whether it was accepted or only left open.
 void lg_close_gfile()
@@ -112,11 +170,10 @@ int lgapre()
     char t1[12], t2[12], t3[12], t4[12], t5[12], t6[12];
 
     lg_close_gfile();
-    lgbcio.gfile = fopen(lgbcfi.file_name, "rb");
-    if (!lgbcio.gfile) {
-        lgerr(ERR_OPEN, lgbcfi.file_name);
-        return OPEN_FAILED;
-    }
+    const char *reason;
+    lgbcio.gfile = lg_open_regular(lgbcfi.file_name, &reason);
+    if (!lgbcio.gfile)
+        return lg_open_failed(reason);
     lgfile.next_block = 1;
     lgfile.block_pos = 1;
     std::memset(lgfile.block, 0, sizeof lgfile.block);   // a short file leaves no stale header
@@ -177,4 +234,14 @@ int lgapre()
 
     lgbcfi.file_open = 1;
     return OPEN_OK;
+}
+
+void lg_gfile_check()
+{
+    const char *name = lgbcfi.file_name;
+    struct stat st;
+    if (stat(name, &st) != 0 || access(name, R_OK) != 0)
+        lgwmsg(MSG_CANNOT_OPEN, name, std::strerror(errno));
+    else if (!lg_regular(st))
+        lgwmsg(MSG_NOT_REGULAR, name);
 }

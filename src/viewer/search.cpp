@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int MSG_LEAVING    = 76;
+constexpr int ADVANCE_KEY_DS = 10;   // tenths of a second an Enter after "a" may take
 
 void lg_seek_block()
 {
@@ -74,7 +75,9 @@ int lgppag()
             lgwmsg(MSG_LEAVING);
         return ACT_OPTIONS;
     case 'A': case 'C': case 'a': case 'c':
-        lggraf.auto_advance = 1;
+        // An Enter typed just after the key belongs to it ("a" and Enter);
+        // any other key then stops the advance, as it would in its wait.
+        lggraf.auto_advance = lg_line_end_within(ADVANCE_KEY_DS) >= 0;
         return ACT_NEXT;
     case '+': case '-': case '=':
         break;

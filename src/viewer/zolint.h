@@ -50,10 +50,19 @@ int     lgdtbr(const char *text, int start, int end, double *values, int count);
 int     lgdpnu(const char *text, int start, int end);   // pen map items
 int     lgdpun(const char *text, int start, int end);   // the point symbol
 int     lgapre();                          // open the named graphics file: an OPEN_ result
+void    lg_gfile_check();                  // at the start: say so when it will not open
 int     lg2cti(const uint8_t *p);          // u16 little-endian
 int64_t lg4ctl(const uint8_t *p);          // u32 little-endian, never negative
 void    lgit2c(int n, uint8_t *p);         // two bytes of n, truncating division
 void    lgli4c(int64_t n, uint8_t *p);     // four bytes of n, the same way
+
+// Where the viewer's texts stand on the Tek screen (place.cpp).
+void    lg_place_start();                  // the texts are placed from now on
+void    lg_place_band();                   // a page is on the screen: texts in its band
+void    lg_place_beam();                   // a page is being drawn: texts at the beam
+void    lg_place_flow();                   // no picture: texts run down, a clear when full
+void    lg_place_home();                   // clear the screen; texts from its top left
+void    lg_place_list(bool on);            // a list from the top left, a screenful at a time
 
 // Block reader, page search, interpreter and record decoders.
 void lglegf();                             // read the next block

@@ -14,9 +14,10 @@ TekPic tek_decode(const std::string &bytes)
     bool graph = false, dark = false, after_loy = false;
     int hy = 0, ly = 0, hx = 0;
     std::string run;
+    int run_x = 0, run_y = 0;               // the beam where the run began
     auto flush_text = [&]() {
         if (!run.empty()) {
-            p.events.push_back({TekEvent::TEXT, 0, 0, run});
+            p.events.push_back({TekEvent::TEXT, run_x, run_y, run});
             run.clear();
         }
     };
@@ -52,8 +53,11 @@ TekPic tek_decode(const std::string &bytes)
             continue;
         }
         if (!graph) {
-            if (b >= 0x20 || b == '\n' || b == '\r' || b == '\t' || b == 7)
+            if (b >= 0x20 || b == '\n' || b == '\r' || b == '\t' || b == 7) {
+                if (run.empty())
+                    run_x = p.beam_x, run_y = p.beam_y;
                 run.push_back((char)b), p.text.push_back((char)b);
+            }
             else
                 ++p.bad;
             continue;

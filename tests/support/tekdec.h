@@ -15,8 +15,9 @@ struct TekVec {
 
 struct TekEvent {
     enum Kind { MOVE, DRAW, CLEAR, TEXT, GIN } kind;
-    int x, y;             // MOVE, DRAW: the address reached
-    std::string text;     // TEXT: the characters of one alpha run
+    int x, y;             // MOVE, DRAW: the address reached; TEXT: the beam where the
+                          //   run began (where the text starts, after a move)
+    std::string text;     // TEXT: the characters of one alpha run, up to the next GS
 };
 
 struct TekPic {

@@ -1,0 +1,172 @@
+# _api.py -- every routine of zolfa.h as a Python function, over the library
+# in use. Most are made from their table line (_bind.py); the few whose
+# Python form says more are written below: inizio (a missing data file is an
+# Error, not the end of the process), the number writers (their text too),
+# the range rounders (None for an empty range; a bound they leave stays),
+# the tab stops (a negative count), defusc's name.
+import collections
+import ctypes
+import os
+
+from . import _arrays, _bind, _library, _numbers
+from ._errors import Error, catalogue_words
+
+lib = _library.load()               # the library in use (Missing when none loaded)
+drawings = []                       # the open Drawing blocks, innermost last
+
+_ns = _bind.namespace()
+_routines = _bind.table()
+_functions = _bind.functions(_routines, _ns)
+globals().update(_functions)
+
+
+def _words(n):
+    return catalogue_words(lib.guess_data_path() if isinstance(lib, _library.Library) else None, n)
+
+
+_ns["_status"] = _bind.status_check(_routines, _words)
+
+
+def use(library):
+    """Makes library the one every function calls."""
+    global lib
+    lib = library
+    _ns["_c"] = library.dll if isinstance(library, _library.Library) else library
+
+
+use(lib)
+
+
+def library():
+    """The library in use: its path (.path), whether its drawing was opened
+    (.opened), the data file it opened (.data_path), has(name)."""
+    if not isinstance(lib, _library.Library):
+        getattr(lib, "inizio")              # raises: where it was looked for
+    return lib
+
+
+def fresh_library():
+    """A library whose drawing is not yet opened: the one in use, or a new
+    copy of it (each copy opens one drawing)."""
+    cur = library()
+    if cur.opened:
+        use(_library.fresh_copy(cur))
+    return lib
+
+
+def available(name):
+    """Whether the library in use has routine name (the optional ones)."""
+    return isinstance(lib, _library.Library) and lib.has(name)
+
+
+#-----------------------------------------------------------------------------
+# The routines with a Python form of their own
+#-----------------------------------------------------------------------------
+
+
+def inizio():
+    "int inizio(void)"
+    cur = library()
+    env = os.environ.get("ZOLFA")
+    if env is not None and not os.access(os.path.join(env, "zolfa.dat"), os.R_OK):
+        raise Error(-1, "inizio", "ZOLFA.DAT", "no readable zolfa.dat in ZOLFA=%s" % env)
+    before = _library.data_files()
+    with cur.environment():
+        s = _ns["_c"].inizio()
+    cur.opened = True
+    opened = _library.data_files() - before
+    if opened:
+        cur.data_fd, cur.data_path = sorted(opened)[0]
+    if s:
+        _ns["_status"](s, "inizio")
+    return s
+
+
+Number = collections.namedtuple("Number", "text length status")
+Number.__doc__ = """What a number writer drew: its text (control code 2 before a raised
+exponent; "" when it did not fit, None in the rare case the library wrote
+a text of another length than this package builds), the length the
+library reported (0 or less: nothing drawn) and the status (0, or 16: the
+nearest size used)."""
+
+_gen_numrea, _gen_numint, _gen_numesp = _functions["numrea"], _functions["numint"], _functions["numesp"]
+
+
+def _number(text, length, s, n):
+    if length != n:
+        text = None
+    return Number(text, length, s)
+
+
+def numrea(just, n, x, y, value, size, angle):
+    """int numrea(int just, int n, int *len, double x, double y, double value, double size, double angle)
+    Returns Number(text, length, status)."""
+    s, length = _gen_numrea(just, n, x, y, value, size, angle)
+    text, k = _numbers.real_text(n, float(value))
+    return _number(text, length, s, k)
+
+
+def numint(just, value, x, y, size, angle):
+    """int numint(int just, long long value, int *len, double x, double y, double size, double angle)
+    Returns Number(text, length, status)."""
+    s, length = _gen_numint(just, value, x, y, size, angle)
+    text, k = _numbers.integer_text(value.__index__())
+    return _number(text, length, s, k)
+
+
+def numesp(just, base, exponent, x, y, size, angle):
+    """int numesp(int just, int base, int exponent, int *len, double x, double y, double size, double angle)
+    Returns Number(text, length, status)."""
+    s, length = _gen_numesp(just, base, exponent, x, y, size, angle)
+    text, k = _numbers.power_text(base.__index__(), exponent.__index__())
+    return _number(text, length, s, k)
+
+
+def lgarrestr(lo, hi):
+    """int lgarrestr(double lo, double hi, double *rlo, double *rhi)
+    The range rounded outwards: (rlo, rhi), or None when hi - lo is not positive."""
+    s, rlo, rhi = _functions["lgarrestr"](lo, hi)
+    return None if s != 0 else (rlo, rhi)
+
+
+def lgarrestr_log(lo, hi):
+    """int lgarrestr_log(double lo, double hi, double *rlo, double *rhi)
+    Each positive bound rounded outwards to one digit; the others as given."""
+    lo, hi = _bind._real(lo, "lgarrestr_log: lo"), _bind._real(hi, "lgarrestr_log: hi")
+    rlo, rhi = ctypes.c_double(lo), ctypes.c_double(hi)
+    _ns["_c"].lgarrestr_log(lo, hi, ctypes.byref(rlo), ctypes.byref(rhi))
+    return rlo.value, rhi.value
+
+
+def _tabs(name, stops):
+    try:
+        n = stops.__index__()
+    except AttributeError:
+        _functions[name](stops)                  # the stops given: n is their count
+        return
+    if n > 0:
+        raise TypeError("%s: a count alone must be 0 (no stops) or negative (evenly spaced)" % name)
+    getattr(_ns["_c"], name)(_arrays._EMPTY, _bind._index(n, name + ": n", 2**31))
+
+
+def deftbo(stops):
+    """void deftbo(const double *stops, int n)
+    stops: the tab stops (up to 33), or -n for n stops evenly spaced."""
+    _tabs("deftbo", stops)
+
+
+def deftbv(stops):
+    """void deftbv(const double *stops, int n)
+    stops: the tab stops (up to 33, descending), or -n for n stops evenly spaced."""
+    _tabs("deftbv", stops)
+
+
+def defusc(name):
+    """int defusc(const char *name)
+    The output device by the file's extension; None or "-" the terminal."""
+    if not available("defusc"):
+        raise OSError("this libzolfa has no output devices (defusc)")
+    return _functions["defusc"](name)
+
+
+names = [r.name for r in _routines]
