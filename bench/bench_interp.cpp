@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "bench_start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "core/gfile.h"
@@ -50,13 +51,10 @@ std::string make_file()
 
 void BM_InterpretPolylines(benchmark::State &state)
 {
-    setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lg_open_data(0);
-    lginit();
+    cookie_io_functions_t io = {nullptr, count_write, nullptr, nullptr};
+    zol_bench_up(false, fopencookie(nullptr, "w", io));
     std::string path = make_file();
     lgbcio.gfile = std::fopen(path.c_str(), "rb");
-    cookie_io_functions_t io = {nullptr, count_write, nullptr, nullptr};
-    lgbcio.tek = fopencookie(nullptr, "w", io);
     lggraf.batch = 1;
     g_bytes = 0;
     for (auto _ : state) {
@@ -79,9 +77,7 @@ BENCHMARK(BM_InterpretPolylines)->Unit(benchmark::kMillisecond);
 // The reader's share: the same file's point lists decoded with lgdcmp only.
 void BM_ReadPoints(benchmark::State &state)
 {
-    setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lg_open_data(0);
-    lginit();
+    zol_bench_up(false, nullptr);
     std::string path = make_file();
     lgbcio.gfile = std::fopen(path.c_str(), "rb");
     double sum = 0;

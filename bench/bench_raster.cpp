@@ -49,7 +49,7 @@
 #include "render/pngout.h"
 #include "render/render.h"
 
-rndtrm_rec rndtrm;                  // the terminal model's state (tekrd.cpp)
+rndtrm_rec zol::rndtrm;                  // the terminal model's state (tekrd.cpp)
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_start.h"
 #include "core/zolcmn.h"
 #include "tek/tek.h"
 
@@ -60,9 +61,8 @@ void run(const std::vector<Pt> &w)
 
 void reset(FILE *f)
 {
-    lg_reset_records();
-    lgbcio.tek = f;
-    lggraf.tek_pen = 1;
+    zol_bench_reset();
+    zol_bench_tek(f);                       // no pen state yet
 }
 
 bool check_exact()

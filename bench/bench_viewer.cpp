@@ -27,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench_start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "tek/tek.h"
@@ -86,9 +87,7 @@ std::string g_mpts;                                   // path of the million-poi
 
 void load_records()
 {
-    setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lg_open_data(1);
-    lginit();
+    zol_bench_up(true, nullptr);
 }
 
 const std::string &mpts_path()
@@ -252,8 +251,7 @@ void interp_open()
     load_records();
     g_null = fopen("/dev/null", "wb");
     lgbcio.out = lgbcio.err = g_null;
-    lgpag(PAG_BIND);
-    lgbcio.tek = g_null;
+    zol_bench_tek(g_null);
     lgbcio.gfile = fopen(path.c_str(), "rb");
 }
 

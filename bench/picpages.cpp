@@ -22,9 +22,9 @@
 #include <cstdio>
 #include <cstring>
 
-rndset_rec rndset;
-rndres_rec rndres;
-rndtrm_rec rndtrm;
+rndset_rec zol::rndset;
+rndres_rec zol::rndres;
+rndtrm_rec zol::rndtrm;
 
 namespace {
 

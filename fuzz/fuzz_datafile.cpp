@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "api/start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "fuzzsup.h"
+#include "plot/genplt.h"
 #include "tek/tek.h"
 #include "text/string.h"
 #include "zolfa.h"
@@ -20,15 +22,14 @@ namespace {
 
 FILE *g_null;
 
-void load(void *) { lginit(); }
+void load(void *) { lginit(); lg_plot_start(); }
 
 void draw(void *)
 {
-    lgbcio.out = lgbcio.err = lgbcio.tek = g_null;
+    lgbcio.out = lgbcio.err = g_null;
     lggraf.batch = 1;                        // the data file's own pauses return at once
+    lg_use_device(lg_tek_device(g_null));
     lgpag(PAG_BIND);
-    lgbcio.tek = g_null;
-    lggraf.tek_pen = TEK_PEN_UNKNOWN;
     for (int m : {0, 5, 45, 50, 64, 104, 105})
         lgwmsg(m, "a", "b");
     defpag(lggraf.dev_w / lggraf.dev_xres, lggraf.dev_h / lggraf.dev_yres);
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fz_input(size, 0);
     if (!g_null)
         g_null = std::fopen("/dev/null", "w");
-    lg_reset_records();                      // a process as it starts
+    lg_reset_run();                          // a process as it starts
     lgbcio.data = fz_open(data, size);
     if (!lgbcio.data)
         return 0;                            // an empty file: refused before it is read

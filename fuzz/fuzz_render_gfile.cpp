@@ -1,11 +1,12 @@
 // fuzz_render_gfile.cpp -- arbitrary bytes as a graphics file, shown by the
-// viewer's code into the renderer as zolfa-render shows it: every page in
-// order (at most 16), at the screen's size, as its tiles or as one picture
-// of its tiles, into SVG, PDF or PNG written to a stream that keeps nothing.
-// Input: one option byte (bit 0 tiles, bit 1 one picture, bits 2-3 the kind:
-// SVG, PDF, PNG, PNG at one pixel an address; bit 7 any identification),
-// then the file. Errors all go on (severities cleared after loading); the
-// renderer's bounds hold the work: 4 pages a run.
+// viewer's code into the picture device as zolfa-render shows it: every page
+// in order (at most 16), at the screen's addresses or as reals, as its tiles
+// or as one picture of its tiles, into SVG, PDF or PNG written to a stream
+// that keeps nothing. Input: one option byte (bit 0 tiles, bit 1 one
+// picture, bits 2-3 the kind: SVG, PDF, PNG, PNG at one pixel an address;
+// bit 4 reals; bit 7 any identification), then the file. Errors all go on
+// (severities cleared after loading); the renderer's bounds hold the work:
+// 4 pages a run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,11 +15,13 @@
 
 #include "fuzzsup.h"
 
-// The command's own routines (the stream into the renderer, the placing of
-// tiles in one picture, the page shown as the viewer shows it), not its entry.
-#define main zolfa_render_main
-#include "zolfa-render.cpp"
-#undef main
+#include "core/device.h"
+#include "core/genrle.h"
+#include "core/gfile.h"
+#include "core/zolcmn.h"
+#include "plot/genplt.h"
+#include "render/render.h"
+#include "viewer/zolint.h"
 
 namespace {
 
@@ -32,19 +35,14 @@ void setup()
 
 ssize_t discard(void *, const char *, size_t n) { return (ssize_t)n; }
 
-FILE *cookie(cookie_write_function_t *w)
-{
-    cookie_io_functions_t io = {nullptr, w, nullptr, nullptr};
-    return fopencookie(nullptr, "w", io);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (!fz_input(size, 2, setup))
         return 0;
-    static FILE *pages = cookie(discard), *tek = cookie(tek_write);
+    static cookie_io_functions_t io = {nullptr, discard, nullptr, nullptr};
+    static FILE *pages = fopencookie(nullptr, "w", io);
     uint8_t opt = data[0];
     ++data;
     --size;
@@ -69,28 +67,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         lgbccf.fit_mode = lgbccf.fit_mode < 0 ? -FIT_TILE : FIT_TILE;
         lgbccf.xform_ok = 0;
     }
-    if (whole)
-        rndset.on_clear = whole_clear;
-    if (rndopn() != 0)
+    const lg_device *dev = nullptr;
+    int flags = PIC_CALLER | (whole ? PIC_WHOLE : 0) | ((opt >> 4) & 1 ? PIC_FINE : 0);
+    if (lg_pic_open(flags, &dev) != 0)
         std::abort();
 
     lgbcio.gfile = f;
     lgfile.next_block = 1;
     lglegf();
     lgbcfi.page_count = (int64_t)gf_load4(lgfile.block + GF_HDR_PAGES);
-    FILE *saved = stdout;
-    stdout = tek;
-    lgpag(PAG_BIND);
-    lggraf.tek_pen = TEK_PEN_UNKNOWN;
-    lgbcio.out = tek;                   // the file's messages show as alpha text
+    lg_use_device(dev);
+    lgpag(PAG_BIND);                    // the file's messages show as alpha text
     for (int n = 0; n < 16; ++n) {
-        int code = show_page(whole);
+        if (lg_page_header() < 0)
+            break;
+        int code = lgcflg();
         if (code <= 0 || code == GF_CMD_LAST || lg_stream_end() || rndstop())
             break;
     }
     lgpag(PAG_FLUSH);
-    std::fflush(tek);
-    stdout = saved;
+    lg_use_device(nullptr);
     lgbcio.gfile = nullptr;
     rndcls();
     return 0;

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "api/start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "tek/tek.h"
@@ -88,15 +89,13 @@ static void fz_start(void (*setup)())
         close(null_in);
     }
     setenv("ZOLFA", ZOL_DATA_DIR, 1);
-    lg_open_data(0);
-    lginit();
     FILE *null = std::fopen("/dev/null", "w");
+    lg_start(START_VIEWER, lg_tek_device(null));
     lgbcio.out = lgbcio.err = lgbcio.tek = null;
     lgbcio.in = std::fopen("/dev/null", "r");
     if (!std::freopen("/dev/null", "w", stdout))  // the line editor echoes on stdout
         std::abort();
     stderr = null;                              // start-up complaints; libFuzzer kept its own
-    lggraf.tek_pen = TEK_PEN_UNKNOWN;
     if (setup)
         setup();
     g_snap = {lgbcer, lgbccs, lgbcge, lgbc2d, lgbcsa, lgbcsg, lgbccf, lgbcpn, lgbccr, lggraf,

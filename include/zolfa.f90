@@ -9,7 +9,7 @@
 ! Dash patterns are integer(c_int) arrays ended by 0; where a routine
 ! takes one it may be left out (the current pattern is kept).
 !
-! Six routines are Fortran procedures over their bind(C) interface (named
+! Seven routines are Fortran procedures over their bind(C) interface (named
 ! NAME_c), for what C does not have:
 !   call stralf(text [, size, angle, status])   the text's length is passed
 !       for it; size and angle left out are those last given to a text routine
@@ -18,6 +18,8 @@
 !   call funrea(f, xa, xb, density, style [, pattern])   f an ordinary
 !       function of one real(c_double) argument
 !   defdrs, numrea, numint, numesp   as in C; they keep the size and angle
+!   status = defusc(name)   the name as a Fortran string (trailing blanks
+!       dropped; blank: the terminal)
 !
 !   use zolfa
 !   integer :: ierr
@@ -35,7 +37,7 @@ module zolfa
     private
     public :: inizio, pagina, canpag, fine, svuota, retpag, paglim
     public :: defpag, defgrl, defcen, defsch, deffat, defftx, deffty, defrot, defris, defdim, &
-              defqlt, defbat, deferr, angoli, coord, schlim
+              defqlt, defbat, deferr, angoli, coord, schlim, defusc, defusc_c
     public :: grmov, grseg, grpun, grsim, grtrt, grtra, grmovr, grsegr, grpunr, grsimr, grtrtr, &
               grtrar, utmov, utseg, utpun, utsim, uttrt, uttra, utmovr, utsegr, utpunr, utsimr, &
               uttrtr, uttrar, grarea, utarea
@@ -107,6 +109,8 @@ module zolfa
             integer(c_int), value :: q; end subroutine
         subroutine defbat(on) bind(C, name='defbat'); import; &
             integer(c_int), value :: on; end subroutine
+        function defusc_c(name) bind(C, name='defusc'); import; &
+            character(kind=c_char) :: name(*); integer(c_int) :: defusc_c; end function
         subroutine deferr(n, action, show, count) bind(C, name='deferr'); import; &
             integer(c_int), value :: n, action, show, count; end subroutine
         subroutine angoli(unit) bind(C, name='angoli'); import; &
@@ -337,6 +341,17 @@ module zolfa
     end interface
 
 contains
+
+    ! The output device: "-" or blank the terminal, else a file by its extension.
+    function defusc(name) result(status)
+        character(len=*), intent(in) :: name
+        integer(c_int) :: status
+        if (len_trim(name) == 0) then
+            status = defusc_c("-" // c_null_char)
+        else
+            status = defusc_c(trim(name) // c_null_char)
+        end if
+    end function defusc
 
     ! Text at the current point; size and angle as last given when left out.
     subroutine stralf(text, size, angle, status)

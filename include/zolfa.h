@@ -8,7 +8,12 @@
 ** keeps the current one. A NULL result pointer: that result is not stored.
 ** A NULL array, text or function: no values, as for a count of 0 (lgsetb,
 ** lgclrb, lgstab return -1; deftbo, deftbv raise 42 for n > 0).
-** Plain C: compiles as C99 and as C++. */
+** Plain C: compiles as C99 and as C++.
+** Settings before inizio (defbat(1); inizio(); the natural order) take
+** effect: the setting routines keep their arguments and return 0, and inizio
+** applies them in order once the data file is loaded (batch mode and the
+** output device before its pause, the rest after the default page), raising
+** their errors then; at most 64 are kept (zolfa(3)). */
 #ifndef ZOLFA_H
 #define ZOLFA_H
 
@@ -41,6 +46,10 @@ void defris(int r);                         /* fitting mode -2..2 */
 void defdim(int n);                         /* screen size 1..10 */
 void defqlt(int q);                         /* output quality */
 void defbat(int on);                        /* batch mode: no page pauses */
+int  defusc(const char *name);              /* output: NULL or "-" the terminal, else a file by
+                                            ** its extension: .svg .pdf .png pictures, .tek the
+                                            ** Tek stream (.gf not yet); made before inizio, it
+                                            ** wins over ZOLFA_OUT; 76 after inizio */
 void deferr(int n, int action, int show, int count); /* handling of error n: 'E' 'F' 'C' */
 void angoli(int unit);                      /* 0 radians, else degrees */
 void coord(int type);                       /* 1 lin, 2 log x, 3 log y, 4 log-log, 5 polar */

@@ -53,6 +53,7 @@ build_tree() {   # SOURCE-DIR BUILD-DIR
   cmake --build "$2" -j"$jobs" >>"$2.log" 2>&1 || { tail -40 "$2.log"; exit 1; }
   # The random plotting program of this tree, against the build's library.
   cc -std=c99 -O2 -I"$1/include" "$root/scripts/randplot.c" "$2/libzolfa.a" -lstdc++ -lm \
+     $(pkg-config --libs cairo) \
      -o "$2/randplot" >>"$2.log" 2>&1 || { tail -20 "$2.log"; exit 1; }
 }
 
@@ -173,11 +174,15 @@ run_corpus() {   # BUILD OUT
   mkdir -p "$out/data" "$out/gf" "$out/dump" "$out/view" "$out/cut" "$out/examples"
   for v in default view_plain batch damaged pens3; do
     mkdir -p "$out/data/$v"
-    if [[ $v == default ]]; then
-      "$b/zoldat" -d "$root/data" -o "$out/data/$v/zolfa.dat" 2>"$out/data/$v.err"
-    else
-      "$b/zoldat" -d "$root/data" --override "$root/tests/data/$v.ovr" \
-                  -o "$out/data/$v/zolfa.dat" >/dev/null 2>&1
+    local over=()
+    [[ $v == default ]] || over=(--override "$root/tests/data/$v.ovr")
+    # A zoldat older than data/ (a message or an error word it does not know
+    # yet) may refuse it: then the working tree's compiles it for both.
+    if ! "$b/zoldat" -d "$root/data" "${over[@]}" -o "$out/data/$v/zolfa.dat" \
+         >/dev/null 2>"$out/data/$v.err"; then
+      echo "compare-output: $(basename "$b")'s zoldat refuses data/ ($v): the working tree's compiles it"
+      "$work/head/zoldat" -d "$root/data" "${over[@]}" -o "$out/data/$v/zolfa.dat" >/dev/null 2>&1
+      echo "(compiled by the working tree's zoldat)" >"$out/data/$v.err"
     fi
   done
   for src in "$root"/tests/gf/*.gfs "$root"/examples/*.gfs; do

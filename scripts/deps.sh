@@ -15,7 +15,7 @@
 # otherwise says what is missing.
 set -euo pipefail
 pkgs=(g++ cmake make libgtest-dev libbenchmark-dev pkg-config libcairo2-dev fonts-dejavu-core xterm)
-pkgs+=(libdeflate-dev librsvg2-bin qpdf poppler-utils)
+pkgs+=(libdeflate-dev librsvg2-bin qpdf poppler-utils)   # the picture writers; the tests read the SVG and PDF pictures
 pkgs+=(python3-pip python3-setuptools python3-venv python3-pytest python3-numpy gfortran)
 if [[ "${1:-}" == "--fuzz" ]]; then
   pkgs+=(clang libclang-rt-14-dev)

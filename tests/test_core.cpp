@@ -577,3 +577,18 @@ TEST(ErrorsDeathTest, FatalWithSwitchOffStillPausesClearsAndExits3)
         std::exit(0);
     }, ::testing::ExitedWithCode(2), "User window.*\n.*Fatal");
 }
+
+// Core knows no terminal: the pause and the clear are the entry's step. A
+// core without one (no start-up door has run) still prints message 45 and
+// ends with the error's status, and nothing reaches the Tek stream.
+TEST(ErrorsDeathTest, FatalEndWithoutTheEntrysStepIsMessage45AndTheExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT({
+        fatal_setup();
+        lg_set_fatal(nullptr);
+        lgbcer.entries[4].control = ERRW_FATAL2 | PRINT | 5;
+        lgerr(5);
+        std::exit(0);
+    }, ::testing::ExitedWithCode(2), "^ZoLfA - E - User window: [^\x1b]*\nZoLfA - F - Fatal: ZoLfA ends after a fatal error\\.\n$");
+}

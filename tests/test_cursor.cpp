@@ -60,7 +60,8 @@ TEST_F(CursorTest, ExchangeWithTheTerminal)
     Pty t;
     ASSERT_TRUE(t.start([] {
         lgbcio.in = stdin;
-        lgpag(PAG_BIND);                             // the picture goes to the terminal
+        lg_use_device(lg_tek_device(stdout));        // the picture goes to the terminal
+        lgpag(PAG_BIND);
         lgpen(-1);
         lgmov(100, 100);
         lgpen(1);

@@ -287,7 +287,7 @@ TEST(PicoutTest, PngAgreesWithCairo)
     TmpDir tmp;
     std::vector<TekPage> pages = viewer_pages(kDemo);
     ASSERT_EQ(pages.size(), 4u);
-    ZolRun r = zol_run("ZOLFA='" + std::string(ZOL_DATA_DIR) + "' " + kBin + "/zolfa-render --width 3 '" + kDemo +
+    ZolRun r = zol_run("ZOLFA='" + std::string(ZOL_DATA_DIR) + "' " + kBin + "/zolfa-render --screen --width 3 '" + kDemo +
                        "' -o '" + tmp.path + "cairo.png'");
     ASSERT_EQ(r.status, 0) << r.err;
     for (size_t k = 0; k < pages.size(); ++k) {
@@ -334,7 +334,7 @@ TEST(PicoutTest, PdfDocumentCheckedAndReadBack)
     r = zol_run("pdftoppm -r 96 -png '" + pdf + "' '" + tmp.path + "pg'");   // 0.75 pt an address: a pixel
     ASSERT_EQ(r.status, 0) << r.err;
     // The demo's pages as zolfa-render writes them with cairo, drawn by the same reader.
-    r = zol_run("ZOLFA='" + std::string(ZOL_DATA_DIR) + "' " + kBin + "/zolfa-render --width 3 '" + kDemo +
+    r = zol_run("ZOLFA='" + std::string(ZOL_DATA_DIR) + "' " + kBin + "/zolfa-render --screen --width 3 '" + kDemo +
                 "' -o '" + tmp.path + "cairo.pdf' && pdftoppm -r 96 -png '" + tmp.path + "cairo.pdf' '" +
                 tmp.path + "cairo'");
     ASSERT_EQ(r.status, 0) << r.err;

@@ -510,7 +510,7 @@ TEST(PlotCommand, Statuses)
         {"-b bad.txt", 0, "bad.txt:2: not a number; 1 line skipped"},
         {"--strict -b bad.txt", 2, "--strict"},
         {"--strict -b --log y neg.txt", 2, "1 value of 0 or less on a logarithmic axis left out"},
-        {"-o nodir/x.svg good.txt", 2, "cannot write nodir/x.svg"},
+        {"-o nodir/x.svg good.txt", 2, "The picture cannot be written: nodir/x.svg: No such file"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args);
@@ -583,7 +583,7 @@ TEST(PlotCommand, OutputsThatAreNotPlainFiles)
     ASSERT_EQ(mknod((dir + "/full.tek").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
     ZolRun r = run("-o " + dir + "/full.tek " + dir + "/a.txt");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("cannot write " + dir + "/full.tek: No space left on device"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("The picture cannot be written: No space left on device"), std::string::npos) << r.err;
     EXPECT_EQ(listing(dir), (std::set<std::string>{"a.txt", "real.svg", "link.svg", "full.tek"}));
     unlink((dir + "/full.tek").c_str());
 }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cmath>
 #include <filesystem>
 #include <algorithm>
 #include <set>
@@ -146,7 +147,7 @@ std::string page_file(const std::string &base, int k, int n, const char *ext)
 // Page k of the render against the rasterised page: the same ink within a
 // pixel, apart from a few pixels where an antialiased edge falls either way;
 // the alpha text's characters show in their cells.
-void expect_same(const Raster &png, const TekPage &page, const std::string &what)
+void expect_same(const Raster &png, const TekPage &page, const std::string &what, bool exact = true)
 {
     SCOPED_TRACE(what);
     Raster ref = tek_raster(page, kWidth);
@@ -158,7 +159,9 @@ void expect_same(const Raster &png, const TekPage &page, const std::string &what
     EXPECT_GT(d.ink_b, 0);
     EXPECT_LE(d.only_a, 2 + d.ink_a / 1000) << tek_show(d);
     EXPECT_LE(d.only_b, 2 + d.ink_b / 1000) << tek_show(d);
-    EXPECT_LE(d.differ, 10 + d.ink_b / 50) << tek_show(d);   // a pixel's shift would be most of it
+    if (exact) {                                // (reals between the addresses shift edges)
+        EXPECT_LE(d.differ, 10 + d.ink_b / 50) << tek_show(d);   // a pixel's shift would be most of it
+    }
     for (const Raster::Chr &c : ref.chars) {
         int ink = 0;
         for (int y = c.y; y < c.y + RND_CELL_H; ++y)
@@ -169,10 +172,13 @@ void expect_same(const Raster &png, const TekPage &page, const std::string &what
 }
 
 // Renders FILE (or a stream with --tek) to PNG and SVG and compares every
-// page with the decoded pages; the number of pages first.
+// page with the decoded pages; the number of pages first. A graphics file
+// drawn at the resolution of reals (not --screen) is the same picture within
+// a pixel each way, its lines not those of the addresses.
 void expect_pages(const std::string &input, const std::string &options, const std::vector<TekPage> &pages,
                   size_t want, const std::string &dir)
 {
+    bool exact = options.find("--screen") != std::string::npos || options.find("--tek") != std::string::npos;
     ASSERT_EQ(pages.size(), want);
     std::string base = dir + "r";
     std::string cmd = kRender + " --width 3 " + options + " '" + input + "' -o '" + base;
@@ -184,8 +190,10 @@ void expect_pages(const std::string &input, const std::string &options, const st
     EXPECT_EQ(access(page_file(base, n + 1, n + 1, ".png").c_str(), F_OK), -1) << "one page too many";
     for (int k = 1; k <= n; ++k) {
         std::string what = input + " " + options + " page " + std::to_string(k);
-        expect_same(png_raster(page_file(base, k, n, ".png")), pages[k - 1], what);
-        EXPECT_EQ(svg_lines(zol_read_file(page_file(base, k, n, ".svg"))), tek_lines(pages[k - 1])) << what;
+        expect_same(png_raster(page_file(base, k, n, ".png")), pages[k - 1], what, exact);
+        if (exact) {
+            EXPECT_EQ(svg_lines(zol_read_file(page_file(base, k, n, ".svg"))), tek_lines(pages[k - 1])) << what;
+        }
     }
 }
 
@@ -215,7 +223,9 @@ TEST(RenderTest, DemoPagesAsTheViewerDrawsThem)
 {
     TmpDir tmp;
     const std::string dir = tmp.path;
-    expect_pages(kDemo, "", shown(viewer_stream(kDemo, "", dir)), 4, dir);
+    std::vector<TekPage> pages = shown(viewer_stream(kDemo, "", dir));
+    expect_pages(kDemo, "--screen", pages, 4, dir);   // the screen's addresses: the same picture
+    expect_pages(kDemo, "", pages, 4, dir);           // reals: within a pixel
 }
 
 TEST(RenderTest, DemoTilesAsTheViewerDrawsThem)
@@ -223,7 +233,7 @@ TEST(RenderTest, DemoTilesAsTheViewerDrawsThem)
     TmpDir tmp;
     const std::string dir = tmp.path;
     std::vector<TekPage> pages = shown(viewer_stream(kDemo, "STR Y\\n", dir));
-    expect_pages(kDemo, "--tiles", pages, 7, dir);     // pages 1..3, then page 4 in 2 x 2 tiles
+    expect_pages(kDemo, "--tiles --screen", pages, 7, dir);   // pages 1..3, then page 4 in 2 x 2 tiles
 
     // The whole page: the lower left tile stands in the lower left corner.
     ShRun r = sh(kRender + " --whole --page 4 --width 3 " + kDemo + " -o " + dir + "whole.png");
@@ -237,7 +247,7 @@ TEST(RenderTest, DemoTilesAsTheViewerDrawsThem)
     for (int y = whole.h - RND_SCREEN_H; y < whole.h; ++y)
         for (int x = 0; x < RND_SCREEN_W; ++x)
             corner.ink.push_back(whole.at(x, y));
-    expect_same(corner, pages[3], "the whole page's lower left");
+    expect_same(corner, pages[3], "the whole page's lower left", false);
 }
 
 TEST(RenderTest, ExamplesFromTheirRecordedStreams)
@@ -564,6 +574,172 @@ TEST(RenderTest, AlphaTextAtTheTerminalsSize)
     EXPECT_NEAR(y0 - RND_HOME_Y, 4.1, 1.5) << "baseline";
     EXPECT_GE(x1 - x0 + 1, 9) << "letter width";
     EXPECT_LE(x1, RND_CELL_W - 1);
+}
+
+//-----------------------------------------------------------------------------
+// The picture device: the library's drawing into pages, no Tek stream between
+//-----------------------------------------------------------------------------
+
+// Circles, a function's curve, dashes, markers, dots and stroke text, on
+// the examples' page (the whole screen).
+void device_drawing()
+{
+    const int dashes[] = {3, -2, 0};
+    defpag(256, 195);
+    grmov(128, 97);
+    grcer(60, 0, nullptr);
+    grcer(40, -1, dashes);
+    grmov(20, 20);
+    grseg(236, 175.3);
+    defsim(3, 2, 0);
+    grsim(30, 150);
+    grpun(40, 150);
+    grarea(20, 236, 20, 175);
+    utarea(0, 10, -1.2, 1.2);
+    funrea(std::sin, 0, 10, 15, 0, nullptr);
+    grmov(60, 180);
+    stralf("Fine 1/16", 9, 0.5, 0);
+}
+
+// The drawing on the picture device (PNG, fine or at the screen's whole
+// addresses) into dir/NAME: its pages written.
+int device_pages(const std::string &name, int fine, double width, int pages = 1)
+{
+    zol_start();
+    lg_pic_defaults(name.c_str());
+    rndset.width = width;
+    const lg_device *dev = nullptr;
+    EXPECT_EQ(lg_pic_open(fine, &dev), 0);
+    lg_use_device(dev);
+    lgpag(PAG_BIND);
+    for (int k = 1; k <= pages; ++k) {
+        lgpag(k);
+        lgpen(-1);
+        if (k == 1)
+            device_drawing();
+    }
+    lgpag(PAG_CLEAR);
+    EXPECT_EQ(lg_end_device(1), 0);
+    return rndres.pages;
+}
+
+// The picture device and the Tek stream's render agree at the screen's size,
+// pixel for pixel within one pixel both ways, fine or not; the fine picture
+// is the one that differs from the addresses, by less than a pixel.
+TEST(RenderTest, PictureDeviceDrawsAsTheTekStreamShows)
+{
+    TmpDir tmp;
+    zol_start();
+    lgpag(1);
+    lgpen(-1);
+    device_drawing();
+    lgpag(PAG_CLEAR);
+    std::vector<TekPage> tek = tek_pages(tek_decode(zol_tek_flush()));
+    ASSERT_GE(tek.size(), 1u);
+    for (int fine : {0, 1}) {
+        SCOPED_TRACE(fine ? "reals" : "whole addresses");
+        std::string out = tmp.path + "d" + std::to_string(fine) + ".png";
+        ASSERT_EQ(device_pages(out, fine, kWidth), 1);
+        expect_same(png_raster(out), tek[0], out, fine == 0);
+    }
+}
+
+// The numbers of an SVG path's data.
+std::vector<double> svg_numbers(const std::string &d)
+{
+    std::vector<double> v;
+    const char *p = d.c_str();
+    while (*p) {
+        char *end;
+        double x = std::strtod(p, &end);
+        if (end == p) {
+            ++p;
+            continue;
+        }
+        v.push_back(x);
+        p = end;
+    }
+    return v;
+}
+
+// The fine resolution is real: the vertices of a circle of radius 60 mm lie
+// between the addresses, where the screen's picture has them on the grid.
+TEST(RenderTest, PictureDeviceKeepsPointsBetweenTheAddresses)
+{
+    TmpDir tmp;
+    for (int fine : {0, 1}) {
+        SCOPED_TRACE(fine);
+        std::string out = tmp.path + "c" + std::to_string(fine) + ".svg";
+        zol_start();
+        lg_pic_defaults(out.c_str());
+        const lg_device *dev = nullptr;
+        ASSERT_EQ(lg_pic_open(fine, &dev), 0);
+        lg_use_device(dev);
+        lgpag(PAG_BIND);
+        lgpag(1);
+        defpag(256, 195);
+        grmov(128, 97);
+        grcer(60, 0, nullptr);
+        lgpag(PAG_CLEAR);
+        ASSERT_EQ(lg_end_device(1), 0);
+        std::vector<std::string> paths = svg_strokes(zol_read_file(out));
+        ASSERT_FALSE(paths.empty());
+        int between = 0, all = 0;
+        for (const std::string &d : paths)
+            for (double v : svg_numbers(d)) {   // the path's user space: addresses
+                between += std::fabs(v - std::round(v)) > 1.0 / 16;
+                ++all;
+            }
+        ASSERT_GT(all, 100);
+        if (fine)
+            EXPECT_GT(between, all / 2) << "most vertices off the grid";
+        else
+            EXPECT_EQ(between, 0) << "whole addresses";
+    }
+}
+
+// zolfa-render draws a graphics file at the resolution of reals: points of
+// the file's finer grid stay between the addresses, where --screen has them
+// on the grid (the screen's look).
+TEST(RenderTest, GraphicsFilesAtTheResolutionOfReals)
+{
+    TmpDir tmp;
+    std::string gf = zol_gf_asm("page 1\nmove 1003 1007\nline 2001 1333 1555 1777 1003 1007\nend 7\n");
+    for (const char *opt : {"", "--screen"}) {
+        SCOPED_TRACE(opt);
+        std::string out = tmp.path + "f.svg";
+        ShRun r = sh(kRender + " -q " + opt + " " + gf + " -o " + out);
+        ASSERT_EQ(r.status, 0) << r.err;
+        int between = 0, all = 0;
+        for (const std::string &d : svg_strokes(zol_read_file(out)))
+            for (double v : svg_numbers(d)) {
+                between += std::fabs(v - std::round(v)) > 1.0 / 16;
+                ++all;
+            }
+        ASSERT_GE(all, 8);
+        if (*opt)
+            EXPECT_EQ(between, 0);
+        else
+            EXPECT_GE(between, all / 2);
+    }
+}
+
+// One picture a page, a blank page included; PDF one document.
+TEST(RenderTest, PictureDevicePagesAndDocument)
+{
+    TmpDir tmp;
+    EXPECT_EQ(device_pages(tmp.path + "p.svg", 1, 1, 3), 3);
+    for (const char *f : {"p-1.svg", "p-2.svg", "p-3.svg"})
+        EXPECT_EQ(access((tmp.path + f).c_str(), R_OK), 0) << f;
+    EXPECT_NE(access((tmp.path + "p.svg").c_str(), F_OK), 0);
+    EXPECT_EQ(device_pages(tmp.path + "one.svg", 1, 1, 1), 1);
+    EXPECT_EQ(access((tmp.path + "one.svg").c_str(), R_OK), 0) << "one page: the name itself";
+    EXPECT_EQ(device_pages(tmp.path + "d.pdf", 1, 1, 3), 3);
+    std::string pdf = zol_read_file(tmp.path + "d.pdf");
+    int pages = 0;
+    for (size_t p = pdf.find("/Type /Page"); p != std::string::npos; p = pdf.find("/Type /Page", p + 1))
+        pages += pdf.compare(p, 12, "/Type /Pages") != 0;
+    EXPECT_EQ(pages, 3);
 }
 
 //-----------------------------------------------------------------------------

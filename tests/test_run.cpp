@@ -12,11 +12,13 @@
 
 #include "pty.h"
 #include "tekdec.h"
+#include "api/kept.h"
 #include "zoltest.h"
 
 namespace {
 
-const std::string kPrompt = "Page command: ";   // message 53: one per pause
+const std::string kStart = "A key starts the drawing. ";   // message 140: inizio's pause
+const std::string kPrompt = "Page command: ";   // message 53: one per later pause
 
 int count_of(const std::string &s, const std::string &what)
 {
@@ -129,15 +131,16 @@ TEST(Run, PausesOfARun)
     }));
     for (const char *mark : {"<open>", "<page 2>", "<page 3>", "<end>"}) {
         SCOPED_TRACE(mark);
-        ASSERT_TRUE(t.expect(kPrompt)) << t.output();
+        ASSERT_TRUE(t.expect(mark == std::string("<open>") ? kStart : kPrompt)) << t.output();
         ASSERT_TRUE(t.wait_lflag(ECHO));             // the pause reads keys now
         t.send("k");
         ASSERT_TRUE(t.expect(mark)) << "one pause, then the mark";
     }
     EXPECT_EQ(t.wait_exit(), 0);
     const std::string &out = t.output();
-    EXPECT_EQ(count_of(out, kPrompt), 4);
-    EXPECT_LT(out.find(kPrompt), out.find((char)TEK_GS)) << "the first pause before any Tek byte";
+    EXPECT_EQ(count_of(out, kStart), 1);
+    EXPECT_EQ(count_of(out, kPrompt), 3);
+    EXPECT_LT(out.find(kStart), out.find((char)TEK_GS)) << "the first pause before any Tek byte";
 
     TekPic p = tek_decode(out);
     EXPECT_EQ(p.clears, 4) << "page 1, 2, 3 and the end";
@@ -151,13 +154,12 @@ TEST(Run, PausesOfARun)
         } else if (e.kind == TekEvent::DRAW) {
             drawn_since = true;
         } else if (e.kind == TekEvent::TEXT && e.text.find("Page command") != std::string::npos) {
-            if (++pauses == 1)
-                continue;                            // the start: nothing drawn yet
+            ++pauses;                                // after the start's, which draws nothing yet
             EXPECT_EQ(last_move, std::make_pair(0, 0)) << "pause " << pauses;
             EXPECT_FALSE(drawn_since) << "the pen was lifted";
         }
     }
-    EXPECT_EQ(pauses, 4);
+    EXPECT_EQ(pauses, 3);
 }
 
 // In timed advance the pages go on without a key; the end waits for one all
@@ -179,17 +181,75 @@ TEST(Run, EndWaitsInTimedAdvance)
         pty_report(std::to_string(lggraf.auto_advance));
         return 0;
     }));
-    ASSERT_TRUE(t.expect(kPrompt));                  // the pause of inizio
+    ASSERT_TRUE(t.expect(kStart));                   // the pause of inizio
     ASSERT_TRUE(t.wait_lflag(ECHO));
     t.send("k");
     ASSERT_TRUE(t.expect("<pages>"));
-    EXPECT_EQ(count_of(t.output().substr(0, t.output().find("<pages>")), kPrompt), 1)
+    EXPECT_EQ(count_of(t.output().substr(0, t.output().find("<pages>")), kPrompt), 0)
         << "the timed pages did not ask";
     ASSERT_TRUE(t.expect(kPrompt)) << "fine waits";
     ASSERT_TRUE(t.wait_lflag(ECHO));
     t.send("k");
     EXPECT_EQ(t.wait_exit(), 0);
     EXPECT_EQ(t.report(), "1");
+}
+
+// Settings made before inizio take effect: kept in their order and applied
+// once the data file is loaded, batch mode before the start's pause, the
+// others over the default page; their errors are raised then.
+TEST(Run, SettingsBeforeInizioTakeEffect)
+{
+    Pty t;                                           // the built data file: its pauses wait
+    ASSERT_TRUE(t.start([] {
+        zol_reset();
+        setenv("ZOLFA", ZOL_DATA_DIR, 1);
+        defbat(1);                                   // the natural order
+        if (inizio() != 0)
+            return 3;
+        grmov(10, 10);
+        grseg(20, 20);
+        fine();
+        std::printf("<end>");
+        std::fflush(stdout);
+        return 0;
+    }));
+    EXPECT_TRUE(t.expect("<end>")) << "no pause waited for a key";
+    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_EQ(t.output().find(kStart), std::string::npos);
+    EXPECT_EQ(t.output().find(kPrompt), std::string::npos);
+
+    zol_reset();
+    setenv("ZOLFA", zol_variant("batch").c_str(), 1);
+    const int dots[] = {1, -1, 0};
+    defpag(100, 50);
+    angoli(0);
+    defrot(1.5707963267948966);                      // radians: angoli came first
+    deftrt(dots);
+    penna(3);
+    defpag(0, 0);                                    // refused, once applied
+    ASSERT_EQ(inizio(), 0);
+    zol_clear();
+    double w, h;
+    paglim(&w, &h);
+    EXPECT_EQ(w, 100);
+    EXPECT_EQ(h, 50);
+    EXPECT_EQ(lgbccf.rot_cos, 0);
+    EXPECT_EQ(lgbccf.rot_sin, 1);
+    EXPECT_EQ(lgbcge.dash[0], 1);
+    EXPECT_EQ(lgbcge.cur_pen, 3);
+    EXPECT_EQ(numerr(ERR_PAGE_SIZE), 1);
+    fine();
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT({                                    // more than the table holds
+        zol_reset();
+        setenv("ZOLFA", zol_variant("batch").c_str(), 1);
+        for (int i = 0; i < LG_KEPT_MAX + 2; ++i)
+            deffat(1 + i);
+        if (inizio() != 0)
+            std::exit(3);
+        std::exit(lgbccf.fac_x == LG_KEPT_MAX ? 0 : 4);   // the kept ones, in order
+    }, ::testing::ExitedWithCode(0), "2 settings made before inizio are left out: at most 64 are kept");
 }
 
 // A program started with standard input or error closed: the data file that

@@ -8,6 +8,13 @@ namespace {
 
 std::string queued(int from) { return std::string((const char *)lgctek.out_buf + from, lgctek.buf_len - from); }
 
+// The encoder as the process starts, the Tek stream the device (not bound).
+void tek_fresh()
+{
+    zol_reset();
+    lg_use_device(lg_tek_device(nullptr));
+}
+
 struct MovCase {
     double x0, y0, x1, y1;
     const char *bytes;
@@ -28,7 +35,7 @@ TEST(Tek, ShortFormAddresses)
     };
     for (const MovCase &c : kMov) {
         SCOPED_TRACE(c.why);
-        zol_reset();
+        tek_fresh();
         lgmov(c.x0, c.y0);
         int from = lgctek.buf_len;
         lgmov(c.x1, c.y1);
@@ -38,17 +45,17 @@ TEST(Tek, ShortFormAddresses)
 
 TEST(Tek, PenLiftQueuesGsBeforeTheNextAddress)
 {
-    zol_reset();
+    tek_fresh();
     lgpen(-1);
     lgmov(0, 0);
     EXPECT_EQ(queued(0), "\x1d\x40");
-    zol_reset();
+    tek_fresh();
     lgpen(-1);
     lgmov(1023, 1023);
     EXPECT_EQ(queued(0), "\x1d\x3f\x7f\x3f\x5f");
     EXPECT_EQ(lggraf.tek_pen, 1) << "an address sets the pen down";
 
-    zol_reset();
+    tek_fresh();
     lggraf.tek_pen = 3;
     lgpen(3);
     EXPECT_EQ(lgctek.buf_len, 0) << "same pen: nothing";
@@ -57,7 +64,7 @@ TEST(Tek, PenLiftQueuesGsBeforeTheNextAddress)
     lgmov(0, 0);
     EXPECT_EQ(queued(0), "\x1d\x1d\x40") << "two lifts, two GS";
 
-    zol_reset();
+    tek_fresh();
     lggraf.tek_pen = -1;
     lgmov(10, 0);
     int from = lgctek.buf_len;
@@ -141,10 +148,10 @@ TEST(Tek, PageActions)
     lgpag(-4);                                   // no such code: nothing
     lgpag(PAG_FLUSH);
     EXPECT_EQ(zol_tek(), "\x1d\x40\x1f");
-    FILE *tek = lgbcio.tek;
+    lg_tek_device(stdout);
     lgpag(PAG_BIND);
-    EXPECT_EQ(lgbcio.tek, stdout);
-    lgbcio.tek = tek;
+    EXPECT_EQ(lgbcio.tek, stdout) << "a binding binds the device's stream";
+    EXPECT_EQ(lggraf.tek_pen, TEK_PEN_UNKNOWN) << "and makes the pen state unknown";
     zol_clear();
     lgpag(PAG_FLUSH);
     EXPECT_EQ(zol_tek(), "\x1d\x1f\x1f") << "after a reset the old beam position is not revisited";

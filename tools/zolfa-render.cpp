@@ -4,13 +4,14 @@
 //   zolfa-render FILE.gf -o OUT [options]        every page as the viewer shows it
 //   zolfa-render --tek STREAM -o OUT [options]   a recorded stream (a file or -)
 //
-// A graphics file is shown by the viewer's own code, in this process: the
-// opening step, the page search (--page), the page interpreter and its tiles
-// run in batch mode over the data file that $ZOLFA names (else the bundled
-// one), their Tek stream goes through a stream in memory to the renderer, the
-// dialogue's messages to nowhere and the errors to standard error. A message
-// record of the file shows on its page as alpha text where the terminal
-// shows it (the viewer's band). The names written are told in one line on standard output (not
+// A graphics file is shown by the viewer's own code, in this process, into
+// the picture device: lg_show_file (src/viewer/show.cpp) runs the opening
+// step, the page search (--page), the page interpreter and its tiles in
+// batch mode over the data file that $ZOLFA names (else the bundled one);
+// the pipeline hands its points straight to the pages, as reals (--screen:
+// the screen's whole addresses), the opening's messages go nowhere and the
+// errors to standard error. A message record of the file shows on its page
+// as alpha text where the viewer's band puts it on the terminal. The names written are told in one line on standard output (not
 // with -q). Exit status: 0 done; 1 a usage fault, an output that cannot be
 // written, a bound of the renderer reached (pages, files, alpha text; what
 // was drawn up to it is written), nothing drawn; 2 the graphics file was
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <string>
 
+#include "api/start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
@@ -41,7 +43,8 @@ const char kUsage[] =
     "mode, or the pages of a recorded Tektronix 4010 stream (a file, or - for\n"
     "standard input), into SVG, PDF or PNG files. The format follows OUT's\n"
     "extension (.svg, .pdf, .png); several pages give OUT-1.EXT, OUT-2.EXT ...\n"
-    "(PDF: one document of several pages).\n"
+    "(PDF: one document of several pages). A graphics file is drawn at a finer\n"
+    "resolution than the screen's addresses: curves come without steps.\n"
     "\n"
     "  -o OUT        the output file\n"
     "  --tek STREAM  render a recorded Tek stream instead of a graphics file\n"
@@ -50,6 +53,8 @@ const char kUsage[] =
     "  --tiles       natural size: a page larger than the screen comes as its\n"
     "                tiles, one output page each (the viewer's STR Y)\n"
     "  --whole       natural size: a large page as one picture of all its tiles\n"
+    "  --screen      a graphics file at the screen's 1024 x 780 addresses, as a\n"
+    "                terminal shows it\n"
     "  --size WxH    PNG size in pixels (default 1024x780, one per address; at\n"
     "                most 16777216 pixels, 16384 a side: a larger --whole page\n"
     "                is drawn scaled down to that)\n"
@@ -70,70 +75,8 @@ int fail(const char *what, const std::string &arg = "")
 }
 
 //-----------------------------------------------------------------------------
-// [SECTION] The viewer's stream into the renderer
+// [SECTION] A graphics file through the picture device
 //-----------------------------------------------------------------------------
-ssize_t tek_write(void *, const char *bytes, size_t n)
-{
-    rndtek((const uint8_t *)bytes, n);
-    return (ssize_t)n;
-}
-
-// --whole: each tile is placed by how far its centre lies from the first
-// tile's, carried through the device transform. At the first tile the page's
-// extent is known: the screens of the corner tiles span it, cut to the
-// picture when there are several.
-bool   g_first_tile = true;
-double g_ctr_x0, g_ctr_y0;
-
-void tile_offset(double dx, double dy, double *x, double *y)
-{
-    const double *f = lgbccf.fwd;
-    *x = f[0] * dx + f[1] * dy;
-    *y = f[2] * dx + f[3] * dy;
-}
-
-void whole_extent()
-{
-    const lgbccf_rec &f = lgbccf;
-    bool tiled = (f.tile_dx != 0 || f.tile_dy != 0) && f.tiles_x * f.tiles_y > 1;
-    if (!tiled)
-        return;                                    // one screen
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (int c = 0; c < 4; ++c) {                  // the corner tiles' screens
-        double ox, oy;
-        tile_offset((c & 1) * (f.tiles_x - 1) * f.tile_dx, (c >> 1) * (f.tiles_y - 1) * f.tile_dy, &ox, &oy);
-        x0 = std::fmin(x0, ox), x1 = std::fmax(x1, ox + RND_SCREEN_W);
-        y0 = std::fmin(y0, oy), y1 = std::fmax(y1, oy + RND_SCREEN_H);
-    }
-    double px0 = 1e300, py0 = 1e300, px1 = -1e300, py1 = -1e300;
-    for (int c = 0; c < 4; ++c) {                  // the graphic window's corners on the screen
-        double ox, oy;
-        tile_offset(f.grl_win[c & 1] - f.ctr_x, f.grl_win[2 + (c >> 1)] - f.ctr_y, &ox, &oy);
-        px0 = std::fmin(px0, ox + f.dev_cx), px1 = std::fmax(px1, ox + f.dev_cx);
-        py0 = std::fmin(py0, oy + f.dev_cy), py1 = std::fmax(py1, oy + f.dev_cy);
-    }
-    x0 = std::fmax(x0, std::floor(px0));           // whole addresses, the last one included
-    y0 = std::fmax(y0, std::floor(py0));
-    x1 = std::fmin(x1, std::floor(px1) + 1);
-    y1 = std::fmin(y1, std::floor(py1) + 1);
-    rndext(x0, y0, x1, y1);
-}
-
-void whole_clear()
-{
-    if (g_first_tile) {
-        g_ctr_x0 = lgbccf.ctr_x;
-        g_ctr_y0 = lgbccf.ctr_y;
-        g_first_tile = false;
-        whole_extent();
-        rndoff(0, 0);
-        return;
-    }
-    double x, y;
-    tile_offset(lgbccf.ctr_x - g_ctr_x0, lgbccf.ctr_y - g_ctr_y0, &x, &y);
-    rndoff(x, y);
-}
-
 // Errors that a sound file raises too: points outside a window.
 bool file_errors()
 {
@@ -144,87 +87,34 @@ bool file_errors()
     return false;
 }
 
-// Shows the page whose block the reader stands at, as the viewer's loop does;
-// the end code, or 0 when the file has no page there.
-int show_page(bool whole)
+int render_stop() { return rndstop(); }         // a bound reached: no more pages
+
+// A fatal error of the viewer's code ends the process inside a page: message
+// 45, then what was drawn is written out all the same (close_at_exit).
+[[noreturn]] void render_fatal(int status)
 {
-    lg_place_beam();                              // its texts in the band, as the viewer's
-    if (lg_page_header() < 0)
-        return 0;                                 // the file has ended
-    if (whole) {
-        g_first_tile = true;
-        rndgrp(1);
-    }
-    int r = lgcflg();
-    if (whole)
-        rndgrp(0);
-    lg_place_band();
-    return r;
+    lgwmsg(MSG_FATAL);
+    lg_use_device(nullptr);
+    std::exit(status);
 }
 
 // 0 done, 2 refused or damaged; the data file's absence ends the process.
-int render_file(const char *path, int page, bool tiles, bool whole)
+int render_file(const char *path, int page, bool tiles, bool whole, bool screen)
 {
-    lg_open_data(0);
-    lginit();                                     // lgbcbc and lgbcfi start zero, as the
-    lgcpst(path, lgbcfi.file_name, (int)sizeof lgbcfi.file_name);   // viewer sets them
-
-    FILE *quiet = std::fopen("/dev/null", "w");
-    static const char yes[] = "y\n";              // the opening step's question
-    FILE *answer = fmemopen((void *)yes, sizeof yes - 1, "r");
-    cookie_io_functions_t io = {nullptr, tek_write, nullptr, nullptr};
-    FILE *tek = fopencookie(nullptr, "w", io);
-    if (!quiet || !answer || !tek)
-        return fail("cannot set up the streams");
-    lgbcio.out = quiet;
-    lgbcio.err = stderr;
-    lgbcio.in = answer;
-    lggraf.batch = 1;
-    lggraf.ansi_input = 0;
-    lggraf.auto_advance = 0;
-    if (tiles || whole) {                         // the viewer's STR Y
-        lgbccf.fit_mode = lgbccf.fit_mode < 0 ? -FIT_TILE : FIT_TILE;
-        lgbccf.xform_ok = 0;
-    }
-    if (whole)
-        rndset.on_clear = whole_clear;
-
-    int r = lgapre();
+    lg_start(START_VIEWER, nullptr);             // lgbcbc and lgbcfi start zero, as the
+    lg_set_fatal(render_fatal);                   // viewer sets them
+    const lg_device *dev = nullptr;
+    int flags = (screen ? 0 : PIC_FINE) | (whole ? PIC_WHOLE : 0) | PIC_CALLER;
+    if (lg_pic_open(flags, &dev) != 0)
+        return fail("cannot start the pictures");
+    lg_use_device(dev);
+    lgpag(PAG_BIND);
+    lg_show_how how = {page, (uint8_t)(tiles || whole), render_stop};
+    int r = lg_show_file(path, &how);
+    lg_use_device(nullptr);
     if (r == OPEN_FAILED || r == OPEN_FOREIGN || r == OPEN_DECLINED)
         return 2;
-
-    // The Tek output is bound to standard output (also by a page numbered 0),
-    // which is the renderer's stream while the pages are shown; the file's
-    // message records go the same way, as on the terminal.
-    FILE *saved = stdout;
-    stdout = tek;
-    lgpag(PAG_BIND);
-    lggraf.tek_pen = TEK_PEN_UNKNOWN;
-    lgbcio.out = tek;
-    lg_place_start();                             // the viewer's places for the page's texts
-    lg_place_beam();                              // (the search's too: no screen of dialogue)
-    if (page > 0) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", page);
-        if (page > lgbcfi.page_count || lgtpag(page) != ACT_PAGE)
-            lgerr(ERR_PAGE_NOT_FOUND, text);
-        else
-            show_page(whole);
-    } else {
-        for (;;) {
-            int code = show_page(whole);
-            if (code <= 0 || code == GF_CMD_LAST || rndstop())
-                break;                            // end of the file, its last page, a bound
-            if (lgppag() != ACT_NEXT)             // batch mode: the next page at once
-                break;
-        }
-    }
-    lgpag(PAG_FLUSH);
-    std::fflush(tek);
-    stdout = saved;
-    lgbcio.out = quiet;
-    std::fclose(tek);
-    return file_errors() ? 2 : 0;
+    return r == SHOW_NO_PAGE || file_errors() ? 2 : 0;
 }
 
 int render_stream(const char *path)
@@ -301,7 +191,7 @@ void close_at_exit()
 int main(int argc, char **argv)
 {
     const char *input = nullptr, *out = nullptr;
-    bool tek = false, tiles = false, whole = false, dark = false, quiet = false;
+    bool tek = false, tiles = false, whole = false, dark = false, quiet = false, screen = false;
     int page = 0, w = 0, h = 0, max_pages = RND_PAGES_MAX, max_files = RND_FILES_MAX;
     double width = 1.25;
     for (int i = 1; i < argc; ++i) {
@@ -354,6 +244,8 @@ int main(int argc, char **argv)
             tiles = true;
         } else if (a == "--whole") {
             whole = true;
+        } else if (a == "--screen") {
+            screen = true;
         } else if (a.size() > 1 && a[0] == '-' && a != "-") {
             return fail("unknown option", a + " (see --help)");
         } else if (!input) {
@@ -382,7 +274,7 @@ int main(int argc, char **argv)
     g_open = true;
     std::atexit(close_at_exit);
 
-    int status = tek ? render_stream(input) : render_file(input, page, tiles, whole);
+    int status = tek ? render_stream(input) : render_file(input, page, tiles, whole, screen);
     g_open = false;
     int r = rndcls();                             // its failures are told as they happen
     if (!quiet)

@@ -5,6 +5,8 @@
 // rectangle of lgzoom (the whole device) and talk to no terminal. A null
 // pointer for a result: that result is not stored.
 // Records: lgbc2d (mode, windows, current points, position codes).
+#include "api/output.h"
+#include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
 #include "tek/tek.h"
@@ -58,8 +60,13 @@ extern "C" void utcoor(double *x, double *y, int *status)
 
 extern "C" void grcur(double *x, double *y, char *key)
 {
-    double X, Y, gx, gy;
-    lg_put(key, (char)lgcur(&X, &Y));
+    double X = 0, Y = 0, gx, gy;
+    if (!lgdev->terminal) {                      // a file: key 0 at once, as at the input's end
+        lgerr(ERR_CURSOR, lg_out_shown());
+        lg_put(key, (char)0);
+    } else {
+        lg_put(key, (char)lgcur(&X, &Y));
+    }
     lgcvfg(X, Y, &gx, &gy);
     lg_put(x, gx);
     lg_put(y, gy);

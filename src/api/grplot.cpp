@@ -4,6 +4,7 @@
 // up to the pen position when the last call drew in another mode.
 // Records: lgbc2d (mode, windows, current points), lgbcge.dash.
 #include "api/api.h"
+#include "api/kept.h"
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
@@ -61,6 +62,8 @@ extern "C" int grtrar(double dx, double dy, const int *pattern) { return lg_gr(P
 
 extern "C" int grarea(double xmin, double xmax, double ymin, double ymax)
 {
+    if (lg_keep_d(K_GRAREA, xmin, xmax, ymin, ymax))
+        return 0;
     if (!(xmin < xmax && ymin < ymax)) {         // !(...) also refuses NaN
         lgerr(ERR_GRAPHIC_AREA);
         return ERR_GRAPHIC_AREA;

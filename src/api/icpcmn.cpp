@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "api/kept.h"
+#include "api/output.h"
+#include "api/start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "input/stpiot.h"
@@ -23,6 +26,8 @@
 // - svuota()            send the buffered output
 
 namespace {
+
+constexpr int MSG_START_KEY = 140;   // the start's pause: "A key starts the drawing. "
 
 // 1 from inizio to fine. The program image's page counter (-1) also reads as
 // closed, so a run whose records are put back to their image starts closed.
@@ -47,22 +52,17 @@ void lgnwpg()
 
 extern "C" int inizio(void)
 {
-    lg_std_fds();
-    if (lgbcio.data && lgbcio.data != stdin)
-        std::fclose(lgbcio.data);                // read afresh below: not left open twice
-    lgbcio.data = nullptr;
-    lg_open_data(1);
-    if (lgbcge.page >= 0) {
-        lgerr(ERR_START);
-        return ERR_START;
-    }
-    lginit();
+    if (lg_start(START_LIBRARY, lg_tek_device(stdout)) != 0)
+        return ERR_START;                        // the device bound, no pen state sent yet
+    lg_kept_run();                               // batch mode set before inizio
+    lg_out_choose();                             // defusc's or ZOLFA_OUT's device, if a file
+    lg_pause_prompt(MSG_START_KEY);              // a key starts the drawing
     lgspag();
-    lgpag(PAG_BIND);
-    lggraf.tek_pen = TEK_PEN_UNKNOWN;            // no pen state sent yet
+    lg_pause_prompt(0);
     lgpen(-1);
     lgnwpg();
     defpag(lggraf.dev_w / lggraf.dev_xres, lggraf.dev_h / lggraf.dev_yres);
+    lg_kept_apply();                             // the other settings made before inizio
     lg_run_open = 1;
     lg_run_begun = 1;
     return 0;
@@ -90,6 +90,7 @@ extern "C" void fine(void)
     lggraf.last_page = 1;
     lgspag();
     lgpag(PAG_CLEAR);
+    lg_out_finish();                             // a file's output takes its name
 }
 
 extern "C" void svuota(void)

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "api/kept.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
@@ -23,6 +24,8 @@
 
 extern "C" int defpag(double width, double height)
 {
+    if (lg_keep_d(K_DEFPAG, width, height))
+        return 0;
     if (!(width > 0 && width <= lgbcge.page_wmax && height > 0 && height <= lgbcge.page_hmax)) {
         lgerr(ERR_PAGE_SIZE);
         return ERR_PAGE_SIZE;
@@ -34,6 +37,8 @@ extern "C" int defpag(double width, double height)
     }
     lgbc2d.xform_ok = 0;
     defgrl(0, width, 0, height);
+    if (lg_gr_on)
+        lg_gr_send(GR_PAGE, width, height);
     return 0;
 }
 
@@ -49,6 +54,8 @@ inline bool lg_inside_page(double x0, double x1, double y0, double y1)
 
 extern "C" void defgrl(double xmin, double xmax, double ymin, double ymax)
 {
+    if (lg_keep_d(K_DEFGRL, xmin, xmax, ymin, ymax))
+        return;
     if (!lg_inside_page(xmin, xmax, ymin, ymax)) {
         lgerr(ERR_WINDOW);
         return;
@@ -64,6 +71,8 @@ extern "C" void defgrl(double xmin, double xmax, double ymin, double ymax)
 
 extern "C" void defcen(double x, double y)
 {
+    if (lg_keep_d(K_DEFCEN, x, y))
+        return;
     const double *P = lgbc2d.win[0];
     if (P[0] <= x && x <= P[1] && P[2] <= y && y <= P[3]) {
         lgbccf.ctr_x = x;
@@ -87,6 +96,8 @@ extern "C" void defcen(double x, double y)
 
 extern "C" void defsch(double x0, double x1, double y0, double y1)
 {
+    if (lg_keep_d(K_DEFSCH, x0, x1, y0, y1))
+        return;
     if (!(0 <= x0 && x0 < x1 && x1 <= lggraf.scr_w && 0 <= y0 && y0 < y1 && y1 <= lggraf.scr_h)) {
         lgerr(ERR_SCREEN_WINDOW);
         return;
@@ -113,6 +124,8 @@ bool lg_factor_ok(double f)
 
 extern "C" void deffat(double f)
 {
+    if (lg_keep_d(K_DEFFAT, f))
+        return;
     if (!lg_factor_ok(f))
         return;
     lgbccf.fac_x = f;
@@ -122,6 +135,8 @@ extern "C" void deffat(double f)
 
 extern "C" void defftx(double f)
 {
+    if (lg_keep_d(K_DEFFTX, f))
+        return;
     if (!lg_factor_ok(f))
         return;
     lgbccf.fac_x = f;
@@ -130,6 +145,8 @@ extern "C" void defftx(double f)
 
 extern "C" void deffty(double f)
 {
+    if (lg_keep_d(K_DEFFTY, f))
+        return;
     if (!lg_factor_ok(f))
         return;
     lgbccf.fac_y = f;
@@ -147,6 +164,8 @@ inline double lg_snap_zero(double v)
 
 extern "C" void defrot(double angle)
 {
+    if (lg_keep_d(K_DEFROT, angle))
+        return;
     double a = std::fmod(angle, lgbccs.full_turn);   // keeps the sign of angle
     if (!lgbcge.radians)
         a *= lgbccs.deg_to_rad;
@@ -158,6 +177,8 @@ extern "C" void defrot(double angle)
 
 extern "C" void defris(int r)
 {
+    if (lg_keep(K_DEFRIS, r))
+        return;
     if (r < -2 || r > 2) {
         lgerr(ERR_FITTING);
         return;
@@ -169,6 +190,8 @@ extern "C" void defris(int r)
 
 extern "C" void defdim(int n)
 {
+    if (lg_keep(K_DEFDIM, n))
+        return;
     if (n < 1 || n > 10) {
         lgerr(ERR_SCREEN_SIZE);
         return;
@@ -181,6 +204,8 @@ extern "C" void defdim(int n)
 
 extern "C" void defqlt(int q)
 {
+    if (lg_keep(K_DEFQLT, q))
+        return;
     if (q < lggraf.quality_min || q > lggraf.quality_max) {
         lgerr(ERR_QUALITY);
         return;
@@ -190,6 +215,8 @@ extern "C" void defqlt(int q)
 
 extern "C" void defbat(int on)
 {
+    if (lg_keep(K_DEFBAT, on))
+        return;
     lggraf.batch = on != 0;
 }
 
@@ -202,6 +229,8 @@ extern "C" void defbat(int on)
 
 extern "C" void deferr(int n, int action, int show, int count)
 {
+    if (lg_keep(K_DEFERR, n, action, show, count))
+        return;
     if (n < 1 || n > LG_NERR) {
         lgerr(ERR_ERRORS_NUMBER);
         return;
@@ -245,6 +274,8 @@ extern "C" void deferr(int n, int action, int show, int count)
 
 extern "C" void angoli(int unit)
 {
+    if (lg_keep(K_ANGOLI, unit))
+        return;
     if (unit == 0) {
         lgbcge.radians = 1;
         lgbccs.full_turn = 2 * lgbccs.pi;
@@ -256,6 +287,8 @@ extern "C" void angoli(int unit)
 
 extern "C" void coord(int type)
 {
+    if (lg_keep(K_COORD, type))
+        return;
     if (type < 1 || type > 255) {
         lgerr(ERR_COORDINATES);
         return;
@@ -282,6 +315,8 @@ inline int lg_pen_limit()
 
 extern "C" void penna(int pen)
 {
+    if (lg_keep(K_PENNA, pen))
+        return;
     if (pen < 1 || pen > 255) {
         lgerr(ERR_PEN);
         return;
@@ -304,6 +339,8 @@ extern "C" void penna(int pen)
 
 extern "C" void defpen(int pen, int device)
 {
+    if (lg_keep(K_DEFPEN, pen, device))
+        return;
     if (pen < 1 || pen > 255) {
         lgerr(ERR_PEN);
         return;
@@ -314,6 +351,8 @@ extern "C" void defpen(int pen, int device)
 
 extern "C" void defpns(int pen)
 {
+    if (lg_keep(K_DEFPNS, pen))
+        return;
     if (pen < 1 || pen > 255) {
         lgerr(ERR_PEN);
         return;
@@ -330,6 +369,8 @@ extern "C" void defpns(int pen)
 
 extern "C" int deftrt(const int *pattern)
 {
+    if (lg_keep_pattern(pattern))
+        return 0;
     if (!pattern)                                // no pattern: the current one stays
         return 0;
     int e = pattern[0] % 128;
@@ -363,6 +404,8 @@ double lg_angle_rad(double angle)
 
 extern "C" void defsim(int symbol, double size, double angle)
 {
+    if (lg_keep_id(K_DEFSIM, symbol, 0, size, angle))
+        return;
     if (symbol < 1 || symbol > 255) {
         lgerr(ERR_SYMBOL);
         return;
@@ -382,6 +425,8 @@ extern "C" void defsim(int symbol, double size, double angle)
 
 extern "C" void defpun(int n, double size, double angle)
 {
+    if (lg_keep_id(K_DEFPUN, n, 0, size, angle))
+        return;
     if (n <= 0) {
         lggraf.pt_symbol = 0;
         return;
@@ -429,6 +474,8 @@ int lg_limit_int(int v, int lo, int hi)
 
 extern "C" void defcar(int pitch, int line_pitch, double ratio, double slant)
 {
+    if (lg_keep_id(K_DEFCAR, pitch, line_pitch, ratio, slant))
+        return;
     double L = lgbcsa.char_lim;
     lgbcsa.char_pitch = lg_limit_int(pitch, 7, 255);
     lgbcsa.line_pitch = lg_limit_int(line_pitch, 14, 255);
@@ -450,6 +497,8 @@ extern "C" void defcar(int pitch, int line_pitch, double ratio, double slant)
 
 extern "C" void defmar(double xmin, double xmax, double ymin, double ymax)
 {
+    if (lg_keep_d(K_DEFMAR, xmin, xmax, ymin, ymax))
+        return;
     if (!lg_inside_page(xmin, xmax, ymin, ymax)) {
         lgerr(ERR_MARGINS);
         return;
@@ -514,12 +563,16 @@ void lg_tabs(double *tab, const double *stops, int n, double lo, double hi, doub
 
 extern "C" void deftbo(const double *stops, int n)
 {
+    if (lg_keep_tabs(K_DEFTBO, stops, n))
+        return;
     const double *m = lgbcsg.margin;
     lg_tabs(lgbcsa.htab, stops, n, m[0], m[1], m[0], +1);
 }
 
 extern "C" void deftbv(const double *stops, int n)
 {
+    if (lg_keep_tabs(K_DEFTBV, stops, n))
+        return;
     const double *m = lgbcsg.margin;
     lg_tabs(lgbcsa.vtab, stops, n, m[2], m[3], m[3], -1);
 }

@@ -6,6 +6,7 @@
 // the relative move, point and marker add to the last user point unchanged.
 // Records: lgbc2d (mode, windows, current points).
 #include "api/api.h"
+#include "api/kept.h"
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
@@ -43,6 +44,8 @@ extern "C" int uttrar(double dx, double dy, const int *pattern) { return lg_ut(P
 
 extern "C" int utarea(double xmin, double xmax, double ymin, double ymax)
 {
+    if (lg_keep_d(K_UTAREA, xmin, xmax, ymin, ymax))
+        return 0;
     if (!(xmin < xmax && ymin < ymax)) {         // !(...) also refuses NaN
         lgerr(ERR_USER_WINDOW);
         return ERR_USER_WINDOW;

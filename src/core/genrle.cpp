@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -17,15 +18,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/device.h"
 #include "core/verdat.h"
-#include "input/stpiot.h"
-#include "plot/genplt.h"
-#include "tek/tek.h"
 
 constexpr int MSG_NO_DATA      = -1;     // zolfa.dat cannot be opened, or is no regular file
 constexpr int MSG_BAD_HEADER   = -2;     // its header cannot be read
 constexpr int MSG_BAD_IMAGE    = -3;     // a record image cannot be read, or is damaged
-constexpr int MSG_FATAL        = 45;     // the end after a fatal error
 constexpr int MSG_ERRORS_OFF   = 48;     // errsta with reporting switched off
 constexpr int MSG_ERRORS_TOTAL = 50;     // errsta's total
 constexpr int MSG_ERRORS_LINE  = 102;    // errsta's line per counted error
@@ -190,15 +188,16 @@ void lginit()
     lg_load_image(zolhdr.lgbccf_pos, &lgbccf, sizeof lgbccf);
     lg_load_image(zolhdr.lgbcpn_pos, &lgbcpn, sizeof lgbcpn);
     lg_load_image(zolhdr.lgbccr_pos, &lgbccr, sizeof lgbccr);
-    lgpag(PAG_LOAD);                            // the tenth image, lggraf
+    lg_load_image(zolhdr.lggraf_pos, &lggraf, sizeof lggraf);
 
     int pc = lggraf.pen_count < 1 ? 1 : lggraf.pen_count;   // a positive divisor
     for (int p = 1; p <= 255; ++p)
         lgbcpn.pen_map[p] = ((p - 1) % pc) + 1;
-    lgbccf.fit_mode = -FIT_SHRINK;
+    // (The pipeline's own start values, the fitting mode among them, are set
+    // by its start step, lg_plot_start, which the start-up door runs next.)
 
     // Index fields of a damaged file must not lead a routine outside its tables.
-    if (lgbc2d.mode >= LG_NMODE) lgbc2d.mode = MODE_GRAPHIC;
+    if (lgbc2d.mode >= std::size(lgbc2d.win)) lgbc2d.mode = 0;   // a mode has a window
     if (lgbcsg.size_index < 0 || lgbcsg.size_index > 20) lgbcsg.size_index = 10;
     if (lgbcsg.htab_index < 0 || lgbcsg.htab_index > 32) lgbcsg.htab_index = 0;
     if (lgbcsg.vtab_index < 0 || lgbcsg.vtab_index > 32) lgbcsg.vtab_index = 0;
@@ -253,19 +252,32 @@ void lg_std_fds()
 
 namespace {
 
-// Where a formatted text goes: a stream, or a buffer that keeps what fits
-// (and counts all of it).
+// Where a formatted text goes: a stream, a buffer that keeps what fits (and
+// counts all of it), or (dev) the device's alpha text in pieces of buf.
 struct lg_sink {
     FILE  *f;
     char  *buf;
     size_t size, len;
+    bool   dev = false;
     void put(int c)
     {
-        if (f)
+        if (f) {
             std::fputc(c, f);
-        else if (len + 1 < size)
-            buf[len] = (char)c;
-        ++len;
+        } else if (dev) {
+            buf[len++] = (char)c;
+            if (len == size)
+                flush();
+        } else {
+            if (len + 1 < size)
+                buf[len] = (char)c;
+            ++len;
+        }
+    }
+    void flush()                   // dev: the pieces held to the device
+    {
+        if (dev && len > 0)
+            lg_alpha(buf, len);
+        len = 0;
     }
 };
 
@@ -402,7 +414,6 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
     lg_read_msg(n);
 
     char k = lgbcms.msg_kind;
-    FILE *out = lgbcio.out ? lgbcio.out : stderr;
     bool shown = k == 'C' || k == 'E' || k == 'F' || k == 'I' || k == 'W' || k == 'T' || k == 'D';
     if (lg_text_step && shown) {            // the text as it will be printed, for the step
         char text[1024];
@@ -432,24 +443,29 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
         std::fputc('\n', err);
         std::fflush(err);
         break;
-    case 'T':
-        lg_format_msg(out, lgbcms.msg_text, argc, argv);
-        std::fputc('\n', out);
-        std::fflush(out);
+    case 'T':                                   // text and prompts: the device's alpha text
+    case 'D': {
+        char piece[256];
+        lg_sink out{nullptr, piece, sizeof piece, 0, true};
+        lg_format_to(&out, lgbcms.msg_text, argc, argv);
+        if (k == 'T')
+            out.put('\n');
+        out.flush();
         break;
-    case 'D':
-        lg_format_msg(out, lgbcms.msg_text, argc, argv);
-        std::fflush(out);
-        break;
+    }
     default:
         break;                                  // any other kind is silent
     }
+    if (lg_text_step && shown)
+        lg_text_step(nullptr, 0);               // the text printed: the step may go on
 }
 
 //-----------------------------------------------------------------------------
 // [SECTION] Error control
 //-----------------------------------------------------------------------------
-// - lgerr_v()  raise error n: count, print, end the process when fatal
+// - lgerr_v()       raise error n: count, print, end the process when fatal
+// - lg_set_fatal()  the entry's end after a fatal error
+// - lg_fatal()      that end: the entry's step, else message 45 and the exit
 // - errsta()   print the total of the counters, optionally reset them
 // - numerr()   counter of one error
 // - ulterr()   the last error raised
@@ -486,12 +502,27 @@ void lgerr_v(int n, int argc, const char *const *argv)
         lgwmsg_v(e.control & ERRW_MSG, argc, argv);
     if (e.control & ERRW_ONCE)
         e.control &= ~ERRW_PRINT;
-    if (status != 0) {
-        lgspag();                               // let the user see picture and messages
-        lgpag(PAG_CLEAR);
-        lgwmsg(MSG_FATAL);
-        std::exit(status);
-    }
+    if (status != 0)
+        lg_fatal(status);
+}
+
+namespace {
+
+lg_fatal_fn lg_fatal_step = nullptr;   // the entry's end; set at start-up
+
+} // namespace
+
+void lg_set_fatal(lg_fatal_fn fn)
+{
+    lg_fatal_step = fn;
+}
+
+void lg_fatal(int status)
+{
+    if (lg_fatal_step != nullptr)
+        lg_fatal_step(status);                  // pause, clear, message 45, exit
+    lgwmsg(MSG_FATAL);                          // no entry's step, or it came back
+    std::exit(status);
 }
 
 extern "C" void errsta(int reset)

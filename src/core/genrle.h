@@ -21,6 +21,7 @@ constexpr int32_t ERRW_COUNTED = 0x4000;  //   go on, fatal (status 2) past LG_E
 constexpr int32_t ERRW_FATAL2  = 0x8000;  //   fatal, exit status 2
 constexpr int32_t ERRW_FATAL3  = 0xC000;  //   fatal, exit status 3
 constexpr int LG_ERR_LIMIT = 10;          // counted raises that still go on
+constexpr int MSG_FATAL    = 45;          // the message after a fatal error
 
 //-----------------------------------------------------------------------------
 // [SECTION] Error numbers, named after their catalogue titles
@@ -75,7 +76,11 @@ constexpr int ERR_ERRORS_NUMBER   = 60;   // "Errors": a number outside 1 to 81
 constexpr int ERR_ERRORS_NO_MSG   = 61;   // "Errors": no message, can only be made fatal
 constexpr int ERR_ERRORS_SILENT   = 62;   // "Errors": a fatal error without printing
 constexpr int ERR_SCREEN_SIZE     = 77;   // "Screen size" number outside 1 to 10
+constexpr int ERR_CURSOR          = 75;   // "Cursor": none, the output is no terminal (its name)
+constexpr int ERR_OUT_LATE        = 76;   // "Output" chosen after inizio (the output's name)
 constexpr int ERR_QUALITY         = 78;   // "Quality" outside the accepted range
+constexpr int ERR_OUT_NAME        = 79;   // "Output": a name of no device (the name)
+constexpr int ERR_OUT_NONE        = 80;   // "Output": a device not yet available (the name)
 constexpr int ERR_ELLIPSE         = 81;   // "Ellipse": eccentricity outside 0 to below 1
 
 //-----------------------------------------------------------------------------
@@ -103,6 +108,14 @@ const char *lg_data_dir(char *tried = nullptr, size_t size = 0);
 // Copies the ten record images from the data file, rebuilds the pen map and
 // binds the message streams to the standard ones.
 void lginit();
+
+// The end of the process after a fatal error (status 2 or 3). Core knows no
+// terminal: the entry hands it its own step at start-up (the start-up door's:
+// the page pause, the screen cleared, message 45, the exit). Without one, or
+// when it returns, message 45 and the exit.
+using lg_fatal_fn = void (*)(int status);
+void lg_set_fatal(lg_fatal_fn fn);
+[[noreturn]] void lg_fatal(int status);
 
 // lgwmsg and lgerr with their string arguments as an array of argc.
 void lgwmsg_v(int n, int argc, const char *const *argv);
@@ -138,8 +151,9 @@ void lg_format_msg(FILE *f, const char *fmt, int argc, const char *const *argv);
 // Hands core the entry's step before every message that is printed: it
 // gets the text as it will be printed (the "ZoLfA - K - title: " head of an
 // error kind included, without the final newline) and its length; only the
-// first 1023 bytes are there for a longer one. The viewer places its texts
-// on the Tek screen with it; nullptr (the start, and the library) for none.
+// first 1023 bytes are there for a longer one; after the text is printed it
+// is called again with nullptr and 0. The viewer places its texts on the Tek
+// screen with it; nullptr (the start, and the library) for none.
 void lg_set_text_step(void (*step)(const char *text, size_t len));
 
 // A control byte (0..255): C0, DEL or the 8-bit C1 set, whose 0x9B is a CSI.

@@ -1,11 +1,10 @@
 // zolcmn.cpp -- definitions and program-image values of the global records.
-// Every record starts zero except lgbcge.page (-1, no drawing open), the
-// initial bytes of lgctek and the keyword table lgtopz.
+// Every record starts zero except lgbcge.page (-1, no drawing open) and the
+// keyword table lgtopz. (The Tek encoder's record lgctek, with its start
+// bytes, belongs to the tek module.)
 #include "core/zolcmn.h"
 
 #include <cstring>
-
-#include "tek/tek.h"
 
 namespace zol {
 
@@ -22,7 +21,6 @@ lggraf_rec lggraf;
 zolhdr_rec zolhdr;
 lgbcms_rec lgbcms;
 lgbcio_rec lgbcio;
-lgctek_rec lgctek = {0, 0, 0, 0, {TEK_ESC, TEK_FF}, TEK_HI, TEK_LOY, TEK_HI, TEK_LOX, {0}, {0}};
 lgbcfi_rec lgbcfi;
 lgfile_rec lgfile;
 lgbcbc_rec lgbcbc;
@@ -56,13 +54,6 @@ void lg_reset_records()
     std::memset(&zolhdr, 0, sizeof zolhdr);
     std::memset(&lgbcms, 0, sizeof lgbcms);
     std::memset(&lgbcio, 0, sizeof lgbcio);
-    std::memset(&lgctek, 0, sizeof lgctek);
-    lgctek.clear_seq[0] = TEK_ESC;
-    lgctek.clear_seq[1] = TEK_FF;
-    lgctek.sent_hi_y = TEK_HI;                  // the terminal's own start: address 0, 0
-    lgctek.sent_lo_y = TEK_LOY;
-    lgctek.sent_hi_x = TEK_HI;
-    lgctek.sent_lo_x = TEK_LOX;
     std::memset(&lgbcfi, 0, sizeof lgbcfi);
     std::memset(&lgfile, 0, sizeof lgfile);
     std::memset(&lgbcbc, 0, sizeof lgbcbc);

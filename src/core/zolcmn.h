@@ -195,8 +195,11 @@ struct lgbccf_rec {               // device transform; 424-byte image
     int32_t tiles_x;              // 408 tiles along x
     int32_t tiles_y;              // 412 tiles along y
     int32_t pt_code;              // 416 glyph code of the point symbol
-    uint8_t xform_ok;             // 420 1 while fwd and inv hold; the setters clear it,
-                                  //     lgpfcv sets it
+    uint8_t xform_ok;             // 420 0 stale; else fwd and inv hold, and it says where
+                                  //     the point path takes its points: 1 the Tek
+                                  //     encoder's inline way, 2 the device's entries.
+                                  //     The setters clear it, lgpfcv sets it,
+                                  //     lg_use_device turns 1 and 2 into each other
     uint8_t res_421[3];           // 421 reserved
 };
 static_assert(sizeof(lgbccf_rec) == 424);
@@ -374,19 +377,6 @@ struct lgbcio_rec {               // streams
     FILE *tek;                    // the Tektronix byte stream (lgpag code 0)
 };
 
-struct lgctek_rec {               // Tektronix encoder state and output buffer
-    int32_t last_x, last_y;       // device point of the last address, truncated
-    int32_t buf_len;              // bytes held in out_buf
-    int32_t cmd_len;              // bytes held in cmd
-    uint8_t clear_seq[2];         // ESC FF
-    uint8_t sent_hi_y;            // last Hi-Y sent
-    uint8_t sent_lo_y;            // last Lo-Y sent
-    uint8_t sent_hi_x;            // last Hi-X sent
-    uint8_t sent_lo_x;            // last Lo-X sent
-    uint8_t cmd[10];              // address being assembled: pending GS, then address
-    uint8_t out_buf[506];         // at most 504 bytes, then US and NUL when written
-};
-
 struct lgbcfi_rec {               // graphics-file bookkeeping
     int64_t page_count;           // pages of the open file, from its header
     int64_t back_block;           // block saved by the page search
@@ -447,7 +437,6 @@ extern lggraf_rec lggraf;         // device and viewer settings (image)
 extern zolhdr_rec zolhdr;         // the data file's header
 extern lgbcms_rec lgbcms;         // the message being printed
 extern lgbcio_rec lgbcio;         // streams
-extern lgctek_rec lgctek;         // Tek encoder; program image: ESC FF and the four sent bytes
 extern lgbcfi_rec lgbcfi;         // graphics-file bookkeeping
 extern lgfile_rec lgfile;         // graphics-file block reader
 extern lgbcbc_rec lgbcbc;         // decoded graphics-file data
@@ -456,9 +445,11 @@ extern const lgtopz_rec lgtopz;   // dialogue keywords; program image, never cha
 extern double sump[65];           // work area of the array sum
 } // namespace zol
 using zol::lgbcer, zol::lgbccs, zol::lgbcge, zol::lgbc2d, zol::lgbcsa, zol::lgbcsg, zol::lgbccf,
-    zol::lgbcpn, zol::lgbccr, zol::lggraf, zol::zolhdr, zol::lgbcms, zol::lgbcio, zol::lgctek,
-    zol::lgbcfi, zol::lgfile, zol::lgbcbc, zol::lginbf, zol::lgtopz, zol::sump;
+    zol::lgbcpn, zol::lgbccr, zol::lggraf, zol::zolhdr, zol::lgbcms, zol::lgbcio, zol::lgbcfi,
+    zol::lgfile, zol::lgbcbc, zol::lginbf, zol::lgtopz, zol::sump;
 
-// Puts every record back to its program-image value (zero but for the few
-// initial values above). The process starts this way; tests call it between cases.
+// Puts every record of this file back to its program-image value (zero but
+// for the few initial values above). The process starts this way; tests call
+// it between cases (the start-up door's lg_reset_run resets the records of
+// the other modules with it).
 void lg_reset_records();

@@ -17,6 +17,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "core/device.h"
 #include "core/genrle.h"
 
 //-----------------------------------------------------------------------------
@@ -119,7 +120,7 @@ void lg_pause_prompt(int msg)
 
 int lgspag()
 {
-    if (lggraf.batch)
+    if (lggraf.batch || !lgdev->terminal)      // no keys but the terminal's
         return 0;
     if (lggraf.auto_advance && !lggraf.last_page) {
         fd_set rd;

@@ -300,19 +300,45 @@ inline void lg_onto_window(double *p)
     lg_plof_edge(X, Y, ux, uy, c);
 }
 
+// lgplof while the device is not the Tek encoder (lgbccf.xform_ok 2): the
+// conversion, then for a device of whole addresses the general way with its
+// rounding, for one of reals (fine) the same without rounding: the snap, a
+// point with no finite value remembered as nowhere, clipping in reals. The
+// pen motions go through lgpen and lgmov to the device.
+[[gnu::noinline]] void lg_plof_out(double gx, double gy)
+{
+    lgbccf_rec &f = lgbccf;
+    double X, Y;
+    lg_dev_raw(f, gx, gy, &X, &Y);
+    if (!lgdev->fine) {
+        lg_plof_dev(X, Y);
+        return;
+    }
+    X = lg_snap(X, f.scr_win[1]);
+    Y = lg_snap(Y, f.scr_win[3]);
+    if (!std::isfinite(X) || !std::isfinite(Y)) {
+        f.prev_dev[0] = X;
+        f.prev_dev[1] = Y;
+        f.prev_code = LG_NOWHERE;
+        return;
+    }
+    lg_plof_edge(X, Y, X, Y, lg_code2(X, Y, f.scr_win));   // a pen state of 0 only remembers
+}
+
 // lgplof without the hidden-pen test (the callers have made it), for a
 // caller that knows whether the pen is down already (the pen state above 0
 // and equal to lggraf.tek_pen): converts, and then draws a segment from
 // inside the window to inside at once; every other case goes to
-// lg_plof_dev, and a point that finds the mapping stale to lg_plof_new. The
-// common case calls nothing.
-void lg_plof_new(double gx, double gy);
+// lg_plof_dev, and a point that finds the mapping stale, or the device other
+// than the Tek encoder (lgbccf.xform_ok not 1), to lg_plof_new. The common
+// case calls nothing.
+void lg_plof_new(double gx, double gy, int action);
 
-[[gnu::always_inline]] inline void lg_plof_pen(double gx, double gy, bool down)
+[[gnu::always_inline]] inline void lg_plof_pen(double gx, double gy, bool down, int action)
 {
     lgbccf_rec &f = lgbccf;
-    if (!f.xform_ok) {
-        lg_plof_new(gx, gy);
+    if (f.xform_ok != 1) {
+        lg_plof_new(gx, gy, action);
         return;
     }
     double X, Y;
@@ -343,17 +369,28 @@ void lg_plof_new(double gx, double gy);
     lg_plof_dev(X, Y);
 }
 
-// lgplof without the hidden-pen test.
-[[gnu::always_inline]] inline void lg_plof(double gx, double gy)
+// lgplof without the hidden-pen test; action the lgploi action that the
+// point ends (move or segment), -1 for a stroke of a glyph or a dash.
+[[gnu::always_inline]] inline void lg_plof(double gx, double gy, int action = -1)
 {
     int p = lgbcpn.pen_state;
-    lg_plof_pen(gx, gy, p > 0 && p == lggraf.tek_pen);
+    lg_plof_pen(gx, gy, p > 0 && p == lggraf.tek_pen, action);
 }
 
-[[gnu::noinline]] void lg_plof_new(double gx, double gy)
+// The mapping stale, or a device other than the Tek encoder. The action of
+// lgploi that brought the point is the graphic-level action of a device
+// that wants them (only here: the Tek encoder's way knows no such device).
+[[gnu::noinline]] void lg_plof_new(double gx, double gy, int action)
 {
-    lgpfcv();
-    lg_plof(gx, gy);
+    if (!lgbccf.xform_ok)
+        lgpfcv();
+    if (lgbccf.xform_ok == 1) {
+        lg_plof(gx, gy);
+        return;
+    }
+    if (action >= 0 && lg_gr_on)
+        lg_gr_send(action, gx, gy);
+    lg_plof_out(gx, gy);
 }
 
 } // namespace
@@ -368,9 +405,37 @@ void lgplof(double gx, double gy)
 //-----------------------------------------------------------------------------
 // [SECTION] Polylines, markers and glyphs
 //-----------------------------------------------------------------------------
+// - lg_gr_send()   a graphic-level action to the device's gr entry
 // - lgploi()       move, segment, point, symbol or dashed segment at the current point
 // - lg_polyline()  a solid polyline through a run of points
 // - lgsim()        one glyph of the stroke table: point symbol, marker or character
+
+[[gnu::noinline]] void lg_gr_send(int action, double x, double y, const char *text, int len)
+{
+    lg_gr_act a = {};
+    a.action = action;
+    a.x = x;
+    a.y = y;
+    a.lpen = lgbcge.cur_pen;
+    a.dpen = std::abs(lggraf.tek_pen);
+    if (action == PL_DASH) {
+        a.dash = lgbcge.dash;
+    } else if (action == PL_MARK) {
+        a.symbol = lgbc2d.sym_code;
+        a.size = lgbc2d.sym_size;
+        a.angle = lgbc2d.sym_angle;
+    } else if (action == PL_POINT && lggraf.pt_symbol) {
+        a.symbol = lgbccf.pt_code & 0xFF;
+        a.size = lgbccf.pt_size;
+        a.angle = lgbccf.pt_angle;
+    } else if (action == GR_TEXT) {
+        a.size = lgbcsa.text_size;
+        a.angle = lgbcsa.text_angle;
+        a.text = text;
+        a.len = len;
+    }
+    lg_gr_pass(&a);
+}
 
 namespace {
 
@@ -378,6 +443,8 @@ namespace {
 [[gnu::noinline]] void lg_ploi_other(int action, int t)
 {
     double *P = lgbc2d.cur[0];
+    if (lg_gr_on)
+        lg_gr_send(action, P[0], P[1]);
     switch (action) {
     case PL_POINT:
         lgbcpn.pen_state = -t;
@@ -416,7 +483,7 @@ namespace {
         lgbccf.dash_from[0] = x;                // lgplof reads neither
         lgbccf.dash_from[1] = y;
         lgbccf.prev_mode = action;
-        lg_plof(x, y);
+        lg_plof(x, y, action);
         return;
     }
     lg_ploi_other(action, t);
@@ -433,7 +500,7 @@ namespace {
     lgbccf.dash_from[0] = x;
     lgbccf.dash_from[1] = y;
     lgbccf.prev_mode = PL_LINE;
-    lg_plof_pen(x, y, tp > 0);
+    lg_plof_pen(x, y, tp > 0, PL_LINE);
 }
 
 } // namespace
@@ -501,6 +568,17 @@ void lg_polyline(const double *xs, const double *ys, int n)
     lgbcpn.pen_state = p;
     if (!lgbccf.xform_ok)
         lgpfcv();
+    if (lgbccf.xform_ok != 1) {                 // another device: point by point
+        for (int i = 0; i < n; ++i) {
+            if (lg_gr_on)
+                lg_gr_send(PL_LINE, xs[i], ys[i]);
+            lg_plof_out(xs[i], ys[i]);
+        }
+        lgbccf.dash_from[0] = x;
+        lgbccf.dash_from[1] = y;
+        lgbccf.prev_mode = PL_LINE;
+        return;
+    }
     const lg_run r = lg_run_start();
     lgbccf_rec &f = lgbccf;
     int i = 0;

@@ -58,6 +58,9 @@ constexpr int SIM_CHAR   = 1;      // above 0: the character lgbcsa.cur_char of 
 // [SECTION] Routines
 //-----------------------------------------------------------------------------
 // Device transform (xform.cpp; lgcvgf in genplt.cpp).
+// The pipeline's start values after lginit has loaded the records: the
+// fitting mode -FIT_SHRINK, whatever the data file held (the start-up door).
+void lg_plot_start();
 void lgpfcv();                             // derive the mapping from the settings
 void lgcvgf(double gx, double gy, double *X, double *Y);   // graphic point to device
 void lgcvfg(double X, double Y, double *gx, double *gy);   // device point to graphic
@@ -77,6 +80,11 @@ void lg_dashed(int t);
 // the current point, which it leaves at the last point.
 void lg_polyline(const double *xs, const double *ys, int n);
 void lgsim(int k);                         // one glyph at cur[0]: SIM_ kind in the low byte
+// The graphic-level action (core/device.h) at (x, y) to the device's gr
+// entry, with the pen, dash, marker or point-symbol settings in force; text
+// and len for GR_TEXT. lgploi and the polyline run send their actions while
+// the device has a gr entry (lg_gr_on), stralf its strings, defpag the page.
+void lg_gr_send(int action, double x, double y, const char *text = nullptr, int len = 0);
 
 // User coordinates (user.cpp).
 int  lgprcv();                             // transformed user window and scales; 0, 7 or 8

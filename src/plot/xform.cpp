@@ -10,12 +10,14 @@
 #include <cassert>
 #include <cmath>
 
+#include "core/device.h"
 #include "core/zolcmn.h"
 #include "zolfa.h"
 
 //-----------------------------------------------------------------------------
 // [SECTION] Device transform
 //-----------------------------------------------------------------------------
+// - lg_plot_start()  the fitting mode at start
 // - lgpfcv()  derive the graphic-to-device mapping from the settings
 // - lgcvfg()  device point to graphic point
 // - schlim()  report the screen window
@@ -102,10 +104,15 @@ void lg_tile_fractions(double c, double s, double px, double py, double *tx, dou
 // where qx, qy are the screen window over the picture's device size. For
 // r <= 0 the screen window is first the whole usable screen; for r < 0 (but
 // tiles) it then becomes the picture's size at the lower left.
+void lg_plot_start()
+{
+    lgbccf.fit_mode = -FIT_SHRINK;
+}
+
 void lgpfcv()
 {
     lgbccf_rec &f = lgbccf;
-    f.xform_ok = 1;
+    f.xform_ok = lgdev->tek ? 1 : 2;            // where the point path takes its points
     int r = f.fit_mode;
     int m = r < 0 ? -r : r;
     assert(m <= FIT_SCALE_AXES);                // the setters store no other mode

@@ -45,9 +45,11 @@
 #include "core/genrle.h"
 #include "core/outfil.h"
 
+namespace zol {
 rndset_rec rndset;
 rndres_rec rndres;
 rndtrm_rec rndtrm;
+} // namespace zol
 
 namespace {
 
@@ -69,7 +71,7 @@ constexpr double FONT_BASE = 3 * XT_PX;    // 4.1
 
 enum PageState { PG_NONE, PG_OPEN, PG_SKIP };
 
-struct RndPt  { int16_t x, y; };
+struct RndPt  { double x, y; };
 struct RndChr { int16_t x, y; uint8_t c; };
 
 struct rndpag_rec {               // the page being drawn and the output
@@ -93,15 +95,15 @@ struct rndpag_rec {               // the page being drawn and the output
     lg_outfile run;               // the one output of the run
     FILE   *sink;                 // where cairo's bytes go now
     int32_t sink_err;             // errno of a write into it that failed
-    int32_t pen_x, pen_y;         // where the last vector ended
+    double  pen_x, pen_y;         // where the last vector ended
     uint8_t arrived;              // 1 the beam stands at pen, reached by a vector
     uint8_t dot_wait;             // 1 a dot at dot_x, dot_y waits for what follows
     uint8_t has_seg;              // 1 the line element s* is open (not yet in the path)
     uint8_t chain;                // 1 the next vector may continue s*
     uint8_t seg_joined;           // 1 s* begins where the element before it ended
     uint8_t path_pt;              // 1 the path's current point is that element's end
-    int32_t dot_x, dot_y;
-    int32_t sx0, sy0, sx1, sy1;
+    double  dot_x, dot_y;         // (addresses; reals from a device of reals)
+    double  sx0, sy0, sx1, sy1;
     int32_t nseg;                 // line elements in the path
     int32_t ndot;
     RndPt   dots[DOT_MAX];
@@ -158,6 +160,12 @@ void rndfail(int e, const char *fmt = nullptr, ...)
     p.told |= 1u << e;
     va_list ap;
     va_start(ap, fmt);
+    if (!rndres.why[0]) {
+        va_list aq;
+        va_copy(aq, ap);
+        std::vsnprintf(rndres.why, sizeof rndres.why, fmt, aq);
+        va_end(aq);
+    }
     rndnotev(fmt, ap);
     va_end(ap);
 }
@@ -446,7 +454,7 @@ void rndstroke()
     p.path_pt = 0;
 }
 
-void rndline(int x0, int y0, int x1, int y1, bool joined)
+void rndline(double x0, double y0, double x1, double y1, bool joined)
 {
     rndpag_rec &p = rndpag;
     if (!joined || !p.path_pt)
@@ -472,12 +480,12 @@ void rnddots()
     p.ndot = 0;
 }
 
-void rnddot(int x, int y)
+void rnddot(double x, double y)
 {
     rndpag_rec &p = rndpag;
     if (p.ndot == DOT_MAX)
         rnddots();
-    p.dots[p.ndot++] = {(int16_t)x, (int16_t)y};
+    p.dots[p.ndot++] = {x, y};
 }
 
 // The font's scales: the advance of "M" and the height of "H" made those of
@@ -703,7 +711,7 @@ void rndbreak()
 // - rndchr()  a character in its cell
 // - rndclr()  the screen is cleared: the page ends (in a group: a tile begins)
 
-void rndseg(int x0, int y0, int x1, int y1)
+void rndseg(double x0, double y0, double x1, double y1)
 {
     rndpag_rec &p = rndpag;
     if (!rndstart())
@@ -724,7 +732,7 @@ void rndseg(int x0, int y0, int x1, int y1)
     p.dot_wait = 0;
     bool joins = p.has_seg && p.chain && x0 == p.sx1 && y0 == p.sy1;
     if (joins) {
-        long dx1 = p.sx1 - p.sx0, dy1 = p.sy1 - p.sy0, dx2 = x1 - x0, dy2 = y1 - y0;
+        double dx1 = p.sx1 - p.sx0, dy1 = p.sy1 - p.sy0, dx2 = x1 - x0, dy2 = y1 - y0;
         if (dx1 * dy2 == dx2 * dy1 && dx1 * dx2 + dy1 * dy2 > 0) {
             p.sx1 = x1;                          // the same direction: one element
             p.sy1 = y1;
@@ -752,6 +760,11 @@ void rndmov(int x, int y)
 {
     if (x == rndtrm.bx && y == rndtrm.by)
         return;                                  // graph mode entered again at the beam
+    rndbreak();
+}
+
+void rndbrk()
+{
     rndbreak();
 }
 
@@ -827,6 +840,31 @@ int rndopn()
 int rndstop()
 {
     return rndpag.stop;
+}
+
+void rndabn()
+{
+    rndpag_rec &p = rndpag;
+    if (p.cr)
+        cairo_destroy(p.cr);
+    if (p.surf)
+        cairo_surface_destroy(p.surf);
+    if (p.pend)
+        cairo_surface_destroy(p.pend);
+    p.cr = nullptr;
+    p.surf = p.pend = nullptr;
+    if (p.doc) {
+        p.sink = nullptr;                        // the document's last bytes go nowhere
+        cairo_surface_finish(p.doc);
+        cairo_surface_destroy(p.doc);
+        p.doc = nullptr;
+    }
+    if (p.run_open) {
+        p.run_open = 0;
+        lg_out_abandon(&p.run);
+    }
+    p.stop = 1;
+    rndreset_piece();
 }
 
 int rndcls()

@@ -38,6 +38,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/device.h"
+
 constexpr int RND_SCREEN_W = 1024;            // addresses across
 constexpr int RND_SCREEN_H = 780;             // addresses up that the screen shows
 constexpr int RND_CELL_W   = 14;              // alpha character cell: 74 columns,
@@ -85,6 +87,7 @@ struct rndres_rec {               // what the run wrote (rndcls completes it)
     int32_t pages;                // pages written
     char    first[1100];          // the first file written
     char    last[1100];           // the last one
+    char    why[1200];            // the first failure told, as its note says it ("" none)
 };
 
 struct rndtrm_rec {               // the terminal model
@@ -96,21 +99,48 @@ struct rndtrm_rec {               // the terminal model
     int32_t bx, by;               // the beam, also the alpha cursor
 };
 
+namespace zol {                   // beside the records (core/zolcmn.h)
 extern rndset_rec rndset;
 extern rndres_rec rndres;
 extern rndtrm_rec rndtrm;
+} // namespace zol
+using zol::rndset, zol::rndres, zol::rndtrm;
 
 int  rndopn();
 void rndtek(const uint8_t *bytes, size_t n);
+// Alpha text at the alpha cursor (rndtrm.bx, by) as the terminal shows it
+// after US: cells, line feeds, carriage returns; no control byte acts
+// otherwise (a device's messages).
+void rndalp(const uint8_t *bytes, size_t n);
 int  rndstop();
 int  rndcls();
+// The run given up (a fatal end of the drawing): the page being drawn and
+// one held for its name are dropped, the run's one output (PDF, a stream)
+// abandoned; what was written whole before stays.
+void rndabn();
 void rndgrp(int on);
 void rndoff(double x, double y);
 void rndext(double x0, double y0, double x1, double y1);
 int  rndcnt();                    // pages written so far
 
 // What the terminal model hands to the page (pages.cpp).
-void rndseg(int x0, int y0, int x1, int y1);  // a vector from the beam; zero length: a dot
-void rndmov(int x, int y);                    // a dark move
+// A vector from the beam; zero length: a dot. Addresses, or reals between
+// them from a device of reals (the picture device, picdev.cpp).
+void rndseg(double x0, double y0, double x1, double y1);
+void rndmov(int x, int y);                    // a dark move (to where the beam stands: none)
+void rndbrk();                                // a dark move elsewhere: no line goes on
 void rndchr(int c, int x, int y);             // a character; (x, y) its cell's lower left
 void rndclr();                                // the screen is cleared
+
+// The picture device (picdev.cpp): the drawing as SVG, PDF or PNG pages by
+// the name's extension, one picture a page (PDF: one document), written
+// through the pages above. lg_pic_defaults fills rndset for a library's
+// drawing (the name, stroke 1.25, dark on light, no bounds on pages and
+// files); the caller may change rndset then. lg_pic_open starts the run on
+// rndset with the PIC_ flags: 0 and the device, or an RND_E_* failure and no
+// device.
+constexpr int PIC_FINE   = 1;     // device points as reals (else whole addresses, the screen's look)
+constexpr int PIC_WHOLE  = 2;     // a page shown as tiles is one picture of them all
+constexpr int PIC_CALLER = 4;     // faults are the caller's (rndstop, rndcls): no message 105, no exit
+void lg_pic_defaults(const char *name);
+int  lg_pic_open(int flags, const lg_device **dev);

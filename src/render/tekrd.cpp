@@ -98,6 +98,7 @@ void rndgraph(uint8_t b)
 // [SECTION] The byte stream
 //-----------------------------------------------------------------------------
 // - rndtek()  feed bytes to the terminal model
+// - rndalp()  alpha text at the alpha cursor, whatever the mode
 
 void rndtek(const uint8_t *bytes, size_t n)
 {
@@ -127,4 +128,10 @@ void rndtek(const uint8_t *bytes, size_t n)
             rndalpha(b);
         }
     }
+}
+
+void rndalp(const uint8_t *bytes, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        rndalpha(bytes[i]);
 }

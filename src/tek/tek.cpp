@@ -1,9 +1,11 @@
-// tek.cpp -- Tektronix 4010 output: address encoding, output buffer, page actions.
+// tek.cpp -- Tektronix 4010 output: address encoding, output buffer, page
+// actions; the Tek stream device.
 // Nothing above this file knows a protocol byte: callers pass device units
-// to lgpen/lgmov and page codes to lgpag. Standard output is the Tek stream
-// from the start (until lgpag code 0 binds it), so an early flush is safe.
-// A chunk that cannot be written ends the program (status 2, or SIGPIPE).
-// Records: lgctek, lggraf.tek_pen, lgbcio.tek.
+// to lgpen/lgmov and page codes to lgpag, which hand them to this device
+// while it is the current one. Standard output is the Tek stream until a
+// binding (lgpag code 0) makes the device's stream lgbcio.tek, so an early
+// flush is safe. A chunk that cannot be written ends the program (status 2,
+// or SIGPIPE). Records: lgctek, lggraf.tek_pen, lgbcio.tek, lgbcio.out.
 #include "tek/tek.h"
 
 #include <cassert>
@@ -17,11 +19,31 @@
 #include "core/zolcmn.h"
 
 //-----------------------------------------------------------------------------
+// [SECTION] The encoder's record
+//-----------------------------------------------------------------------------
+// - lg_tek_reset()  lgctek back to its program image
+
+namespace zol {
+lgctek_rec lgctek = {0, 0, 0, 0, {TEK_ESC, TEK_FF}, TEK_HI, TEK_LOY, TEK_HI, TEK_LOX, {0}, {0}};
+} // namespace zol
+
+void lg_tek_reset()
+{
+    std::memset(&lgctek, 0, sizeof lgctek);
+    lgctek.clear_seq[0] = TEK_ESC;
+    lgctek.clear_seq[1] = TEK_FF;
+    lgctek.sent_hi_y = TEK_HI;                  // the terminal's own start: address 0, 0
+    lgctek.sent_lo_y = TEK_LOY;
+    lgctek.sent_hi_x = TEK_HI;
+    lgctek.sent_lo_x = TEK_LOX;
+}
+
+//-----------------------------------------------------------------------------
 // [SECTION] Addresses and pen
 //-----------------------------------------------------------------------------
-// - lgmov()  queue one short-form address (a move when a GS is pending);
-//            its common case is lg_mov_addr (tek.h)
-// - lgpen()  lift the pen (GS before the next address) or settle it down
+// - lg_tek_addr()  queue one short-form address (a move when a GS is pending);
+//                  its common case is lg_mov_addr (tek.h)
+// - lg_tek_pen()   lift the pen (GS before the next address) or settle it down
 
 // The general case of lgmov: pending bytes before the address (a GS, or a
 // repeated Lo-X), or an output buffer without room for them all (it is
@@ -54,7 +76,7 @@ void lg_mov_queue(uint32_t addr)
     lgctek.cmd_len = 0;
 }
 
-void lgmov(double x, double y)
+void lg_tek_addr(double x, double y)
 {
     // Inside the device by construction: the screen window lies inside it
     // (the data file's checks, defsch, lgpfcv) and lgplof sends only points
@@ -64,15 +86,10 @@ void lgmov(double x, double y)
     lgctek.last_x = xi;
     lgctek.last_y = yi;
     lg_mov_addr(lg_tek_addr(xi, yi));
-    if (lggraf.tek_pen < 0)
-        lggraf.tek_pen = -lggraf.tek_pen;       // once an address is queued the pen is down
 }
 
-void lgpen(int p)
+void lg_tek_pen(int p)
 {
-    if (p == lggraf.tek_pen)
-        return;
-    lggraf.tek_pen = p;
     if (p < 0) {
         if (lgctek.cmd_len < 5)
             lgctek.cmd[lgctek.cmd_len++] = TEK_GS;
@@ -89,12 +106,6 @@ void lgpen(int p)
 // - lgsvuo()         write the buffer out, ended by US
 // - lg_tek_write()   write and flush, or end the program: the picture is lost
 
-namespace {
-
-constexpr int MSG_WRITE_FAILED = 105;   // "The picture cannot be written: %s."
-
-} // namespace
-
 void lg_tek_write(FILE *f, const void *bytes, size_t n)
 {
     errno = 0;
@@ -109,12 +120,7 @@ void lg_tek_write(FILE *f, const void *bytes, size_t n)
         sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
         raise(SIGPIPE);
     }
-    static bool ending = false;                  // an exit handler writing again ends at once
-    if (ending)
-        std::_Exit(2);
-    ending = true;
-    lgwmsg(MSG_WRITE_FAILED, std::strerror(e));
-    std::exit(2);
+    lg_out_lost(std::strerror(e));
 }
 
 void lgbuf(const uint8_t *bytes, int n, int flush)
@@ -145,14 +151,20 @@ void lgsvuo()
 //-----------------------------------------------------------------------------
 // [SECTION] Page actions
 //-----------------------------------------------------------------------------
-// - lgpag()  new page, reset, end of picture, flush, load lggraf
+// - lg_tek_page()  new page, binding, end of picture, flush
 
-void lgpag(int code)
+namespace {
+
+FILE *lg_tek_to = stdout;          // the device's stream, which a binding makes lgbcio.tek
+
+} // namespace
+
+void lg_tek_page(int code)
 {
     if (code >= PAG_NEW) {
         lgbuf(lgctek.clear_seq, 2, -1);
     } else if (code == PAG_BIND) {
-        lgbcio.tek = stdout;
+        lgbcio.tek = lg_tek_to;
         lgctek.out_buf[0] = TEK_GS;
         std::memset(lgctek.out_buf + 1, TEK_US, TEK_BUF_MAX);
         lgctek.out_buf[TEK_BUF_MAX + 1] = 0;
@@ -162,11 +174,34 @@ void lgpag(int code)
         lgsvuo();
     } else if (code == PAG_FLUSH) {
         lgsvuo();
-    } else if (code == PAG_LOAD) {
-        if (lgbcio.data == nullptr)
-            return;
-        std::fseek(lgbcio.data, (long)zolhdr.lggraf_pos, SEEK_SET);
-        size_t got = std::fread(&lggraf, 1, sizeof lggraf, lgbcio.data);
-        (void)got;                              // a short image keeps the rest
     }
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] The device
+//-----------------------------------------------------------------------------
+// - lg_tek_device()  the Tek stream to a stream of the caller's
+
+namespace {
+
+// The messages and prompts: the terminal's alpha mode, between chunks.
+void lg_tek_text(const char *s, size_t n)
+{
+    FILE *out = lgbcio.out ? lgbcio.out : stdout;
+    std::fwrite(s, 1, n, out);
+    std::fflush(out);
+}
+
+const lg_device lg_tek_dev = {
+    "Tek", 1, 1, 0,
+    lg_tek_addr, lg_tek_addr, lg_tek_addr, lg_tek_pen, lg_tek_page, lg_tek_text,
+    nullptr, nullptr,
+};
+
+} // namespace
+
+const lg_device *lg_tek_device(FILE *f)
+{
+    lg_tek_to = f != nullptr ? f : stdout;
+    return &lg_tek_dev;
 }

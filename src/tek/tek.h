@@ -1,6 +1,7 @@
 // tek.h -- Tektronix 4010 output and graphic cursor.
-// Nothing above this module knows a protocol byte: callers pass device units
-// to lgpen/lgmov and page codes to lgpag.
+// Nothing above this module knows a protocol byte: the Tek stream is an
+// output device (core/device.h) to which the pipeline passes device units
+// through lgpen/lgmov and page codes through lgpag; lg_tek_device makes it.
 #pragma once
 
 #include <bit>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/device.h"
 #include "core/zolcmn.h"
 
 constexpr uint8_t TEK_ESC = 0x1B;  // ESC FF clears, ESC SUB enters GIN mode
@@ -23,20 +25,49 @@ constexpr uint8_t TEK_LOY = 0x60;  // Lo-Y: TEK_LOY | (y & 0x1F)
 
 constexpr int TEK_ADDR_MAX = 1023;  // device addresses 0..1023 on each axis
 constexpr int TEK_BUF_MAX = 504;   // content bytes of lgctek.out_buf between flushes
-constexpr int TEK_PEN_UNKNOWN = 256;   // lggraf.tek_pen before any pen state is sent
 
-// Codes of lgpag.
-constexpr int PAG_NEW   = 1;       // 1 and up (a page number): clear the screen for a new page
-constexpr int PAG_BIND  = 0;       // bind the Tek output to standard output, reset the buffer
-constexpr int PAG_CLEAR = -1;      // write the output out, clear the screen
-constexpr int PAG_FLUSH = -2;      // write the output out (the end of a picture)
-constexpr int PAG_LOAD  = -3;      // load lggraf from the data file
+//-----------------------------------------------------------------------------
+// [SECTION] The encoder's record
+//-----------------------------------------------------------------------------
+struct lgctek_rec {               // Tektronix encoder state and output buffer
+    int32_t last_x, last_y;       // device point of the last address, truncated
+    int32_t buf_len;              // bytes held in out_buf
+    int32_t cmd_len;              // bytes held in cmd
+    uint8_t clear_seq[2];         // ESC FF
+    uint8_t sent_hi_y;            // last Hi-Y sent
+    uint8_t sent_lo_y;            // last Lo-Y sent
+    uint8_t sent_hi_x;            // last Hi-X sent
+    uint8_t sent_lo_x;            // last Lo-X sent
+    uint8_t cmd[10];              // address being assembled: pending GS, then address
+    uint8_t out_buf[506];         // at most 504 bytes, then US and NUL when written
+};
+// Program image: ESC FF, and the four sent bytes of the terminal's own start
+// (address 0, 0); everything else zero. In namespace zol with the records.
+namespace zol {
+extern lgctek_rec lgctek;
+} // namespace zol
+using zol::lgctek;
+void lg_tek_reset();               // lgctek back to its program image
 
-void lgmov(double x, double y);            // queue the address of device point (x, y)
-void lgpen(int p);                         // pen state p: < 0 lifted (a GS), > 0 down
+//-----------------------------------------------------------------------------
+// [SECTION] The Tek 4010 stream device
+//-----------------------------------------------------------------------------
+// The device writes the stream to f (standard output when f is null): a
+// binding (lgpag PAG_BIND) makes f lgbcio.tek. Its entries:
+//   move, draw, dot  lg_tek_addr: queue the short-form address (a move when
+//                    a GS is pending, else a vector; a dot is a vector to
+//                    where the beam stands)
+//   pen              lg_tek_pen: a GS before the next address when lifted,
+//                    a lone Lo-X (a vector of no length) when set down
+//   page             lg_tek_page: ESC FF for a new page, the buffer written
+//                    out, the binding
+//   text             the messages to lgbcio.out, flushed
+const lg_device *lg_tek_device(FILE *f);
+void lg_tek_addr(double x, double y);      // queue the address of device point (x, y)
+void lg_tek_pen(int p);                    // the bytes of pen state p (lgpen has set it)
+void lg_tek_page(int code);                // page action: one of the PAG_ codes
 void lgbuf(const uint8_t *bytes, int n, int flush);   // append bytes; flush < 0 writes out
 void lgsvuo();                             // write the output buffer out, ended by US
-void lgpag(int code);                      // page action: one of the PAG_ codes
 // Writes n bytes of the Tek output to f and flushes it. A write that fails
 // or falls short ends the program with message 105 naming the error and
 // status 2 (the picture is lost); a broken pipe ends it as SIGPIPE does,
@@ -53,10 +84,11 @@ int  lgzoom(double *x0, double *x1, double *y0, double *y1);   // the whole devi
 // - lg_mov_addr()   queue them as lgmov does
 // - lg_mov_down()   lgmov of a point already truncated, the pen known down
 //
-// lgmov's work after the truncation, inline for the point path (lgplof and
-// the polyline run hold the rounded point as integers already): the common
-// case, nothing pending and room in the buffer, here; every other case in
-// lg_mov_queue (tek.cpp).
+// The Tek device's address after the truncation, inline for the point path
+// (lgplof and the polyline run hold the rounded point as integers already,
+// and call it while the Tek stream is the device, lgbccf.xform_ok 1): the
+// common case, nothing pending and room in the buffer, here; every other
+// case in lg_mov_queue (tek.cpp).
 
 // The Hi and Lo byte of every 10-bit coordinate, the Hi byte low: Hi-Y and
 // Lo-Y of y (TEK_HI | v >> 5, TEK_LOY | v & 0x1F), Hi-X and Lo-X of x.

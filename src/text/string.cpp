@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "api/kept.h"
+#include "core/device.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "plot/genplt.h"
@@ -26,6 +28,8 @@ constexpr double LG_TEXT_MAXSZ  = 255;    // largest text size
 
 extern "C" int defdrs(double size, double angle)
 {
+    if (lg_keep_d(K_DEFDRS, size, angle))
+        return 0;
     if (size == lgbcsa.text_size && angle == lgbcsa.text_angle)
         return 0;
     int r = 0;
@@ -64,6 +68,8 @@ extern "C" int defdrs(double size, double angle)
 
 extern "C" void alfbet(int n)
 {
+    if (lg_keep(K_ALFBET, n))
+        return;
     if (n < 1 || n > 7) {
         lgerr(ERR_ALPHABET);
         return;
@@ -241,6 +247,12 @@ extern "C" int stralf(const char *text, int len, double size, double angle)
         lgplot(PL_MOVE, d.cur[0][0], d.cur[0][1]);
     }
     lgbcsg.alphabet = lgbcsa.alphabet_base;
+    if (lg_gr_on && !lgbcpn.pen_hidden) {       // the string as it stands, for its record
+        int n = 0;
+        while (text && n < len && text[n] != 0)
+            ++n;
+        lg_gr_send(GR_TEXT, d.cur[0][0], d.cur[0][1], text, n);
+    }
     for (int i = 0; text && i < len && text[i] != 0; ++i) {   // a null text is empty
         int c = (uint8_t)text[i];
         lgbcsa.cur_char = (uint8_t)c;

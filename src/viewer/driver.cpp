@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "api/start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "input/stpiot.h"
@@ -154,8 +155,7 @@ int lg_do_options(bool *last)
     }
     lg_pause_prompt(*last ? MSG_LAST_PROMPT : 0);   // the same file's last page again
     int code = lgppag();
-    lgpag(PAG_BIND);
-    lggraf.tek_pen = TEK_PEN_UNKNOWN;   // pen state unknown after the dialogue
+    lgpag(PAG_BIND);                // the output afresh: pen state unknown
     return code;
 }
 
@@ -207,8 +207,7 @@ int zolfa_main(int argc, char **argv)
         std::printf("zolfa (ZoLfA) %s\n", ZOLFA_VERSION);
         lg_told("the version");
     }
-    lg_open_data(0);
-    lginit();
+    lg_start(START_VIEWER, lg_tek_device(stdout));
     lgbcbc.run_end = 0;
     lgbcbc.sort_points = 0;
     lgbcfi.mute_messages = 0;

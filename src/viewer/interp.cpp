@@ -199,6 +199,8 @@ int lgcflg()
             }
             lgbccf.ctr_y = lg_tile.y0 + i * lgbccf.tile_dy;
             lgbccf.ctr_x = lg_tile.x0 + j * lgbccf.tile_dx;
+            if (i != 0 || j != 0)
+                lgpag(PAG_TILE);    // the screen cleared for the next tile of this page
             lgpag(lgbcge.page);
             rc = lgdcom();
             lg_lift();

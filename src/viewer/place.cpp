@@ -56,8 +56,11 @@ struct PlaceState {
     int       line;                  // band: its next line (0 first); flow and list:
                                      //   the lines used on the screen
     bool      busy;                  // the step is printing a text of its own
+    bool      back;                  // a device other than the Tek encoder: the move
+    double    back_x, back_y;        //   back to the drawing's point, made once the
+    int       back_pen;              //   text is printed, and the pen state then
 };
-PlaceState lg_place = {PLACE_FLOW, 0, false};   // the program starts at the top left
+PlaceState lg_place = {PLACE_FLOW, 0, false, false, 0, 0, 0};   // the start: top left
 
 // Screen lines the text takes: each of its lines, wrapped at PLACE_COLS.
 int lg_place_lines(const char *text, size_t len)
@@ -90,17 +93,31 @@ void lg_place_at(int y)
 // text stands at the line, and a dark move back to the last point sent waits
 // in the buffer, to be sent after the text, with the pen state as it was (a
 // move pending stays pending).
-void lg_place_aside(int y)
+void lg_place_return(double x0, double y0, int pen)
 {
-    int pen = lggraf.tek_pen;
-    int x0 = lgctek.last_x, y0 = lgctek.last_y;
-    lg_place_at(y);
     lgpen(-std::abs(lggraf.tek_pen));
     lgmov(x0, y0);
     if (pen < 0)
         lgpen(pen);
     else
         lggraf.tek_pen = pen;
+}
+
+// Another device takes the move at once, before the text: it is made when the
+// text has been printed (lg_place_text's second call).
+void lg_place_aside(int y)
+{
+    int pen = lggraf.tek_pen;
+    if (!lgdev->tek) {
+        lg_dev_at(&lg_place.back_x, &lg_place.back_y);
+        lg_place.back = lg_place.back_x >= 0;
+        lg_place.back_pen = pen;
+        lg_place_at(y);
+        return;
+    }
+    int x0 = lgctek.last_x, y0 = lgctek.last_y;
+    lg_place_at(y);
+    lg_place_return(x0, y0, pen);
 }
 
 // The list's pause between two screens: a key (not from a pipe: a script's
@@ -118,9 +135,16 @@ void lg_place_more()
     lg_raw_leave(&m);
 }
 
-// Core's step before every message.
+// Core's step before every message, and after it (text null).
 void lg_place_text(const char *text, size_t len)
 {
+    if (text == nullptr) {
+        if (lg_place.back && !lg_place.busy) {
+            lg_place.back = false;
+            lg_place_return(lg_place.back_x, lg_place.back_y, lg_place.back_pen);
+        }
+        return;
+    }
     FILE *tek = lgbcio.tek ? lgbcio.tek : stdout;
     if (lg_place.busy || std::ferror(tek))   // a Tek output that failed: its message only
         return;

@@ -25,8 +25,21 @@ constexpr int EXIT_NORMAL  = 0;    // a normal end
 constexpr int EXIT_NOTHING = 1;    // nothing was shown, and the last file tried
                                    //   could not be opened or was not ours
 
+// How lg_show_file shows a graphics file.
+struct lg_show_how {
+    int32_t page;                  // 0 every page; n only page n, found by the page search
+    uint8_t tiles;                 // 1 natural size, a large page as its tiles (STR Y)
+    int   (*stop)();               // asked after each page: not 0 ends the showing; may be null
+};
+constexpr int SHOW_NO_PAGE = -1;   // lg_show_file: the page asked for is not there (error 53)
+
 // Viewer driver, options dialogue, opening files.
 int     zolfa_main(int argc, char **argv);   // the viewer's main; never returns
+// The viewer's pages of the graphics file path into the current device, in
+// batch mode, without the dialogue (show.cpp); the run-time is up (lg_start).
+// OPEN_OK when shown, an OPEN_ result when the file was refused, or
+// SHOW_NO_PAGE.
+int     lg_show_file(const char *path, const lg_show_how *how);
 int     lg_exit_status();                  // the status the viewer ends with now
 int     lgcpst(const char *src, char *dst, int n);   // bounded copy; the length copied
 void    lgopz();                           // the options dialogue, to FIN or Ctrl-Z

@@ -17,6 +17,7 @@ static const zol_routine kRoutines[] = {
     (zol_routine)deffat, (zol_routine)defftx, (zol_routine)deffty, (zol_routine)defrot,
     (zol_routine)defris, (zol_routine)defdim, (zol_routine)defqlt, (zol_routine)defbat,
     (zol_routine)deferr, (zol_routine)angoli, (zol_routine)coord, (zol_routine)schlim,
+    (zol_routine)defusc,
     /* Drawing primitives */
     (zol_routine)grmov, (zol_routine)grseg, (zol_routine)grpun, (zol_routine)grsim,
     (zol_routine)grtrt, (zol_routine)grtra, (zol_routine)grmovr, (zol_routine)grsegr,

@@ -53,6 +53,7 @@ int main(void)
     defris(7);
     defdim(1);
     defqlt(0);
+    ST(defusc, defusc("-"));                    /* after inizio: refused, 76 */
     deferr(33, 0, 1, 1);
     ST(ulterr, ulterr());
     angoli(1);

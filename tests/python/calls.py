@@ -80,6 +80,7 @@ def main():
     z.defris(7)
     z.defdim(1)
     z.defqlt(0)
+    st("defusc", z.defusc, "-")                   # after inizio: refused, 76
     z.deferr(33, 0, 1, 1)
     st("ulterr", z.ulterr)
     z.angoli(1)

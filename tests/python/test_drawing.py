@@ -38,7 +38,15 @@ def read(path):
 
 
 def test_a_drawing_block_writes_the_c_programs_stream(tmp):
-    want = run_program([os.path.join(BUILD, "examples", "funplot"), "-b"]).out
+    if zolfa.available("defusc"):                  # the C program's stream into a file: no pause
+        os.environ["ZOLFA_OUT"] = tmp + "/c.tek"
+        try:
+            run_program([os.path.join(BUILD, "examples", "funplot"), "-b"])
+        finally:
+            del os.environ["ZOLFA_OUT"]
+        want = read(tmp + "/c.tek")
+    else:
+        want = run_program([os.path.join(BUILD, "examples", "funplot"), "-b"]).out
     libs = []
     for k in range(3):                             # one drawing each, in one process
         with zolfa.drawing(out="%s/f%d.tek" % (tmp, k)) as d:
@@ -86,7 +94,10 @@ def test_pictures_by_extension(tmp, ext, magic):
     assert read(d.files[0]).startswith(magic)
     assert os.listdir(tmp) == ["pic" + ext], "no stream left beside it"
     svg = d._repr_svg_()
-    assert svg.count("<path") + svg.count("<line") >= 1
+    if ext != ".svg" and zolfa.available("defusc"):
+        assert svg is None, "the library's own PNG or PDF is not read back"
+    else:
+        assert svg.count("<path") + svg.count("<line") >= 1
 
 
 def test_several_pages_become_several_files(tmp):
@@ -173,7 +184,10 @@ def test_a_notebook_shows_a_drawing(tmp, monkeypatch):
     d = zolfa.plot([1, 3, 2])
     assert d.out is None and "<svg" in d._repr_svg_()
     monkeypatch.setenv("ZOLFA_RENDER", tmp + "/no-renderer")
-    assert zolfa.plot([1, 3, 2])._repr_svg_() is None, "no picture, no exception"
+    if zolfa.available("defusc"):                  # the library draws the SVG itself
+        assert "<svg" in zolfa.plot([1, 3, 2])._repr_svg_()
+    else:
+        assert zolfa.plot([1, 3, 2])._repr_svg_() is None, "no picture, no exception"
 
 
 def test_a_library_with_output_devices_is_handed_the_file(tmp, monkeypatch, capfd):

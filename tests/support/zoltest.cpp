@@ -61,7 +61,7 @@ void zol_reset()
     g_out.close();
     g_err.close();
     g_tek.close();
-    lg_reset_records();
+    lg_reset_run();
     lg_axes_reset();
 }
 
@@ -69,10 +69,8 @@ void zol_start(const std::string &dir)
 {
     zol_reset();
     setenv("ZOLFA", dir.c_str(), 1);
-    lg_open_data(1);
-    lginit();
+    lg_start(START_LIBRARY, lg_tek_device(nullptr));
     zol_clear();
-    lggraf.tek_pen = TEK_PEN_UNKNOWN;
 }
 
 std::string zol_out() { return g_out.get(); }
@@ -93,6 +91,7 @@ void zol_clear()
     lgbcio.out = g_out.f;
     lgbcio.err = g_err.f;
     lgbcio.tek = g_tek.f;
+    lg_tek_device(g_tek.f);                      // what a binding binds
 }
 
 void zol_input(const std::string &bytes)

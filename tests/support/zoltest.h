@@ -3,7 +3,8 @@
 //
 //   zol_start()         every record back to its program image, the built data
 //                       file opened and loaded (lginit), lgbcio.out, .err and
-//                       the Tek stream captured in memory, lggraf.tek_pen 256
+//                       the Tek stream device captured in memory, bound
+//                       (lggraf.tek_pen 256)
 //   zol_out/err/tek()   everything captured so far on each stream
 //   zol_tek_flush()     lgsvuo() first, then the Tek stream
 //   zol_clear()         forget what was captured
@@ -25,6 +26,7 @@
 
 #include <string>
 
+#include "api/start.h"
 #include "core/genrle.h"
 #include "core/zolcmn.h"
 #include "input/stpiot.h"

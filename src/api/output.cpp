@@ -1,0 +1,187 @@
+// output.cpp -- choosing the library's output device: defusc and ZOLFA_OUT.
+//
+// A name chooses the device: "-" (or no name) the Tek stream on standard
+// output, the terminal; otherwise a file, the device by its extension (case
+// ignored): .svg, .pdf and .png the picture device, .tek the Tek stream into
+// the file, .gf the graphics-file device (its slot says it is not yet
+// available). The name of defusc, kept when it is called before inizio (the
+// last call wins), comes before ZOLFA_OUT; inizio opens the device before
+// its first pause, so a file device never pauses. Every file is written
+// whole or not at all (lg_out_open): it takes its name when fine ends the
+// drawing, or when the program ends without fine; a fatal error or an
+// output that cannot be written leaves no file that looks whole.
+// Records: lgdev, this file's lg_out (the output chosen).
+#include "api/output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include "api/kept.h"
+#include "core/genrle.h"
+#include "core/outfil.h"
+#include "core/zolcmn.h"
+#include "render/render.h"
+#include "tek/tek.h"
+#include "zolfa.h"
+
+namespace {
+
+enum lg_out_kind { OUT_TERMINAL, OUT_PICTURE, OUT_TEK, OUT_GF, OUT_UNKNOWN };
+
+struct lg_out_rec {               // the output chosen for the drawing
+    char        name[4096];       // as given, for the messages; "-" the terminal
+    lg_outfile  file;             // the Tek stream's file (OUT_TEK)
+    lg_device   tek_file;         // the Tek stream device writing it
+    uint8_t     at_exit;          // 1 the exit handler is registered
+};
+lg_out_rec lg_out;
+
+int lg_out_kind_of(const char *name)
+{
+    if (name == nullptr || name[0] == 0 || std::strcmp(name, "-") == 0)
+        return OUT_TERMINAL;
+    const char *dot = std::strrchr(name, '.');
+    const char *slash = std::strrchr(name, '/');
+    if (dot == nullptr || (slash != nullptr && slash > dot))
+        return OUT_UNKNOWN;
+    if (strcasecmp(dot, ".svg") == 0 || strcasecmp(dot, ".pdf") == 0 || strcasecmp(dot, ".png") == 0)
+        return OUT_PICTURE;
+    if (strcasecmp(dot, ".tek") == 0)
+        return OUT_TEK;
+    if (strcasecmp(dot, ".gf") == 0)
+        return OUT_GF;
+    return OUT_UNKNOWN;
+}
+
+// The end of the Tek stream's file: flushed, renamed onto its name (keep),
+// or the temporary file removed.
+int lg_tek_file_end(int keep)
+{
+    if (lg_out.file.f == nullptr)
+        return 0;
+    if (!keep) {
+        lg_out_abandon(&lg_out.file);
+        return 0;
+    }
+    return lg_out_close(&lg_out.file);
+}
+
+// A file's output cannot be made: message 105 with the name and the reason.
+[[noreturn]] void lg_out_cannot(int e)
+{
+    char why[sizeof lg_out.name + 128];
+    std::snprintf(why, sizeof why, "%s: %s", lg_out.name, std::strerror(e));
+    lg_out_lost(why);
+}
+
+// Whether a picture can be written where its name says: a temporary file
+// made and removed beside it (an existing device or pipe is taken as it is).
+void lg_out_probe()
+{
+    struct stat st;
+    if (stat(lg_out.name, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return;
+    lg_outfile probe;
+    int e = lg_out_open(&probe, lg_out.name);
+    if (e)
+        lg_out_cannot(e);
+    lg_out_abandon(&probe);
+}
+
+void lg_out_at_exit()
+{
+    lg_out_exiting();                           // a failure now ends at once
+    if (lgdev->end != nullptr) {                // the program ended without fine
+        int e = lg_end_device(1);
+        if (e)
+            lg_out_cannot(e);
+    }
+}
+
+} // namespace
+
+//-----------------------------------------------------------------------------
+// [SECTION] Choosing
+//-----------------------------------------------------------------------------
+// - lg_out_choose()  inizio: the device of the name kept or in ZOLFA_OUT
+// - lg_out_finish()  fine: a file device ends, its files take their names
+// - lg_out_shown()   the output's name in messages
+// - defusc()         the name of the output
+
+void lg_out_choose()
+{
+    bool too_long = false;
+    const char *name = lg_kept_device(&too_long);
+    if (too_long) {
+        std::snprintf(lg_out.name, sizeof lg_out.name, "the name given to defusc");
+        lg_out_cannot(ENAMETOOLONG);
+    }
+    if (name == nullptr)
+        name = std::getenv("ZOLFA_OUT");
+    int kind = lg_out_kind_of(name);
+    if (kind == OUT_TERMINAL) {
+        std::snprintf(lg_out.name, sizeof lg_out.name, "-");
+        return;                                  // the door has bound it
+    }
+    if (std::strlen(name) >= sizeof lg_out.name) {
+        std::snprintf(lg_out.name, sizeof lg_out.name, "the name in ZOLFA_OUT");
+        lg_out_cannot(ENAMETOOLONG);
+    }
+    std::snprintf(lg_out.name, sizeof lg_out.name, "%s", name);
+    lg_use_device(nullptr);                      // nothing drawn until the device stands
+    if (kind == OUT_UNKNOWN || kind == OUT_GF) {
+        lgerr(kind == OUT_GF ? ERR_OUT_NONE : ERR_OUT_NAME, lg_out.name);
+        std::snprintf(lg_out.name, sizeof lg_out.name, "-");   // the table let it go on:
+        lg_use_device(lg_tek_device(stdout));    //   the terminal, as without a name
+        lgpag(PAG_BIND);
+        return;
+    }
+    const lg_device *dev = nullptr;
+    if (kind == OUT_PICTURE) {
+        lg_out_probe();
+        lg_pic_defaults(lg_out.name);
+        if (lg_pic_open(PIC_FINE, &dev) != 0)
+            lg_out_cannot(EINVAL);
+    } else {
+        int e = lg_out_open(&lg_out.file, lg_out.name);
+        if (e)
+            lg_out_cannot(e);
+        lg_out.tek_file = *lg_tek_device(lg_out.file.f);
+        lg_out.tek_file.terminal = 0;           // a recorded stream: no pauses, no cursor
+        lg_out.tek_file.end = lg_tek_file_end;
+        dev = &lg_out.tek_file;
+    }
+    if (!lg_out.at_exit) {
+        std::atexit(lg_out_at_exit);
+        lg_out.at_exit = 1;
+    }
+    lg_use_device(dev);
+    lgpag(PAG_BIND);
+}
+
+void lg_out_finish()
+{
+    if (lgdev->end == nullptr)
+        return;                                  // the terminal: fine may end again
+    int e = lg_end_device(1);
+    if (e)
+        lg_out_cannot(e);
+}
+
+const char *lg_out_shown()
+{
+    return std::strcmp(lg_out.name, "-") == 0 || lg_out.name[0] == 0 ? "the terminal" : lg_out.name;
+}
+
+extern "C" int defusc(const char *name)
+{
+    if (lg_keep_name(name))
+        return 0;
+    lgerr(ERR_OUT_LATE, lg_out_shown());         // the drawing's device is chosen
+    return ERR_OUT_LATE;
+}
