@@ -38,19 +38,10 @@ use(lib)
 
 
 def library():
-    """The library in use: its path (.path), whether its drawing was opened
-    (.opened), the data file it opened (.data_path), has(name)."""
+    """The library in use: its path (.path), whether a drawing is open
+    (.open), the data file its inizio opened (.data_path), has(name)."""
     if not isinstance(lib, _library.Library):
         getattr(lib, "inizio")              # raises: where it was looked for
-    return lib
-
-
-def fresh_library():
-    """A library whose drawing is not yet opened: the one in use, or a new
-    copy of it (each copy opens one drawing)."""
-    cur = library()
-    if cur.opened:
-        use(_library.fresh_copy(cur))
     return lib
 
 
@@ -65,21 +56,31 @@ def available(name):
 
 
 def inizio():
-    "int inizio(void)"
+    """int inizio(void)
+    Opens a drawing: the first one, or the next one after fine."""
     cur = library()
     env = os.environ.get("ZOLFA")
     if env is not None and not os.access(os.path.join(env, "zolfa.dat"), os.R_OK):
         raise Error(-1, "inizio", "ZOLFA.DAT", "no readable zolfa.dat in ZOLFA=%s" % env)
     before = _library.data_files()
-    with cur.environment():
-        s = _ns["_c"].inizio()
-    cur.opened = True
+    s = _ns["_c"].inizio()
     opened = _library.data_files() - before
-    if opened:
-        cur.data_fd, cur.data_path = sorted(opened)[0]
+    if opened:                              # the file read again: the same, unless ZOLFA moved
+        cur.data_path = sorted(opened)[0][1]
+    elif cur.data_path is None:
+        cur.data_path = cur.guess_data_path()
     if s:
         _ns["_status"](s, "inizio")
+    cur.open = True
     return s
+
+
+def fine():
+    """void fine(void)
+    Ends the drawing; inizio may open the next one."""
+    _functions["fine"]()
+    if isinstance(lib, _library.Library):
+        lib.open = False
 
 
 Number = collections.namedtuple("Number", "text length status")
