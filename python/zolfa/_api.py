@@ -55,13 +55,19 @@ def available(name):
 #-----------------------------------------------------------------------------
 
 
+def check_data_file():
+    """ZOLFA naming a directory without a readable zolfa.dat is an Error
+    (the library would end the program)."""
+    env = os.environ.get("ZOLFA")
+    if env is not None and not os.access(os.path.join(env, "zolfa.dat"), os.R_OK):
+        raise Error(-1, "inizio", "ZOLFA.DAT", "no readable zolfa.dat in ZOLFA=%s" % env)
+
+
 def inizio():
     """int inizio(void)
     Opens a drawing: the first one, or the next one after fine."""
     cur = library()
-    env = os.environ.get("ZOLFA")
-    if env is not None and not os.access(os.path.join(env, "zolfa.dat"), os.R_OK):
-        raise Error(-1, "inizio", "ZOLFA.DAT", "no readable zolfa.dat in ZOLFA=%s" % env)
+    check_data_file()
     before = _library.data_files()
     s = _ns["_c"].inizio()
     opened = _library.data_files() - before

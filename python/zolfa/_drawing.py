@@ -71,6 +71,7 @@ class Drawing:
         lib = _api.library()
         if lib.open:
             raise Error(9, "drawing", *_api._words(9))      # as inizio would say
+        _api.check_data_file()                  # before anything is kept for inizio
         target = self.out
         if target is not None:
             _check_output(target)

@@ -107,6 +107,15 @@ def test_a_missing_data_file_is_an_error_not_the_end(tmp):
     r = run_python(["-c", code], ZOLFA=tmp)
     assert r.status == 0, r
     assert r.out.decode() == "-1 inizio no readable zolfa.dat in ZOLFA=%s\n" % tmp
+    # A drawing refused so leaves nothing kept for the next one: its file
+    # is not the output of the next drawing, which goes to the terminal.
+    code = ("import os, zolfa\ndata = os.environ['ZOLFA']\nos.environ['ZOLFA'] = %r\n"
+            "try:\n    zolfa.drawing(out=%r).__enter__()\nexcept zolfa.Error as e:\n    print(e.number)\n"
+            "os.environ['ZOLFA'] = data\nwith zolfa.drawing(batch=True):\n    zolfa.grseg(10, 10)\n"
+            % (tmp, tmp + "/refused.svg"))
+    r = run_python(["-c", code])
+    assert r.status == 0 and r.out.startswith(b"-1\n") and decode(r.out[3:]).vecs, r
+    assert os.listdir(tmp) == []
 
 
 def test_a_damaged_data_file_leaves_the_words_empty(tmp):
