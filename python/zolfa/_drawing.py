@@ -12,6 +12,7 @@
 # time; after its end the next one opens in the same library.
 import math
 import os
+import stat
 import sys
 import tempfile
 
@@ -25,16 +26,48 @@ def _in_notebook():
     return "ipykernel" in sys.modules and not os.isatty(1)
 
 
-def _pages_written(out):
-    """The files a picture of one or several pages became."""
-    if os.path.exists(out):
-        return [out]
+def _page_names(out):
+    """NAME-1.EXT, NAME-2.EXT ... for out = NAME.EXT, endlessly."""
     stem, ext = os.path.splitext(out)
-    files, k = [], 1
-    while os.path.exists("%s-%d%s" % (stem, k, ext)):
-        files.append("%s-%d%s" % (stem, k, ext))
+    k = 1
+    while True:
+        yield "%s-%d%s" % (stem, k, ext)
         k += 1
-    return files
+
+
+def _stamp(path):
+    """What tells one version of a file from another (the library writes a
+    file under another name and renames it: a new inode), or None."""
+    try:
+        st = os.stat(path)
+    except OSError:
+        return None
+    return (st.st_dev, st.st_ino, st.st_mtime_ns, st.st_size) if stat.S_ISREG(st.st_mode) else "device"
+
+
+def _stamps(out):
+    """The stamps of out and of the page files beside it, before a drawing."""
+    found = {out: _stamp(out)}
+    for name in _page_names(out):
+        found[name] = _stamp(name)
+        if found[name] is None:
+            break
+    return found
+
+
+def _pages_written(out, before):
+    """The files a picture of one or several pages became (NAME.EXT, or
+    NAME-1.EXT, NAME-2.EXT ...): those that are new since before, not those
+    an earlier drawing left."""
+    def new(name):
+        st = _stamp(name)
+        return st is not None and (st == "device" or st != before.get(name))
+    files = []
+    for name in _page_names(out):
+        if not new(name):
+            break
+        files.append(name)
+    return files or ([out] if new(out) else [])
 
 
 def _check_output(target):
@@ -82,6 +115,7 @@ class Drawing:
             raise OSError("%s has no output devices (defusc): it is older than this package, "
                           "which draws into files through them" % lib.path)
         self._target = target
+        self._before = _stamps(target) if target is not None else {}
         try:
             if target is not None:
                 _api.defusc(target)             # kept until inizio opens the device
@@ -115,7 +149,7 @@ class Drawing:
         _api.fine()
         if self._target is None:
             return
-        files = _pages_written(self._target)
+        files = _pages_written(self._target, self._before)
         if self._tmp is not None:              # the notebook's picture: read, then gone
             if files:
                 with open(files[0], encoding="utf-8") as f:

@@ -119,13 +119,15 @@ def test_a_graphics_file(tmp):
 
 
 def test_several_pages_become_several_files(tmp):
-    with zolfa.drawing(out=tmp + "/p.svg") as d:
-        for k in range(3):
-            if k:
-                zolfa.pagina()
-            zolfa.retpag()
-    assert d.files == [tmp + "/p-%d.svg" % k for k in (1, 2, 3)]
-    assert "<svg" in d.svg()
+    for pages in (3, 1, 2):                        # the files of the drawing before stay aside
+        with zolfa.drawing(out=tmp + "/p.svg") as d:
+            for k in range(pages):
+                if k:
+                    zolfa.pagina()
+                zolfa.retpag()
+        assert d.files == ([tmp + "/p.svg"] if pages == 1 else
+                           [tmp + "/p-%d.svg" % k for k in range(1, pages + 1)]), pages
+        assert "<svg" in d.svg()
 
 
 def test_an_exception_still_ends_the_drawing(tmp):
