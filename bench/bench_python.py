@@ -76,9 +76,13 @@ def main(argv):
     rounds = 3
     x, y = walk()
     xl, yl = x[:LOOP].tolist(), y[:LOOP].tolist()
-    with _library.bound_streams("/dev/null"):
-        zolfa.inizio()
-    zolfa.defbat(1)
+    sys.stdout.flush()
+    saved = os.dup(1)                      # the terminal's Tek stream into /dev/null
+    null = os.open(os.devnull, os.O_WRONLY)
+    os.dup2(null, 1)
+    os.close(null)
+    zolfa.defbat(1)                        # kept: no pause at the start
+    zolfa.inizio()
     zolfa.coord(1)
     zolfa.utarea(0, 1000, 0, 1000)
     utseg = zolfa.utseg
@@ -98,6 +102,9 @@ def main(argv):
         t_utlin = min(filter(None, (t_utlin, least(lambda: zolfa.utlin(x, y, 1)) / N)))
         t_direct = min(filter(None, (t_direct, least(lambda: dll.utlin(px, py, N, 1)) / N)))
     zolfa.fine()
+    _library.flush_c()
+    os.dup2(saved, 1)
+    os.close(saved)
     print("Python loop of %d utseg calls: %8.1f ns a call" % (LOOP, t_loop * 1e9))
     print("utlin of %d NumPy points:     %8.2f ns a point" % (N, t_utlin * 1e9))
     print("utlin through ctypes alone:        %8.2f ns a point" % (t_direct * 1e9))

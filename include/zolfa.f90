@@ -7,7 +7,9 @@
 ! routine reads or writes. A routine with an int result is a function (its
 ! status: 0 or the number of the error raised), the others are subroutines.
 ! Dash patterns are integer(c_int) arrays ended by 0; where a routine
-! takes one it may be left out (the current pattern is kept).
+! takes one it may be left out (the current pattern is kept). The module
+! itself is Fortran 2018 (optional arguments of bind(C) interfaces pass
+! NULL); the programs that use it may be Fortran 2008.
 !
 ! Seven routines are Fortran procedures over their bind(C) interface (named
 ! NAME_c), for what C does not have:

@@ -95,12 +95,11 @@ TEST(Examples, FunctionPlot)
     std::vector<TekVec> v = page(one_page("funplot"), 1);
     EXPECT_TRUE(has(v, seg(40, 40, 240, 40))) << "the area's lower edge";
     EXPECT_TRUE(has(v, seg(40, 105, 240, 105))) << "the t axis at y = 0";
-    int ticks = 0;
-    TekVec tick = seg(40, 40, 40, 42);
-    for (const TekVec &e : v)
-        if (e.x0 == e.x1 && e.y0 == tick.y0 && e.y1 == tick.y1)
-            ++ticks;
-    EXPECT_EQ(ticks, 11) << "a tick every unit on the lower edge";
+    const double major = 5 * 0.35;                   // the axes' major tick on this page
+    for (int t = 0; t <= 10; t += 2) {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(has(v, seg(40 + 20 * t, 40, 40 + 20 * t, 40 - major))) << "below the lower edge";
+    }
     EXPECT_GT(v.size(), 600u) << "curve, dashed envelope, labels";
 }
 

@@ -1,6 +1,7 @@
-// test_run.cpp -- the drawing run: routines before inizio and after fine,
-// the pauses of a run and where the beam waits during them, fine in timed
-// advance, and the data file read again by a refused inizio.
+// test_run.cpp -- the drawing run: routines before inizio and after fine, a
+// new drawing after fine, the pauses of a run and where the beam waits during
+// them, fine in timed advance, and the data file read again by a refused
+// inizio.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "pty.h"
 #include "tekdec.h"
+#include "api/axes.h"
 #include "api/kept.h"
 #include "zoltest.h"
 
@@ -83,7 +85,64 @@ TEST(Run, NothingBeforeTheStartNorAfterTheEnd)
     EXPECT_DOUBLE_EQ(lgbc2d.cur[0][0], 0) << "parked at the end, not moved by retpag since";
     fine();                                          // fine itself ends the drawing again
     EXPECT_EQ(tek_decode(zol_tek()).clears, 1);
-    EXPECT_EQ(inizio(), 9) << "the run cannot be opened again";
+}
+
+// After fine, inizio opens a new drawing as the first one was opened: the
+// data file read again (not held twice), the records from it again with no
+// time axis left over, the settings made since fine applied, and a stream
+// that starts as the first one's; inizio still refuses while it is open.
+TEST(Run, ANewDrawingAfterFine)
+{
+    zol_reset();
+    setenv("ZOLFA", zol_variant("batch").c_str(), 1);
+    std::string dir = testing::TempDir() + "zolrun" + std::to_string(getpid()) + "_";
+    std::string tek[2] = {dir + "a.tek", dir + "b.tek"};
+    auto draw = [] {
+        grmov(10, 10);
+        grseg(100, 50);
+        grmov(20, 100);
+        stralf("drawn", 5, 0.5, 0);
+        pagina();
+        retpag();
+    };
+    int fds = 0, coord_type = 0, pen = 0;
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(defusc(tek[k].c_str()), 0);
+        ASSERT_EQ(inizio(), 0);
+        if (k == 0) {
+            fds = open_fds();
+            coord_type = lgbc2d.coord_type;
+            pen = lgbcge.cur_pen;
+        }
+        EXPECT_EQ(open_fds(), fds);
+        EXPECT_EQ(lgbcge.page, 1);
+        EXPECT_EQ(lgbc2d.coord_type, coord_type);
+        EXPECT_EQ(lgbcge.cur_pen, pen);
+        EXPECT_EQ(lgbcax.time[0], 0);
+        draw();
+        coord(2);                                    // left behind by the first drawing
+        penna(3);
+        EXPECT_EQ(deftem('x', "%H"), 0);
+        fine();
+    }
+    EXPECT_EQ(zol_read_file(tek[1]), zol_read_file(tek[0]));
+    EXPECT_EQ(tek_decode(zol_read_file(tek[1])).clears, 3);
+
+    EXPECT_EQ(defpag(-1, 5), 0) << "kept for the next drawing";
+    EXPECT_EQ(defpag(100, 80), 0);
+    ASSERT_EQ(inizio(), 0);
+    zol_clear();
+    EXPECT_EQ(numerr(ERR_PAGE_SIZE), 1) << "raised when inizio applied it";
+    double w, h;
+    paglim(&w, &h);
+    EXPECT_EQ(w, 100);
+    EXPECT_EQ(h, 80);
+    EXPECT_EQ(inizio(), 9) << "a drawing is open";
+    EXPECT_EQ(lgbcge.page, 1);
+    fine();
+    for (const std::string &f : tek)
+        std::remove(f.c_str());
 }
 
 TEST(Run, RefusedStartReadsTheDataFileAgainWithoutLeaking)

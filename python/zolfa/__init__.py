@@ -15,16 +15,17 @@ text); a status after which it did its work (a line drawn up to a window's
 edge) is returned. Arrays are any sequences of numbers or NumPy arrays (a
 contiguous float64 array is read in place). On top:
 
-    with zolfa.drawing(out="fig.svg") as d:     # .tek .svg .pdf .png
+    with zolfa.drawing(out="fig.svg") as d:     # .svg .pdf .png .tek .gf
         ...
     zolfa.plot(x, y, out="plot.png")            # frame, ticks, labels, line
 
-and a drawing shows itself in a notebook (_repr_svg_).
+and a drawing shows itself in a notebook (_repr_svg_, _repr_png_). One
+drawing is open at a time; inizio after fine opens the next.
 """
 from ._errors import Error
 from . import _api
 from ._api import Number, library, available
-from ._drawing import Drawing, drawing, plot, nice_ticks
+from ._drawing import Drawing, drawing, plot
 
 __version__ = "1.0"
 
@@ -32,5 +33,4 @@ for _name in _api.names:
     globals()[_name] = getattr(_api, _name)
 del _name
 
-__all__ = ["Error", "Number", "Drawing", "drawing", "plot", "nice_ticks", "library", "available",
-           "__version__"] + list(_api.names)
+__all__ = ["Error", "Number", "Drawing", "drawing", "plot", "library", "available", "__version__"] + list(_api.names)

@@ -38,19 +38,10 @@ use(lib)
 
 
 def library():
-    """The library in use: its path (.path), whether its drawing was opened
-    (.opened), the data file it opened (.data_path), has(name)."""
+    """The library in use: its path (.path), whether a drawing is open
+    (.open), the data file its inizio opened (.data_path), has(name)."""
     if not isinstance(lib, _library.Library):
         getattr(lib, "inizio")              # raises: where it was looked for
-    return lib
-
-
-def fresh_library():
-    """A library whose drawing is not yet opened: the one in use, or a new
-    copy of it (each copy opens one drawing)."""
-    cur = library()
-    if cur.opened:
-        use(_library.fresh_copy(cur))
     return lib
 
 
@@ -64,22 +55,38 @@ def available(name):
 #-----------------------------------------------------------------------------
 
 
-def inizio():
-    "int inizio(void)"
-    cur = library()
+def check_data_file():
+    """ZOLFA naming a directory without a readable zolfa.dat is an Error
+    (the library would end the program)."""
     env = os.environ.get("ZOLFA")
     if env is not None and not os.access(os.path.join(env, "zolfa.dat"), os.R_OK):
         raise Error(-1, "inizio", "ZOLFA.DAT", "no readable zolfa.dat in ZOLFA=%s" % env)
+
+
+def inizio():
+    """int inizio(void)
+    Opens a drawing: the first one, or the next one after fine."""
+    cur = library()
+    check_data_file()
     before = _library.data_files()
-    with cur.environment():
-        s = _ns["_c"].inizio()
-    cur.opened = True
+    s = _ns["_c"].inizio()
     opened = _library.data_files() - before
-    if opened:
-        cur.data_fd, cur.data_path = sorted(opened)[0]
+    if opened:                              # the file read again: the same, unless ZOLFA moved
+        cur.data_path = sorted(opened)[0][1]
+    elif cur.data_path is None:
+        cur.data_path = cur.guess_data_path()
     if s:
         _ns["_status"](s, "inizio")
+    cur.open = True
     return s
+
+
+def fine():
+    """void fine(void)
+    Ends the drawing; inizio may open the next one."""
+    _functions["fine"]()
+    if isinstance(lib, _library.Library):
+        lib.open = False
 
 
 Number = collections.namedtuple("Number", "text length status")
@@ -170,26 +177,44 @@ def defusc(name):
 
 
 def _axis(axis, where):
+    """'x' or 'y' (either case) as the C character; an int is passed as C
+    takes it ('x' or 'X', else y)."""
     if isinstance(axis, str):
-        if len(axis) != 1:
-            raise ValueError("%s: 'x' or 'y'" % where)
+        if axis not in ("x", "X", "y", "Y"):
+            raise ValueError("%s: 'x' or 'y', not %r" % (where, axis))
         return ord(axis)
     return _bind._index(axis, where, 2**31)
 
 
 def _title(t, where):
-    return None if t is None else _bind._text(t, where)
+    """A title or layout as the C string: None stays NULL; a NUL inside
+    would cut it short, so it is refused."""
+    if t is None:
+        return None
+    b = _bind._text(t, where)
+    if b"\0" in b:
+        raise ValueError("%s holds a NUL byte" % where)
+    return b
 
 
-def tacche(lo, hi, n=5, kind=0, room=64):
+TICK_ROOM, MINOR_ROOM = 64, 512         # the most ticks tacche gives
+
+
+def tacche(lo, hi, n=5, kind=0, room=None):
     """int tacche(double *lo, double *hi, int n, int kind, double *major, int *nmaj, double *minor, int *nmin)
     The ticks of lo..hi, about n of them (kind: 0 linear, + 1 log, + 2 the
     range rounded out to the ticks, + 4 times). Returns (lo, hi, major,
-    minor): the range (rounded when asked) and the tick values, ascending."""
-    room = _bind._index(room, "tacche: room", 2**20)
+    minor): the range (rounded when asked) and every tick value, ascending
+    (room: at most that many of each)."""
+    if room is None:
+        rmaj, rmin = TICK_ROOM, MINOR_ROOM
+    else:
+        rmaj = rmin = _bind._index(room, "tacche: room", 2**20)
+        if rmaj < 0:
+            raise ValueError("tacche: room must be 0 or more")
     clo, chi = ctypes.c_double(_bind._real(lo, "tacche: lo")), ctypes.c_double(_bind._real(hi, "tacche: hi"))
-    major, minor = (ctypes.c_double * room)(), (ctypes.c_double * room)()
-    nmaj, nmin = ctypes.c_int(room), ctypes.c_int(room)
+    major, minor = (ctypes.c_double * max(rmaj, 1))(), (ctypes.c_double * max(rmin, 1))()
+    nmaj, nmin = ctypes.c_int(rmaj), ctypes.c_int(rmin)
     s = _ns["_c"].tacche(ctypes.byref(clo), ctypes.byref(chi), _bind._index(n, "tacche: n", 2**31),
                          _bind._index(kind, "tacche: kind", 2**31), major, ctypes.byref(nmaj),
                          minor, ctypes.byref(nmin))
@@ -198,23 +223,27 @@ def tacche(lo, hi, n=5, kind=0, room=64):
     return clo.value, chi.value, list(major[:nmaj.value]), list(minor[:nmin.value])
 
 
+def _drawn(s, name):
+    if s:
+        _ns["_status"](s, name)             # raises: nothing was drawn
+    return s
+
+
 def utasse(axis, at, style=0, title=None):
     """int utasse(int axis, double at, int style, const char *title)
-    axis 'x' or 'y'; title None for none."""
-    s = _ns["_c"].utasse(_axis(axis, "utasse: axis"), _bind._real(at, "utasse: at"),
-                         _bind._index(style, "utasse: style", 2**31), _title(title, "utasse: title"))
-    if s:
-        s = _ns["_status"](s, "utasse")
-    return s
+    axis 'x' or 'y'; title None for none. Draws the whole axis, or nothing
+    and raises zolfa.Error."""
+    return _drawn(_ns["_c"].utasse(_axis(axis, "utasse: axis"), _bind._real(at, "utasse: at"),
+                                   _bind._index(style, "utasse: style", 2**31),
+                                   _title(title, "utasse: title")), "utasse")
 
 
 def utcorn(style=0, grid=0, xtitle=None, ytitle=None):
-    """int utcorn(int style, int grid, const char *xtitle, const char *ytitle)"""
-    s = _ns["_c"].utcorn(_bind._index(style, "utcorn: style", 2**31), _bind._index(grid, "utcorn: grid", 2**31),
-                         _title(xtitle, "utcorn: xtitle"), _title(ytitle, "utcorn: ytitle"))
-    if s:
-        s = _ns["_status"](s, "utcorn")
-    return s
+    """int utcorn(int style, int grid, const char *xtitle, const char *ytitle)
+    Draws the whole frame, or nothing and raises zolfa.Error."""
+    return _drawn(_ns["_c"].utcorn(_bind._index(style, "utcorn: style", 2**31),
+                                   _bind._index(grid, "utcorn: grid", 2**31),
+                                   _title(xtitle, "utcorn: xtitle"), _title(ytitle, "utcorn: ytitle")), "utcorn")
 
 
 def deftem(axis, layout):

@@ -16,8 +16,7 @@
 #
 # A status result that names an error the routine gives up on raises
 # zolfa.Error; any other status is returned. The functions call the library
-# through one namespace slot (_c), so a drawing that needs a fresh copy of
-# the library (each copy opens one drawing) swaps it there.
+# through one namespace slot (_c), the library in use.
 import ctypes
 import operator
 import re

@@ -1,6 +1,7 @@
 # _table.py -- the routines of zolfa.h as the package binds them: one line a
 # routine, its C declaration as the header has it, then after "!" the error
-# numbers with which it gives up (raised as zolfa.Error). A line with "!"
+# numbers with which it gives up (raised as zolfa.Error; "*": every number,
+# for a routine that draws nothing unless all is well). A line with "!"
 # returns a status: 0, or an error number after which the routine did its
 # work all the same (a line drawn up to the window's edge, the nearest size
 # used). A routine added to zolfa.h gets its line here; the argument types
@@ -80,8 +81,8 @@ int  lgarrestr(double lo, double hi, double *rlo, double *rhi)
 int  lgarrestr_log(double lo, double hi, double *rlo, double *rhi)
 
 int  tacche(double *lo, double *hi, int n, int kind, double *major, int *nmaj, double *minor, int *nmin) ! 5 7
-int  utasse(int axis, double at, int style, const char *title)        ! 24
-int  utcorn(int style, int grid, const char *xtitle, const char *ytitle) ! 24
+int  utasse(int axis, double at, int style, const char *title)        ! *
+int  utcorn(int style, int grid, const char *xtitle, const char *ytitle) ! *
 int  deftem(int axis, const char *layout)                             !
 int  utgraf(const double *x, const double *y, long n, int scale)      !
 

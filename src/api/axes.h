@@ -108,7 +108,7 @@ void lg_axis_draw(const lg_axis_plan &p, int style, const char *title);
 // The room the frame's labels and titles take outside the graphic area, in
 // graphic units: left, right, below, above (utcorn's style and titles).
 void lg_frame_room(int style, const char *xtitle, const char *ytitle, double room[4]);
-// lgbcax back to no time axes (the test support's reset).
+// lgbcax back to no time axes (each start at the door; the test support).
 void lg_axes_reset();
 
 //-----------------------------------------------------------------------------

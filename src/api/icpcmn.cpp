@@ -2,7 +2,8 @@
 // inizio loads the data file and opens page 1; every later page change lifts
 // the pen, parks the beam if asked, flushes, pauses and clears the screen.
 // Before inizio, and after fine, the page routines, svuota and retpag do
-// nothing and send nothing (fine itself may end the drawing again).
+// nothing and send nothing (fine itself may end the drawing again); after
+// fine, inizio opens a new drawing.
 // Records: lgbcge.page (page counter, < 0 no drawing open), lggraf, lgbc2d.
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +85,7 @@ extern "C" void fine(void)
 {
     if (!lg_run_begun || lgbcge.page < 0)
         return;
+    bool ending = lg_run_open;                   // not fine after fine
     lg_run_open = 0;
     lg_lift_park();
     lgpag(PAG_FLUSH);
@@ -91,6 +93,8 @@ extern "C" void fine(void)
     lgspag();
     lgpag(PAG_CLEAR);
     lg_out_finish();                             // a file's output takes its name
+    if (ending)
+        lg_run_ended();                          // inizio may open the next drawing
 }
 
 extern "C" void svuota(void)

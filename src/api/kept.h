@@ -1,12 +1,13 @@
 // kept.h -- settings made before inizio: kept and applied once the data file
 // is loaded.
-// Before the run-time is up (no start-up door has loaded the records) a
-// setting routine of zolfa.h keeps its arguments, in the order made, and
-// returns 0; inizio applies them after the data file is loaded: the run's
-// own settings (batch mode, the output device) before the first pause and
-// the binding, every other one after the default page, so that a page,
-// window or pen set before inizio stands on page 1. Their errors are raised
-// then. At most LG_KEPT_MAX are kept; the rest are left out with a message.
+// Before the run-time is up (no start-up door has loaded the records, or
+// fine has ended the drawing and the next is not yet open) a setting routine
+// of zolfa.h keeps its arguments, in the order made, and returns 0; inizio
+// applies them after the data file is loaded: the run's own settings (batch
+// mode, the output device) before the first pause and the binding, every
+// other one after the default page, so that a page, window or pen set
+// before inizio stands on page 1. Their errors are raised then. At most
+// LG_KEPT_MAX are kept; the rest are left out with a message.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,7 @@ enum lg_kept_fn : uint8_t {
 };
 
 // True while the run-time is not up: the setting is to be kept (lg_start
-// clears it, lg_reset_run sets it again).
+// clears it; lg_reset_run, and fine for the next drawing, set it again).
 bool lg_keeping();
 void lg_keeping_set(bool on);
 

@@ -5,9 +5,11 @@
 #   ZOL_PYTHON   the virtual environment's interpreter, zolfa installed in it
 #   ZOL_SOURCE   the source tree;  ZOL_BUILD  the build tree
 #   ZOL_CALLS    calls.c built against the build's libzolfa.so
+#   ZOL_PLOT     plot.c likewise (the drawing zolfa.plot makes)
+#   ZOL_GF_TOOL  the build's zolfa-gf (it reads graphics files back)
 #   ZOL_PRELOAD  the sanitizer run-time a Python process needs to load a
 #                sanitized libzolfa.so (given to Python processes only)
-#   ZOLFA_LIB, ZOLFA, ZOLFA_RENDER   the build's library, data, renderer
+#   ZOLFA_LIB, ZOLFA   the build's library and data
 import os
 import subprocess
 import sys

@@ -1,6 +1,7 @@
 # test_drawing.py -- the Pythonic layer: a with-block is a whole drawing into
-# the file it names, any number of drawings in one process, pictures through
-# the renderer, zolfa.plot, and a drawing shown by a notebook.
+# the file it names, written by the library's output devices; drawings one
+# after another in one library, one at a time; pictures read back for a
+# notebook; names no device takes refused before the library sees them.
 import importlib.util
 import os
 import sys
@@ -9,7 +10,7 @@ import types
 import pytest
 
 import zolfa
-from conftest import BUILD, SOURCE, decode, run_program
+from conftest import BUILD, SOURCE, decode, run_program, run_python
 
 
 def load_example(name):
@@ -37,28 +38,30 @@ def read(path):
         return f.read()
 
 
-def test_a_drawing_block_writes_the_c_programs_stream(tmp):
-    if zolfa.available("defusc"):                  # the C program's stream into a file: no pause
-        os.environ["ZOLFA_OUT"] = tmp + "/c.tek"
-        try:
-            run_program([os.path.join(BUILD, "examples", "funplot"), "-b"])
-        finally:
-            del os.environ["ZOLFA_OUT"]
-        want = read(tmp + "/c.tek")
-    else:
-        want = run_program([os.path.join(BUILD, "examples", "funplot"), "-b"]).out
-    libs = []
-    for k in range(3):                             # one drawing each, in one process
-        with zolfa.drawing(out="%s/f%d.tek" % (tmp, k)) as d:
-            assert d.open and zolfa.library().opened
-            libs.append(zolfa.library())
+def c_stream(tmp, program, *args):
+    """What a C program draws with ZOLFA_OUT naming a .tek file."""
+    r = run_program(["env", "ZOLFA_OUT=%s/c.tek" % tmp, program] + list(args))
+    assert r.status == 0, r
+    return read(tmp + "/c.tek")
+
+
+def test_drawings_one_after_another_draw_the_c_programs_stream(tmp):
+    want = c_stream(tmp, os.path.join(BUILD, "examples", "funplot"), "-b")
+    lib = zolfa.library()
+    for k, name in enumerate(["f0.tek", "f1.svg", "f2.tek", "f3.tek"]):
+        with zolfa.drawing(out="%s/%s" % (tmp, name)) as d:
+            assert d.open and lib.open
             funplot_body()
-        assert not d.open and d.files == ["%s/f%d.tek" % (tmp, k)]
-        assert read(d.files[0]) == want, k
-    assert libs[1].copy and libs[2].copy, "later drawings run in a fresh copy of the library"
-    assert libs[1].released and zolfa.library() is not libs[2]
-    with pytest.raises(OSError, match="ended with its drawing"):
-        libs[2].dll.grseg
+            if k == 3:
+                zolfa.coord(4)                     # left behind: the next drawing starts afresh
+                zolfa.penna(3)
+        assert not d.open and not lib.open and d.files == ["%s/%s" % (tmp, name)]
+        if name.endswith(".tek"):
+            assert read(d.files[0]) == want, name
+    assert zolfa.library() is lib, "one library for every drawing"
+    with zolfa.drawing(out=tmp + "/after.tek"):
+        funplot_body()
+    assert read(tmp + "/after.tek") == want
 
 
 def test_drawings_hold_no_files_once_they_end(tmp):
@@ -68,46 +71,63 @@ def test_drawings_hold_no_files_once_they_end(tmp):
         pass
     before = open_files()
     for k in range(40):
-        with zolfa.drawing(out="%s/d%d.tek" % (tmp, k % 2)):
+        with zolfa.drawing(out="%s/d%d%s" % (tmp, k % 2, (".tek", ".svg")[k % 2])):
             zolfa.grseg(100, 100)
     assert open_files() == before
 
 
-def test_a_drawing_inside_a_drawing(tmp):
+def test_one_drawing_at_a_time(tmp):
     with zolfa.drawing(out=tmp + "/outer.tek"):
         zolfa.grmov(10, 10)
         zolfa.grseg(20, 20)
-        with zolfa.drawing(out=tmp + "/inner.tek"):
-            zolfa.grmov(100, 100)
-            zolfa.grseg(120, 120)
-        zolfa.grseg(30, 10)                        # the outer drawing goes on
+        with pytest.raises(zolfa.Error) as e:
+            with zolfa.drawing(out=tmp + "/inner.tek"):
+                pass
+        assert (e.value.number, e.value.title) == (9, "Start")
+        zolfa.grseg(30, 10)                        # the open drawing goes on
     assert decode(read(tmp + "/outer.tek")).vecs == [(40, 40, 80, 80), (80, 80, 120, 40)]
-    assert len(decode(read(tmp + "/inner.tek")).vecs) == 1
+    assert not os.path.exists(tmp + "/inner.tek")
 
 
-@pytest.mark.parametrize("ext, magic", [(".svg", b"<?xml"), (".png", b"\x89PNG"), (".pdf", b"%PDF")])
+@pytest.mark.parametrize("ext, magic", [(".svg", b"<?xml"), (".png", b"\x89PNG"), (".pdf", b"%PDF"),
+                                        (".tek", b"\x1b\x0c")])
 def test_pictures_by_extension(tmp, ext, magic):
-    with zolfa.drawing(out=tmp + "/pic" + ext) as d:
+    with zolfa.drawing(out=tmp + "/pic" + ext.upper()) as d:
         zolfa.grmov(20, 20)
         zolfa.grseg(200, 150)
-    assert d.files == [tmp + "/pic" + ext]
+    assert d.files == [tmp + "/pic" + ext.upper()]
     assert read(d.files[0]).startswith(magic)
-    assert os.listdir(tmp) == ["pic" + ext], "no stream left beside it"
-    svg = d._repr_svg_()
-    if ext != ".svg" and zolfa.available("defusc"):
-        assert svg is None, "the library's own PNG or PDF is not read back"
-    else:
-        assert svg.count("<path") + svg.count("<line") >= 1
+    assert os.listdir(tmp) == ["pic" + ext.upper()], "nothing left beside it"
+    svg, png = d._repr_svg_(), d._repr_png_()
+    assert (svg is not None, png is not None) == (ext == ".svg", ext == ".png")
+    if svg is not None:
+        assert svg.count("<path") >= 1
+    if png is not None:
+        assert png == read(d.files[0])
+
+
+def test_a_graphics_file(tmp):
+    code = ("import zolfa\nwith zolfa.drawing(out=%r):\n    zolfa.grmov(20, 20)\n"
+            "    zolfa.grseg(200, 150)\n" % (tmp + "/g.gf"))
+    r = run_python(["-c", code])
+    if r.status == 2 and "not yet available" in r.err:
+        pytest.skip("this library writes no graphics files yet")
+    assert r.status == 0, r
+    dump = run_program([os.environ["ZOL_GF_TOOL"], "dump", tmp + "/g.gf"])
+    assert dump.status == 0, dump
+    assert b"page" in dump.out
 
 
 def test_several_pages_become_several_files(tmp):
-    with zolfa.drawing(out=tmp + "/p.svg") as d:
-        for k in range(3):
-            if k:
-                zolfa.pagina()
-            zolfa.retpag()
-    assert d.files == [tmp + "/p-%d.svg" % k for k in (1, 2, 3)]
-    assert "<svg" in d.svg()
+    for pages in (3, 1, 2):                        # the files of the drawing before stay aside
+        with zolfa.drawing(out=tmp + "/p.svg") as d:
+            for k in range(pages):
+                if k:
+                    zolfa.pagina()
+                zolfa.retpag()
+        assert d.files == ([tmp + "/p.svg"] if pages == 1 else
+                           [tmp + "/p-%d.svg" % k for k in range(1, pages + 1)]), pages
+        assert "<svg" in d.svg()
 
 
 def test_an_exception_still_ends_the_drawing(tmp):
@@ -132,73 +152,79 @@ def test_a_page_size_refused_ends_the_drawing_at_once(tmp):
         assert zolfa.paglim() == (100, 80)
 
 
-def test_outputs_it_cannot_make_are_refused_before_drawing(tmp):
-    if zolfa.available("defusc"):
-        pytest.skip("the library's own devices choose")
-    with pytest.raises(ValueError, match=r"\.tek, \.svg, \.pdf, \.png"):
-        with zolfa.drawing(out=tmp + "/x.gf"):
+@pytest.mark.parametrize("name", ["x.jpg", "x", "x.tek/y", "x.svg.gz"])
+def test_names_no_device_takes_are_refused_before_drawing(tmp, name):
+    with pytest.raises(ValueError, match=r"\.svg, \.pdf, \.png, \.tek, \.gf"):
+        with zolfa.drawing(out=os.path.join(tmp, name)):
             pass
-    with pytest.raises(OSError):
-        with zolfa.drawing(out=tmp + "/no/such/dir/x.tek"):
-            pass
-    assert os.listdir(tmp) == []
+    assert os.listdir(tmp) == [] and not zolfa.library().open
+    with zolfa.drawing(out=tmp + "/ok.tek"):      # the library was not touched
+        pass
 
 
-def test_plot_draws_frame_ticks_labels_and_the_points(tmp):
-    xs = [0.5 * i for i in range(21)]
-    d = zolfa.plot(xs, [x * x for x in xs], title="squares", xlabel="x", ylabel="y", out=tmp + "/p.tek")
-    pic = decode(read(d.files[0]))
-    assert pic.bad == 0 and pic.clears == 2
-    (left, bottom, right, b2), (r2, _, r3, top) = pic.vecs[0], pic.vecs[1]   # the frame first
-    assert b2 == bottom and r2 == r3 == right and right - left > 700 and top - bottom > 450
-    assert abs(left - 256 * 0.14 * 3.99) < 2 and abs(bottom - 195 * 0.16 * 3.99) < 2
-    # the curve starts at the window's lower left corner, (0, 0), and ends top right
-    curve = pic.vecs[-20:]
-    assert curve[0][:2] == (left, bottom) and curve[-1][2:] == (right, top)
-    assert len(pic.vecs) > 150, "ticks and stroke-text labels"
+def test_a_library_without_output_devices_says_so(tmp, monkeypatch):
+    monkeypatch.setattr(zolfa.library(), "present", zolfa.library().present - {"defusc"})
+    with pytest.raises(OSError, match=r"no output devices \(defusc\)"):
+        with zolfa.drawing(out=tmp + "/x.svg"):
+            pass
+    assert os.listdir(tmp) == [] and not zolfa.library().open
+
+
+def test_a_notebook_shows_a_drawing(monkeypatch):
+    monkeypatch.setitem(sys.modules, "ipykernel", types.ModuleType("ipykernel"))
+    monkeypatch.setattr(os, "isatty", lambda fd: False)
+    d = zolfa.plot([1, 3, 2])
+    assert d.out is None and d.files == [] and d._repr_png_() is None
+    assert "<svg" in d._repr_svg_() and "<path" in d.svg()
+
+
+#-----------------------------------------------------------------------------
+# zolfa.plot
+#-----------------------------------------------------------------------------
+
+def test_plot_draws_the_c_programs_picture(tmp):
+    # plot.c: the same points (a 0 and a NaN among them: gaps on the log
+    # axis), the window from utgraf, the frame from utcorn.
+    want = c_stream(tmp, os.environ["ZOL_PLOT"])
+    import math
+    x = [0.25 * i for i in range(40)]
+    y = [math.exp(v / 3) for v in x]
+    y[7], y[20] = 0, float("nan")
+    d = zolfa.plot(x, y, log="y", title="growth, run 7", xlabel="t / s", ylabel="v", out=tmp + "/py.tek")
+    got = read(d.files[0])
+    assert got == want
+    pic = decode(got)
+    assert pic.bad == 0 and pic.clears == 2 and len(pic.vecs) > 200, "a line, ticks and stroke labels"
+
+
+@pytest.mark.parametrize("log, x, y", [
+    ("", [12, 97], [-1.7, 2.2]),                   # 7 ticks asked for: one more or less moves a bound
+    ("x", [0.013, 870], [3, 4]),
+    ("y", [-5, 5], [2e-3, 4.1e4]),
+    ("xy", [1, 1], [7, 7]),                        # one value each: the range widened
+    ("", [1e6 + 1, 1e6 + 3], [0, 1e-9]),
+])
+def test_plot_takes_the_lines_window_for_every_style(tmp, log, x, y):
+    # The window of points, markers and dashes comes through tacche, that of
+    # a line from utgraf: the frames drawn after them must be the same.
+    frames = {}
+    for style in ("line", "points", "markers", "dashes"):
+        d = zolfa.plot(x, y, log=log, style=style, xlabel="x", out="%s/%s.tek" % (tmp, style))
+        vecs = decode(read(d.files[0])).vecs
+        frames[style] = vecs[1 if style == "line" else 2 if style == "points" else 0:]
+    line = frames["line"]
+    assert len(line) > 50
+    assert frames["points"] == line
+    assert frames["markers"][-len(line):] == line and frames["dashes"][-len(line):] == line
 
 
 def test_plot_inside_a_drawing_draws_there(tmp):
     with zolfa.drawing(out=tmp + "/in.tek") as d:
-        assert zolfa.plot([1, 2, 3], log="y", style="markers") is d
+        assert zolfa.plot([1, 2, 3], log="y", style="markers", grid=True) is d
     assert len(decode(read(tmp + "/in.tek")).vecs) > 50
-    for bad in ({"style": "bars"}, {"log": "z"}):
+    for bad in ({"style": "bars"}, {"log": "z"}, {"y": [0, -1]}, {"y": [float("nan")] * 2}):
+        args = {"y": [1, 2], "log": "y"}
+        args.update(bad)
         with pytest.raises(ValueError):
-            zolfa.plot([1, 2], **bad, out=tmp + "/bad.tek")
-
-
-@pytest.mark.parametrize("lo, hi, ticks", [
-    (0, 1, [0, 0.2, 0.4, 0.6, 0.8, 1.0]),
-    (0, 0.3, [0, 0.05, 0.1, 0.15, 0.2, 0.25, 0.3]),
-    (997, 1003, [997, 998, 999, 1000, 1001, 1002, 1003]),
-    (-1e-9, 1e-9, [-1e-9, -5e-10, 0, 5e-10, 1e-9]),
-])
-def test_nice_ticks(lo, hi, ticks):
-    got, step = zolfa.nice_ticks(lo, hi)
-    assert got == pytest.approx(ticks, abs=1e-15 * max(abs(lo), abs(hi)))
-
-
-def test_a_notebook_shows_a_drawing(tmp, monkeypatch):
-    monkeypatch.setitem(sys.modules, "ipykernel", types.ModuleType("ipykernel"))
-    monkeypatch.setattr(os, "isatty", lambda fd: False)
-    d = zolfa.plot([1, 3, 2])
-    assert d.out is None and "<svg" in d._repr_svg_()
-    monkeypatch.setenv("ZOLFA_RENDER", tmp + "/no-renderer")
-    if zolfa.available("defusc"):                  # the library draws the SVG itself
-        assert "<svg" in zolfa.plot([1, 3, 2])._repr_svg_()
-    else:
-        assert zolfa.plot([1, 3, 2])._repr_svg_() is None, "no picture, no exception"
-
-
-def test_a_library_with_output_devices_is_handed_the_file(tmp, monkeypatch, capfd):
-    # A library with defusc writes the file itself: the name goes to defusc
-    # before inizio, whatever its extension, and no stream is bound.
-    chosen = []
-    real_has = zolfa._library.Library.has
-    monkeypatch.setattr(zolfa._library.Library, "has", lambda self, n: n == "defusc" or real_has(self, n))
-    monkeypatch.setattr(zolfa._api, "defusc", lambda name: chosen.append((name, zolfa.library().opened)))
-    with zolfa.drawing(out=tmp + "/x.gf") as d:
-        zolfa.grseg(10, 10)
-    assert chosen == [(tmp + "/x.gf", False)]
-    assert d._tek is None and d.files == []
-    capfd.readouterr()                             # this library drew on standard output
+            zolfa.plot([1, 2], **args, out=tmp + "/bad.tek")
+    assert not os.path.exists(tmp + "/bad.tek") and not zolfa.library().open

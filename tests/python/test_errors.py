@@ -27,6 +27,9 @@ GIVE_UP = [
     ("stralf", lambda: (zolfa.grmov(300, 10), zolfa.stralf("off", 0.3, 0)), 14, "Text"),
     ("numrea", lambda: zolfa.numrea(1, 1, 300, 10, 1.5, 0.3, 0), 14, "Text"),
     ("utseg", _log_point, 58, "Log scale"),
+    ("utasse", lambda: (zolfa.coord(5), zolfa.utasse("x", 0)), 24, "Coordinates"),
+    ("utasse", lambda: (zolfa.coord(3), zolfa.utarea(0, 1, 1, 10), zolfa.utasse("x", 0)), 58, "Log scale"),
+    ("utcorn", lambda: (zolfa.utarea(-1, 1, 0, 1), zolfa.coord(2), zolfa.utcorn()), 7, "Log scale"),
 ]
 
 
@@ -37,6 +40,9 @@ def test_giving_up_raises_the_error_with_the_catalogues_words(tmp, capfd, routin
         with pytest.raises(zolfa.Error) as caught:
             call()
         printed = capfd.readouterr().err
+    if routine in ("utasse", "utcorn"):
+        with open(tmp + "/e.tek", "rb") as f:
+            assert decode(f.read()).vecs == [], "an axis is drawn whole or not at all"
     e = caught.value
     assert (e.number, e.routine, e.title) == (number, routine, title)
     assert e.text and "ZoLfA - E - %s: %s" % (e.title, e.text) in printed, "the words the library printed"
@@ -73,6 +79,11 @@ REFUSED = [
     (lambda: zolfa.funrea(5, 0, 1, 5, 0), TypeError, "funrea: f must be callable"),
     (lambda: zolfa.deftbo(3), TypeError, "deftbo: a count alone"),
     (lambda: zolfa.numesp(0, 1.5, 2, 1, 1, 1, 0), TypeError, "numesp: base"),
+    (lambda: zolfa.utasse("z", 0), ValueError, "utasse: axis"),
+    (lambda: zolfa.deftem("xy", "%H"), ValueError, "deftem: axis"),
+    (lambda: zolfa.utcorn(0, 0, "t\0ime"), ValueError, "utcorn: xtitle holds a NUL"),
+    (lambda: zolfa.deftem("x", "%Q"), ValueError, "layout '%Q' is refused"),
+    (lambda: zolfa.tacche(0, 1, 5, 0, room=-1), ValueError, "tacche: room"),
 ]
 
 
@@ -96,6 +107,15 @@ def test_a_missing_data_file_is_an_error_not_the_end(tmp):
     r = run_python(["-c", code], ZOLFA=tmp)
     assert r.status == 0, r
     assert r.out.decode() == "-1 inizio no readable zolfa.dat in ZOLFA=%s\n" % tmp
+    # A drawing refused so leaves nothing kept for the next one: its file
+    # is not the output of the next drawing, which goes to the terminal.
+    code = ("import os, zolfa\ndata = os.environ['ZOLFA']\nos.environ['ZOLFA'] = %r\n"
+            "try:\n    zolfa.drawing(out=%r).__enter__()\nexcept zolfa.Error as e:\n    print(e.number)\n"
+            "os.environ['ZOLFA'] = data\nwith zolfa.drawing(batch=True):\n    zolfa.grseg(10, 10)\n"
+            % (tmp, tmp + "/refused.svg"))
+    r = run_python(["-c", code])
+    assert r.status == 0 and r.out.startswith(b"-1\n") and decode(r.out[3:]).vecs, r
+    assert os.listdir(tmp) == []
 
 
 def test_a_damaged_data_file_leaves_the_words_empty(tmp):

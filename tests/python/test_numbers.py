@@ -1,6 +1,7 @@
 # test_numbers.py -- numrea, numint and numesp return the text they draw:
 # each text, drawn by stralf where the number was drawn, gives the library's
-# own strokes, and its length is the one the library reports.
+# own strokes, and its length is the one the library reports; tacche returns
+# every tick.
 import math
 
 import pytest
@@ -66,3 +67,13 @@ def test_integer_and_power_texts():
     assert _numbers.integer_text(-305) == ("-305", 4)
     assert _numbers.integer_text(-2**63) == ("-9223372036854775808", 20)
     assert _numbers.power_text(10, 3) == ("10\x023", 4)
+
+
+def test_tacche_gives_every_tick():
+    # Nine decades have 72 minor ticks, 2 to 9 times each: all of them come
+    # back, ascending, unless a room is asked for.
+    lo, hi, major, minor = zolfa.tacche(1, 1e9, 10, 1)
+    assert (lo, hi) == (1, 1e9) and major[0] == 1 and major[-1] == 1e9
+    assert len(minor) == 72 and minor == sorted(minor) and 2 in minor and 9e8 in minor
+    lo, hi, major, minor = zolfa.tacche(0.13, 9.7, 5, 2, room=3)
+    assert (lo, hi) == (0, 10) and len(major) == len(minor) == 3
