@@ -74,6 +74,10 @@ struct lgscri_rec {               // the graphics-file writer (memory only)
     int32_t  held_end;            // index in block of the held end code
     double   pen[2];              // where the library's pen stands, graphic units
     double   from[2];             // where the last lgploi action acted: dashes start there
+    double   dash_lib;            // the library's dashed line: its length since its pattern
+                                  //   began (graphic units), -1 not known
+    double   dash_rd;             // the open dashed list: the reader's length since it began
+    uint8_t  dash_split;          // 1: the next dashed segment begins a new list
     uint8_t  header[GF_BLOCK];    // the header block, written again at the close
     uint8_t  block[GF_BLOCK];     // the block being filled: flag, then stream bytes
     lgscri_page rd;               // what the reader holds on this page
