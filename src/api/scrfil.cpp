@@ -522,7 +522,7 @@ void lg_gf_image(int64_t pos, size_t off, void *dst, size_t n)
 
 } // namespace
 
-int lg_gf_open(FILE *f, time_t when)
+int lg_gf_open(FILE *f, time_t when, int utc)
 {
     lgscri_rec &w = lgscri;
     std::memset(&w, 0, sizeof w);
@@ -552,7 +552,7 @@ int lg_gf_open(FILE *f, time_t when)
     h[GF_HDR_INFO] = GF_PROGRAM_LIBRARY;
     h[GF_HDR_INFO + 1] = GF_FORMAT;
     struct tm t;
-    if (localtime_r(&when, &t)) {
+    if (utc ? gmtime_r(&when, &t) : localtime_r(&when, &t)) {
         int yy = t.tm_year >= 0 && t.tm_year <= 255 ? t.tm_year : 100 + ((t.tm_year % 100) + 100) % 100;
         uint8_t stamp[6] = {(uint8_t)t.tm_mday, (uint8_t)(t.tm_mon + 1), (uint8_t)yy,
                             (uint8_t)t.tm_hour, (uint8_t)t.tm_min, (uint8_t)t.tm_sec};

@@ -93,10 +93,10 @@ using zol::lgscri;
 //-----------------------------------------------------------------------------
 // Starts a graphics file on f, which must be positioned at the file's start,
 // seekable and not opened for appending: the header block (the data file's identification, program
-// and format numbers, the date and time of when in local time), with a size
-// of 0 until lg_gf_close completes it, so that a file left unfinished is
-// refused by the viewer.
-int lg_gf_open(FILE *f, time_t when);
+// and format numbers, the date and time of when in local time, in UTC with
+// utc), with a size of 0 until lg_gf_close completes it, so that a file left
+// unfinished is refused by the viewer.
+int lg_gf_open(FILE *f, time_t when, int utc = 0);
 // Begins the next page (numbered from 1), ending the open one. Its size
 // record carries the page limits (lgbc2d.win[0]) as they stand when the
 // page's first record is written.
