@@ -244,8 +244,9 @@ TEST(GfDeviceDeathTest, OnTheGridExactly)
 }
 
 // A file is completed when the program ends without fine, its header
-// naming the error raised while it was drawn; a disk that fills while a
-// large drawing is made ends the run at once, not only at its end.
+// naming the error raised while it was drawn; a fatal error leaves no file;
+// a disk that fills while a large drawing is made ends the run at once, not
+// only at its end.
 TEST(GfDeviceDeathTest, EndsWithoutFineAndAFullDiskMeanwhile)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
@@ -271,6 +272,20 @@ TEST(GfDeviceDeathTest, EndsWithoutFineAndAFullDiskMeanwhile)
     std::vector<std::vector<TekVec>> shown = tek_screens(v.out);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].size(), 2u) << "the line, and the next one to the page's edge";
+
+    EXPECT_EXIT({
+        zol_reset();
+        defusc((d + "fatal.gf").c_str());
+        deferr(ERR_PEN, 'E', 1, 0);              // a wrong pen now ends the run
+        if (inizio() != 0)
+            std::exit(3);
+        grseg(100, 100);
+        pagina();
+        grseg(50, 50);
+        penna(999);
+        std::exit(0);
+    }, ::testing::ExitedWithCode(2), "Pen number.*\n.*ZoLfA ends after a fatal error");
+    EXPECT_EQ(tmp.files(), std::set<std::string>{"nofine.gf"});
 
     ASSERT_EQ(mknod((d + "full.gf").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
     EXPECT_EXIT({
