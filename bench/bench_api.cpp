@@ -3,7 +3,8 @@
 // (grseg, and dashed: grtrt), in linear user units and in log-log user units
 // (utseg), the same walk through utlin in one call, and the cost of writing
 // a number (numrea, and its conversion alone). The Tek stream goes to
-// /dev/null. Each benchmark runs exactly 1,000,000 calls, so its time per
+// /dev/null; the walk also goes into a Tek file and a graphics file, whose
+// bytes a point are counted. Each benchmark runs exactly 1,000,000 calls, so its time per
 // iteration is the time per call (utlin: five calls of the million points,
 // its items are points). The loops are functions of
 // their own (loop_*), so that callgrind counting only inside one of them
@@ -12,7 +13,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -102,6 +107,33 @@ void BM_GrsegWalk(benchmark::State &state)
     svuota();
 }
 BENCHMARK(BM_GrsegWalk)->Iterations(NCALL);
+
+// The same walk into a file through the library's file devices (defusc, as
+// ZOLFA_OUT chooses them): range(0) 0 the Tek stream (.tek), 1 a graphics
+// file (.gf). Time per call, and the file's bytes per point.
+void BM_GrsegWalkFile(benchmark::State &state)
+{
+    const Walk &w = walk();
+    std::vector<double> gx = walk_graphic(w.x, 256), gy = walk_graphic(w.y, 195);
+    const char *dir = std::getenv("TMPDIR");
+    std::string path = std::string(dir && *dir ? dir : "/tmp") + "/zolfa_bench_walk_" +
+                       std::to_string(getpid()) + (state.range(0) ? ".gf" : ".tek");
+    zol_bench_reset();
+    setenv("ZOLFA", ZOL_DATA_DIR, 1);
+    defusc(path.c_str());
+    if (inizio() != 0) {
+        state.SkipWithError("inizio");
+        return;
+    }
+    grmov(gx[0], gy[0]);
+    loop_grseg(state, gx.data(), gy.data());
+    fine();
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0)
+        state.counters["bytes_per_point"] = (double)st.st_size / NCALL;
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_GrsegWalkFile)->Arg(0)->Arg(1)->Iterations(NCALL);
 
 // The same walk dashed with the pattern 3 mm drawn, 2 mm gap: the steps of
 // about 2 mm mostly end inside a dash or a gap, some cross one or two.

@@ -128,9 +128,9 @@ TEST(ChooseOutput, TekStreamIntoAFileIsTheTerminals)
     }
 }
 
-// A name of no device, a graphics file (not yet), a place where nothing can
-// be written, a full disk: the message, status 2, nothing on the terminal
-// and no file left that looks whole (the device node itself stays).
+// A name of no device, a place where nothing can be written, a full disk:
+// the message, status 2, nothing on the terminal and no file left that
+// looks whole (the device node itself stays).
 TEST(ChooseOutput, FaultsEndWithStatus2AndNoFile)
 {
     TmpDir tmp;
@@ -140,7 +140,6 @@ TEST(ChooseOutput, FaultsEndWithStatus2AndNoFile)
     const Case kCases[] = {
         {tmp.path + "x.jpg", "names no output: a name ends in .svg, .pdf, .png, .gf or .tek"},
         {tmp.path + "noext", "names no output"},
-        {tmp.path + "x.gf", "graphics files are not yet available as an output"},
         {tmp.path + "no/such/dir/x.svg", "The picture cannot be written: " + tmp.path +
                                              "no/such/dir/x.svg: No such file or directory"},
         {tmp.path + "no/such/dir/x.tek", "No such file or directory"},

@@ -16,6 +16,7 @@
 
 #include "api/scrfil.h"
 #include "pty.h"
+#include "raster.h"
 #include "tekdec.h"
 #include "zoltest.h"
 
@@ -117,43 +118,11 @@ private:
     FILE *f_ = nullptr;
 };
 
-// The screens of a Tek stream: the vectors after each clear. A dot where the
-// vector before it ends or the next one begins shows nothing more; such
-// dots are left out (the encoder sends one when the pen goes down without a
-// move, as after a pen change, and a replay may move there first instead).
-std::vector<std::vector<TekVec>> screens(const std::string &tek)
-{
-    std::vector<std::vector<TekVec>> out;
-    TekPic p = tek_decode(tek);
-    size_t at = 0;
-    for (const TekEvent &e : p.events) {
-        if (e.kind == TekEvent::CLEAR)
-            out.emplace_back();
-        else if (e.kind == TekEvent::DRAW && !out.empty())
-            out.back().push_back(p.vecs[at]);
-        if (e.kind == TekEvent::DRAW)
-            ++at;
-    }
-    for (std::vector<TekVec> &v : out) {
-        std::vector<TekVec> kept;
-        for (size_t i = 0; i < v.size(); ++i) {
-            const TekVec &d = v[i];
-            bool dot = d.x0 == d.x1 && d.y0 == d.y1;
-            bool on_next = i + 1 < v.size() && v[i + 1].x0 == d.x0 && v[i + 1].y0 == d.y0;
-            bool on_prev = !kept.empty() && kept.back().x1 == d.x0 && kept.back().y1 == d.y0;
-            if (!(dot && (on_next || on_prev)))
-                kept.push_back(d);
-        }
-        v = kept;
-    }
-    return out;
-}
-
 // The file shown by the viewer's page code: page after page as the viewer
 // loop reads them in batch mode, or the pages asked for, each found by the
-// page search; prepare changes the viewer's settings first. Its screens.
-std::vector<std::vector<TekVec>> view(const std::string &path, const std::vector<int> &pages = {},
-                                      void (*prepare)() = nullptr)
+// page search; prepare changes the viewer's settings first. Its Tek stream.
+std::string view_stream(const std::string &path, const std::vector<int> &pages = {},
+                        void (*prepare)() = nullptr)
 {
     zol_start(kBatch);
     if (prepare)
@@ -168,7 +137,14 @@ std::vector<std::vector<TekVec>> view(const std::string &path, const std::vector
         EXPECT_EQ(lg_page_header(), n);
         lgcflg();
     }
-    return screens(zol_tek_flush());
+    return zol_tek_flush();
+}
+
+// Its screens.
+std::vector<std::vector<TekVec>> view(const std::string &path, const std::vector<int> &pages = {},
+                                      void (*prepare)() = nullptr)
+{
+    return tek_screens(view_stream(path, pages, prepare));
 }
 
 } // namespace
@@ -202,7 +178,7 @@ testing::AssertionResult same_pages(const std::vector<std::vector<TekVec>> &lib,
 // The library's pages (its last screen, the end's clear, dropped) against the file's.
 testing::AssertionResult same_drawing(const Twin &t, int tol, void (*prepare)() = nullptr)
 {
-    std::vector<std::vector<TekVec>> lib = screens(t.tek);
+    std::vector<std::vector<TekVec>> lib = tek_screens(t.tek);
     if (lib.empty() || !lib.back().empty())
         return testing::AssertionFailure() << "the library's run did not end with a clear";
     lib.pop_back();
@@ -284,7 +260,7 @@ TEST(GfWrite, PagesShowWhatTheLibraryDrew)
     t.finish();
 
     EXPECT_TRUE(same_drawing(t, 1));
-    std::vector<std::vector<TekVec>> lib = screens(t.tek), gf = view(t.path);
+    std::vector<std::vector<TekVec>> lib = tek_screens(t.tek), gf = view(t.path);
     ASSERT_GE(lib.size(), 1u);
     lib.resize(1);
     gf.resize(1);
@@ -293,7 +269,7 @@ TEST(GfWrite, PagesShowWhatTheLibraryDrew)
 
     // Page 3 alone, found by the page search in a fresh viewer: its records
     // set every setting it draws with.
-    lib = screens(t.tek);
+    lib = tek_screens(t.tek);
     EXPECT_TRUE(same_pages({lib[2]}, view(t.path, {3}), 1));
 }
 
@@ -409,11 +385,11 @@ TEST(GfWrite, PensAsTheirRecords)
     Twin without;
     defpen(2, 0);
     pens_scene(without);
-    std::vector<std::vector<TekVec>> lib = screens(without.tek);
+    std::vector<std::vector<TekVec>> lib = tek_screens(without.tek);
     lib.pop_back();
     auto hide2 = [] { defpen(2, 0); };
     EXPECT_TRUE(same_pages(lib, view(all.path, {}, hide2), 0));
-    EXPECT_LT(lib[0].size() + lib[1].size(), screens(all.tek)[0].size() + screens(all.tek)[1].size());
+    EXPECT_LT(lib[0].size() + lib[1].size(), tek_screens(all.tek)[0].size() + tek_screens(all.tek)[1].size());
     EXPECT_TRUE(same_pages({lib[1]}, view(all.path, {2}, hide2), 0)) << "page 2 alone";
 }
 
@@ -496,7 +472,7 @@ TEST(GfWrite, EndCodesOnEveryByteOfABlock)
     std::vector<int> all;
     for (int p = kPages; p >= 1; p -= 13)
         all.push_back(p);
-    std::vector<std::vector<TekVec>> lib = screens(t.tek), gf = view(t.path, all);
+    std::vector<std::vector<TekVec>> lib = tek_screens(t.tek), gf = view(t.path, all);
     for (size_t i = 0; i < all.size(); ++i)
         EXPECT_EQ(gf[i], lib[all[i] - 1]) << "page " << all[i];
 }
@@ -523,6 +499,39 @@ TEST(GfWrite, BytesPerPointOfALongPolyline)
     size_t written = zol_read_file(t.path).size(), assembled = zol_read_file(zol_gf_asm(src)).size();
     EXPECT_LE(written, assembled);
     RecordProperty("bytes_per_point", std::to_string((double)(written - GF_BLOCK) / kPoints));
+}
+
+// Dashes along long curves stay in step with the library's, although the
+// points on the file's grid make the curve a little longer: dotted and
+// dashed circles of several sizes, page by page, as pictures within one
+// address (the pieces of a dash may split at other vertices).
+TEST(GfWrite, DashesAlongACurveKeepTheirPhase)
+{
+    Twin t;
+    const int kDots[] = {1, -2, 0};
+    const int kLong[] = {7, -1, 1, -1, 0};
+    const double kRadius[] = {97.3, 61.25, 18.8};
+    for (const int *pattern : {kDots, kLong}) {
+        deftrt(pattern);
+        for (double r : kRadius) {
+            int n = (int)(2 * M_PI * r + 2);
+            t.move(128 + r, 97.5);
+            for (int k = 1; k < n; ++k)
+                t.dash(128 + r * std::cos(k * 2 * M_PI / (n - 1)), 97.5 + r * std::sin(k * 2 * M_PI / (n - 1)));
+        }
+        if (pattern == kDots)
+            t.page();
+    }
+    t.finish();
+    std::vector<TekPage> lib = tek_pages(tek_decode(t.tek)), gf = tek_pages(tek_decode(view_stream(t.path)));
+    lib.pop_back();                             // the end's clear
+    ASSERT_EQ(lib.size(), 2u);
+    ASSERT_EQ(gf.size(), 2u);
+    for (size_t k = 0; k < lib.size(); ++k) {
+        RasterDiff d = tek_compare(tek_raster(lib[k], 1), tek_raster(gf[k], 1));
+        EXPECT_EQ(d.only_a + d.only_b, 0) << "page " << k + 1 << ": " << tek_show(d);
+        EXPECT_GT(d.ink_a, 1500) << "the circles drawn";
+    }
 }
 
 // Failures: an output that cannot be positioned, calls out of order, more

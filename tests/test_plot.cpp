@@ -18,6 +18,7 @@
 
 #include "plotdraw.h"
 #include "plotread.h"
+#include "raster.h"
 #include "tekdec.h"
 #include "zoltest.h"
 
@@ -501,7 +502,6 @@ TEST(PlotCommand, Statuses)
         {"--size 5x5 good.txt", 1, "--size wants"},
         {"--dash 3,0 good.txt", 1, "--dash wants"},
         {"--timefmt %Q good.txt", 1, "--timefmt wants"},
-        {"-o out.gf good.txt", 1, "graphics files come with"},
         {"-o out.bmp good.txt", 1, "must end in"},
         {"--log y -y -5:-1 good.txt", 1, "leaves no values"},
         {"missing.txt", 2, "cannot read missing.txt: No such file"},
@@ -586,4 +586,27 @@ TEST(PlotCommand, OutputsThatAreNotPlainFiles)
     EXPECT_NE(r.err.find("The picture cannot be written: No space left on device"), std::string::npos) << r.err;
     EXPECT_EQ(listing(dir), (std::set<std::string>{"a.txt", "real.svg", "link.svg", "full.tek"}));
     unlink((dir + "/full.tek").c_str());
+}
+
+// -o FILE.gf: a graphics file, which the viewer shows as the terminal's
+// stream draws the plot, within one address.
+TEST(PlotCommand, GraphicsFile)
+{
+    std::string dir = scratch();
+    write(dir + "/a.txt", "# t v w\n1 2 5\n2 3 4.5\n3 1 2\n4 2.5 3.3\n");
+    std::string args = " --style l,dm --key -t Title " + dir + "/a.txt";
+    ZolRun g = run("-o " + dir + "/p.gf" + args);
+    ASSERT_EQ(g.status, 0) << g.err;
+    EXPECT_EQ(g.out, "");
+    ZolRun t = run("-b" + args);
+    ZolRun v = zol_run("ZOLFA=" + std::string(ZOL_DATA_DIR) + " " + ZOL_BINARY_DIR + "/zolfa " + dir + "/p.gf",
+                       "BAT Y\nFIN\ny\n");
+    ASSERT_EQ(v.status, 0) << v.err;
+    std::vector<TekPage> want = tek_pages(tek_decode(t.out)), got = tek_pages(tek_decode(v.out));
+    ASSERT_EQ(want.size(), 1u);
+    ASSERT_EQ(got.size(), 2u) << "the page and the viewer's end";
+    RasterDiff d = tek_compare(tek_raster(want[0], 1), tek_raster(got[0], 1));
+    EXPECT_EQ(d.only_a + d.only_b, 0) << tek_show(d);
+    EXPECT_GT(d.ink_a, 3000);
+    EXPECT_EQ(listing(dir), (std::set<std::string>{"a.txt", "p.gf"}));
 }

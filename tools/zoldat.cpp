@@ -698,7 +698,7 @@ void check_arguments()
         {114, 0}, {115, 0}, {116, 0}, {117, 0}, {118, 0}, {119, 0}, {120, 0},
         {121, 1}, {122, 1}, {123, 1}, {124, 1}, {125, 1}, {126, 1}, {127, 0}, {128, 0},
         {129, 2}, {130, 1}, {131, 1}, {140, 0}, {141, 2},
-        {160, 1}, {161, 0}, {162, 1}, {163, 0}};
+        {160, 1}, {161, 0}, {162, 1}, {163, 0}, {164, 1}};
     std::map<int, int> want;   // message -> most conversions allowed
     for (auto &kv : fixed)
         want[kv.first] = kv.second;
@@ -708,7 +708,7 @@ void check_arguments()
             continue;
         int args = (n == ERR_OPEN || n == ERR_OPEN_FOREIGN || n == ERR_GFILE_DAMAGED ||
                     n == ERR_PAGE_NOT_FOUND || n == ERR_ERRORS_LIMIT || n == ERR_CURSOR ||
-                    n == ERR_OUT_LATE || n == ERR_OUT_NAME || n == ERR_OUT_NONE) ? 1 : 0;
+                    n == ERR_OUT_LATE || n == ERR_OUT_NAME) ? 1 : 0;
         if (fixed.count(m))
             check(false, "errors.txt", "error " + std::to_string(n) + " uses the fixed message " +
                                            std::to_string(m));

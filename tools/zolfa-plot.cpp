@@ -11,7 +11,8 @@
 // the fewest points, the title above. This file reads, opens the drawing and
 // its output, and waits for the key at the end.
 // The Tek stream goes to standard output, or with -o into a file through the
-// library's output devices: .tek the stream itself, .svg .pdf .png a picture.
+// library's output devices: .tek the stream itself, .svg .pdf .png a picture,
+// .gf a graphics file for the viewer.
 // Exit status: 0 drawn; 1 a usage fault; 2 a file that cannot be
 // read or written, a column that is not there, or under --strict a line that
 // cannot be read.
@@ -127,11 +128,8 @@ int check_output(const std::string &name)
     std::string ext = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : name.substr(dot);
     for (char &c : ext)
         c = (char)std::tolower((unsigned char)c);
-    if (ext == ".gf")
-        return fail("-o " + name + ": graphics files come with the library's graphics-file device; "
-                    "use .svg, .pdf, .png or .tek");
-    if (ext != ".tek" && ext != ".svg" && ext != ".pdf" && ext != ".png")
-        return fail("-o " + name + ": the name must end in .svg, .pdf, .png or .tek");
+    if (ext != ".tek" && ext != ".svg" && ext != ".pdf" && ext != ".png" && ext != ".gf")
+        return fail("-o " + name + ": the name must end in .svg, .pdf, .png, .gf or .tek");
     return 0;
 }
 

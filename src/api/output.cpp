@@ -3,10 +3,10 @@
 // A name chooses the device: "-" (or no name) the Tek stream on standard
 // output, the terminal; otherwise a file, the device by its extension (case
 // ignored): .svg, .pdf and .png the picture device, .tek the Tek stream into
-// the file, .gf the graphics-file device (its slot says it is not yet
-// available). The name of defusc, kept when it is called before inizio (the
-// last call wins), comes before ZOLFA_OUT; inizio opens the device before
-// its first pause, so a file device never pauses. Every file is written
+// the file, .gf the graphics-file device (gfdev.h). The name of defusc, kept
+// when it is called before inizio (the last call wins), comes before
+// ZOLFA_OUT; inizio opens the device before its first pause, so a file
+// device never pauses. Every file is written
 // whole or not at all (lg_out_open): it takes its name when fine ends the
 // drawing, or when the program ends without fine; a fatal error or an
 // output that cannot be written leaves no file that looks whole.
@@ -21,6 +21,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "api/gfdev.h"
 #include "api/kept.h"
 #include "core/genrle.h"
 #include "core/outfil.h"
@@ -35,7 +36,7 @@ enum lg_out_kind { OUT_TERMINAL, OUT_PICTURE, OUT_TEK, OUT_GF, OUT_UNKNOWN };
 
 struct lg_out_rec {               // the output chosen for the drawing
     char        name[4096];       // as given, for the messages; "-" the terminal
-    lg_outfile  file;             // the Tek stream's file (OUT_TEK)
+    lg_outfile  file;             // the Tek stream's file (OUT_TEK), the graphics file (OUT_GF)
     lg_device   tek_file;         // the Tek stream device writing it
     uint8_t     at_exit;          // 1 the exit handler is registered
 };
@@ -134,8 +135,8 @@ void lg_out_choose()
     }
     std::snprintf(lg_out.name, sizeof lg_out.name, "%s", name);
     lg_use_device(nullptr);                      // nothing drawn until the device stands
-    if (kind == OUT_UNKNOWN || kind == OUT_GF) {
-        lgerr(kind == OUT_GF ? ERR_OUT_NONE : ERR_OUT_NAME, lg_out.name);
+    if (kind == OUT_UNKNOWN) {
+        lgerr(ERR_OUT_NAME, lg_out.name);
         std::snprintf(lg_out.name, sizeof lg_out.name, "-");   // the table let it go on:
         lg_use_device(lg_tek_device(stdout));    //   the terminal, as without a name
         lgpag(PAG_BIND);
@@ -147,6 +148,8 @@ void lg_out_choose()
         lg_pic_defaults(lg_out.name);
         if (lg_pic_open(PIC_FINE, &dev) != 0)
             lg_out_cannot(EINVAL);
+    } else if (kind == OUT_GF) {
+        dev = lg_gf_device(&lg_out.file, lg_out.name);
     } else {
         int e = lg_out_open(&lg_out.file, lg_out.name);
         if (e)

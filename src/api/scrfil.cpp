@@ -47,6 +47,7 @@ namespace {
 constexpr double VMAX      = GF_VALUE_MAX;
 constexpr double FIXED_ONE = 8192;      // the fixed-point unit of sizes and angles (1 / GF_FIXED)
 constexpr double TEXT_TOL  = 0.75;      // file units a text record's stroke may stray by
+constexpr double DASH_TOL  = 0.5;       // file units a dashed list's phase may drift by
 
 //-----------------------------------------------------------------------------
 // [SECTION] Blocks
@@ -176,7 +177,7 @@ double lg_gf_reader_angle(uint32_t v)
 // - lg_gf_record()   before any record of a page: its size record
 // - lg_gf_end_list() the open point list ended
 // - lg_gf_pen()      the pen record when the reader holds another pen
-// - lg_gf_dash()     the line-type record when it holds another pattern
+// - lg_gf_dash()     the line-type record when it holds another pattern (true: written)
 // - lg_gf_marker()   the marker record when it holds another marker
 
 void lg_gf_record()
@@ -240,13 +241,13 @@ void lg_gf_dash_pattern(int32_t *out)
         out[k] = 0;
 }
 
-void lg_gf_dash()
+bool lg_gf_dash()
 {
     lgscri_page &r = lgscri.rd;
     int32_t d[GF_LTYPE_MAX];
     lg_gf_dash_pattern(d);
     if (r.dash_ok && std::memcmp(d, r.dash, sizeof d) == 0)
-        return;
+        return false;
     lg_gf_end_list();
     lg_gf_record();
     lg_gf_put(GF_CMD_LTYPE);
@@ -255,6 +256,7 @@ void lg_gf_dash()
     lg_gf_put(0);
     std::memcpy(r.dash, d, sizeof d);
     r.dash_ok = 1;
+    return true;
 }
 
 // The marker record for glyph code, size and angle (radians); false when
@@ -365,6 +367,87 @@ void lg_gf_move_to(const uint32_t *q)
     lg_gf_set_cur(q);
 }
 
+// The length in graphic units of the segment p0-p1 (file units).
+inline double lg_gf_length(double x0, double y0, double x1, double y1)
+{
+    double dx = (x1 - x0) / lgbcge.gfile_res_x, dy = (y1 - y0) / lgbcge.gfile_res_y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The period of the reader's pattern (graphic units); 0 for none.
+double lg_gf_period()
+{
+    double p = 0;
+    for (int k = 0; k < GF_LTYPE_MAX && lgscri.rd.dash[k] != 0; ++k)
+        p += std::abs(lgscri.rd.dash[k]);
+    return p;
+}
+
+// Point q as the next of the open list.
+inline void lg_gf_point(const uint32_t *q)
+{
+    lg_gf_group2(q[0], q[1]);
+    lg_gf_set_cur(q);
+}
+
+// A dashed segment from u0 to u1 (file units; q0, q1 their grid points).
+// The reader's pattern runs on along its list over the lengths between the
+// grid points, the library's over the true ones, and a long curve's grid
+// points are longer together: a dotted circle would drift by some
+// addresses. So the writer follows both phases, and when they part by more
+// than half a file unit it ends the list at the library's next start of a
+// period in the segment and begins a new list there, where the reader's
+// pattern starts afresh too. The library's phase is not known after a new
+// pattern in the middle of its line (its dashes go on into the new one)
+// until its next line.
+void lg_gf_dash_segment(const double *u0, const double *u1, const uint32_t *q0, const uint32_t *q1, bool keep)
+{
+    lgscri_rec &w = lgscri;
+    if (!keep)
+        w.dash_lib = 0;                         // the library's pattern starts afresh
+    if (lg_gf_dash() && keep)
+        w.dash_lib = -1;
+    if (!(w.list == GF_CMD_DASH && keep && !w.dash_split && lg_gf_at(q0))) {
+        lg_gf_move_to(q0);
+        lg_gf_list(GF_CMD_DASH);
+        w.dash_rd = 0;                          // so does the reader's
+        w.dash_split = 0;
+    }
+    double len = lg_gf_length(u0[0], u0[1], u1[0], u1[1]), rlen = lg_gf_length(q0[0], q0[1], q1[0], q1[1]);
+    double period = lg_gf_period();
+    const double tol = DASH_TOL / std::fmax(lgbcge.gfile_res_x, lgbcge.gfile_res_y);
+    if (period > 0 && w.dash_lib >= 0) {
+        double part = std::fmod(w.dash_rd + rlen - (w.dash_lib + len), period);   // the phases apart
+        if (part > period / 2)
+            part -= period;
+        else if (part < -period / 2)
+            part += period;
+        double s = std::floor((w.dash_lib + len) / period) * period - w.dash_lib;   // the last start
+        if (std::fabs(part) > tol && s > 0) {   // of a period in the segment, s along it
+            double f = s / len, u[2] = {u0[0] + (u1[0] - u0[0]) * f, u0[1] + (u1[1] - u0[1]) * f};
+            uint32_t qs[2];
+            lg_gf_round(u, qs);
+            if (qs[0] == q1[0] && qs[1] == q1[1]) {   // at the end: the next segment begins anew
+                lg_gf_point(q1);
+                w.dash_split = 1;
+                w.dash_lib += len;
+                w.dash_rd += rlen;
+                return;
+            }
+            if (!lg_gf_at(qs))
+                lg_gf_point(qs);
+            lg_gf_list(GF_CMD_DASH);            // both patterns start at qs
+            lg_gf_point(q1);
+            w.dash_lib = len - s;
+            w.dash_rd = lg_gf_length(qs[0], qs[1], q1[0], q1[1]);
+            return;
+        }
+    }
+    lg_gf_point(q1);
+    w.dash_lib += len;
+    w.dash_rd += rlen;
+}
+
 // The segment from a to b (graphic units) in a list of code (a solid or a
 // dashed polyline); keep says that a dashed line goes on with its phase.
 void lg_gf_segment(int code, double ax, double ay, double bx, double by, bool keep)
@@ -378,14 +461,15 @@ void lg_gf_segment(int code, double ax, double ay, double bx, double by, bool ke
     lg_gf_round(u0, q0);
     lg_gf_round(u1, q1);
     lg_gf_pen();
-    if (code == GF_CMD_DASH)
-        lg_gf_dash();
-    if (!(lgscri.list == code && lg_gf_at(q0) && keep)) {
+    if (code == GF_CMD_DASH) {
+        lg_gf_dash_segment(u0, u1, q0, q1, keep);
+        return;
+    }
+    if (!(lgscri.list == code && lg_gf_at(q0))) {
         lg_gf_move_to(q0);
         lg_gf_list(code);
     }
-    lg_gf_group2(q1[0], q1[1]);
-    lg_gf_set_cur(q1);
+    lg_gf_point(q1);
 }
 
 // A dot (code 10) or a marker (code 11) at (x, y); nothing outside the units' range.
@@ -438,7 +522,7 @@ void lg_gf_image(int64_t pos, size_t off, void *dst, size_t n)
 
 } // namespace
 
-int lg_gf_open(FILE *f, time_t when)
+int lg_gf_open(FILE *f, time_t when, int utc)
 {
     lgscri_rec &w = lgscri;
     std::memset(&w, 0, sizeof w);
@@ -468,7 +552,7 @@ int lg_gf_open(FILE *f, time_t when)
     h[GF_HDR_INFO] = GF_PROGRAM_LIBRARY;
     h[GF_HDR_INFO + 1] = GF_FORMAT;
     struct tm t;
-    if (localtime_r(&when, &t)) {
+    if (utc ? gmtime_r(&when, &t) : localtime_r(&when, &t)) {
         int yy = t.tm_year >= 0 && t.tm_year <= 255 ? t.tm_year : 100 + ((t.tm_year % 100) + 100) % 100;
         uint8_t stamp[6] = {(uint8_t)t.tm_mday, (uint8_t)(t.tm_mon + 1), (uint8_t)yy,
                             (uint8_t)t.tm_hour, (uint8_t)t.tm_min, (uint8_t)t.tm_sec};

@@ -74,6 +74,10 @@ struct lgscri_rec {               // the graphics-file writer (memory only)
     int32_t  held_end;            // index in block of the held end code
     double   pen[2];              // where the library's pen stands, graphic units
     double   from[2];             // where the last lgploi action acted: dashes start there
+    double   dash_lib;            // the library's dashed line: its length since its pattern
+                                  //   began (graphic units), -1 not known
+    double   dash_rd;             // the open dashed list: the reader's length since it began
+    uint8_t  dash_split;          // 1: the next dashed segment begins a new list
     uint8_t  header[GF_BLOCK];    // the header block, written again at the close
     uint8_t  block[GF_BLOCK];     // the block being filled: flag, then stream bytes
     lgscri_page rd;               // what the reader holds on this page
@@ -89,10 +93,10 @@ using zol::lgscri;
 //-----------------------------------------------------------------------------
 // Starts a graphics file on f, which must be positioned at the file's start,
 // seekable and not opened for appending: the header block (the data file's identification, program
-// and format numbers, the date and time of when in local time), with a size
-// of 0 until lg_gf_close completes it, so that a file left unfinished is
-// refused by the viewer.
-int lg_gf_open(FILE *f, time_t when);
+// and format numbers, the date and time of when in local time, in UTC with
+// utc), with a size of 0 until lg_gf_close completes it, so that a file left
+// unfinished is refused by the viewer.
+int lg_gf_open(FILE *f, time_t when, int utc = 0);
 // Begins the next page (numbered from 1), ending the open one. Its size
 // record carries the page limits (lgbc2d.win[0]) as they stand when the
 // page's first record is written.

@@ -80,7 +80,6 @@ constexpr int ERR_CURSOR          = 75;   // "Cursor": none, the output is no te
 constexpr int ERR_OUT_LATE        = 76;   // "Output" chosen after inizio (the output's name)
 constexpr int ERR_QUALITY         = 78;   // "Quality" outside the accepted range
 constexpr int ERR_OUT_NAME        = 79;   // "Output": a name of no device (the name)
-constexpr int ERR_OUT_NONE        = 80;   // "Output": a device not yet available (the name)
 constexpr int ERR_ELLIPSE         = 81;   // "Ellipse": eccentricity outside 0 to below 1
 
 //-----------------------------------------------------------------------------

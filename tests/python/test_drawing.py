@@ -118,6 +118,22 @@ def test_a_graphics_file(tmp):
     assert b"page" in dump.out
 
 
+def test_a_graphics_file_by_its_extension(tmp):
+    if not zolfa.available("defusc"):
+        pytest.skip("graphics files come with the library's output devices")
+    with zolfa.drawing(out=tmp + "/g.gf") as d:
+        zolfa.grmov(20, 20)
+        zolfa.grseg(200, 150)
+        zolfa.pagina()
+        zolfa.retpag()
+    assert d.files == [tmp + "/g.gf"] and os.listdir(tmp) == ["g.gf"]
+    assert d.svg() is None, "a graphics file is not read back"
+    data = read(d.files[0])
+    assert len(data) % 256 == 0 and int.from_bytes(data[250:254], "little") == 2, "two pages"
+    shown = decode(run_program([os.path.join(BUILD, "zolfa"), d.files[0]], b"BAT Y\nFIN\ny\n").out)
+    assert shown.vecs[0] == (80, 80, 799, 599) and len(shown.vecs) == 5, "the line, then the frame"
+
+
 def test_several_pages_become_several_files(tmp):
     for pages in (3, 1, 2):                        # the files of the drawing before stay aside
         with zolfa.drawing(out=tmp + "/p.svg") as d:

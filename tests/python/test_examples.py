@@ -3,12 +3,18 @@
 # routines called one by one from calls.py agree with calls.c on the picture
 # and on every result.
 import os
+import subprocess
 
 import pytest
 
 from conftest import BUILD, SOURCE, decode, gin_report, run_program, run_python
 
 EXAMPLES = ["funplot", "loglog", "rose", "figures", "pages"]
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
 
 
 def c_example(name):
@@ -24,6 +30,20 @@ def test_python_example_draws_the_c_picture(name):
     pic = decode(py.out)
     assert pic.bad == 0 and pic.clears >= 2 and len(pic.vecs) > 200
     assert py.out == c.out
+
+
+@pytest.mark.parametrize("name", EXAMPLES)
+def test_python_example_writes_the_c_graphics_file(name, tmp):
+    # The graphics file of a run dated by SOURCE_DATE_EPOCH: the same bytes.
+    date = {"SOURCE_DATE_EPOCH": "1700000000"}
+    c = subprocess.run([os.path.join(BUILD, "examples", name)], stdin=subprocess.DEVNULL,
+                       capture_output=True, env=dict(os.environ, ZOLFA_OUT=tmp + "/c.gf", **date))
+    py = run_python([os.path.join(SOURCE, "examples", name + ".py")], ZOLFA_OUT=tmp + "/py.gf", **date)
+    assert c.returncode == 0 and py.status == 0, py
+    assert c.stdout == py.out == b"", "nothing to the terminal"
+    gf = read(tmp + "/c.gf")
+    assert len(gf) > 512 and len(gf) % 256 == 0
+    assert read(tmp + "/py.gf") == gf
 
 
 def test_lists_draw_what_numpy_arrays_draw():

@@ -121,6 +121,34 @@ std::vector<TekVec> tek_last_page(const TekPic &p)
     return v;
 }
 
+std::vector<std::vector<TekVec>> tek_screens(const std::string &bytes)
+{
+    std::vector<std::vector<TekVec>> out;
+    TekPic p = tek_decode(bytes);
+    size_t at = 0;
+    for (const TekEvent &e : p.events) {
+        if (e.kind == TekEvent::CLEAR)
+            out.emplace_back();
+        else if (e.kind == TekEvent::DRAW && !out.empty())
+            out.back().push_back(p.vecs[at]);
+        if (e.kind == TekEvent::DRAW)
+            ++at;
+    }
+    for (std::vector<TekVec> &v : out) {
+        std::vector<TekVec> kept;
+        for (size_t i = 0; i < v.size(); ++i) {
+            const TekVec &d = v[i];
+            bool dot = d.x0 == d.x1 && d.y0 == d.y1;
+            bool on_next = i + 1 < v.size() && v[i + 1].x0 == d.x0 && v[i + 1].y0 == d.y0;
+            bool on_prev = !kept.empty() && kept.back().x1 == d.x0 && kept.back().y1 == d.y0;
+            if (!(dot && (on_next || on_prev)))
+                kept.push_back(d);
+        }
+        v = kept;
+    }
+    return out;
+}
+
 std::string tek_show(const TekVec &v)
 {
     char b[64];

@@ -36,4 +36,10 @@ TekPic tek_decode(const std::string &bytes);
 // The vectors drawn after the last screen clear (the page that stays visible).
 std::vector<TekVec> tek_last_page(const TekPic &p);
 
+// The screens of a stream: the vectors after each clear. A dot where the
+// vector before it ends or the next one begins shows nothing more; such
+// dots are left out (the encoder sends one when the pen goes down without a
+// move, as after a pen change, and a replay may move there first instead).
+std::vector<std::vector<TekVec>> tek_screens(const std::string &bytes);
+
 std::string tek_show(const TekVec &v);
