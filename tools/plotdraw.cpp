@@ -319,13 +319,15 @@ inline void user_of(const Options &o, const Point &p, double *u, double *v)
 // The line through a run of points, dashed or solid. A solid line is drawn
 // thinned: consecutive points that fall in one column of device addresses are
 // drawn as the first, the lowest, the highest and the last of them, in their
-// order. They light the same addresses (the Tek stream, and the pictures the
-// renderer draws from it, have no finer column) with a fraction of the
-// vectors where the data is dense: four a column for ten million points. A
+// order. They light the same addresses (the Tek stream has no finer column;
+// a picture or a graphics file keeps sixteenths, so there the columns are
+// sixteenths) with a fraction of the vectors where the data is dense: four a
+// column for ten million points. A
 // dashed line keeps every point, for its pattern runs along them.
 class Line {
 public:
-    Line(bool dashed, bool thin) : seg_(dashed ? uttrt : utseg), thin_(thin && !dashed) {}
+    Line(bool dashed, bool thin, double columns)
+        : seg_(dashed ? uttrt : utseg), thin_(thin && !dashed), columns_(columns) {}
     void point(double u, double v);
     void gap();                                  // the run ends
 
@@ -342,6 +344,7 @@ private:
     void flush();
     int (*seg_)(double, double);
     bool thin_;
+    double columns_;                             // columns an address
     bool up_ = true, have_ = false;
     long run_ = 0, idx_ = 0, col_ = 0;
     double lu_ = 0, lv_ = 0;
@@ -365,7 +368,7 @@ void Line::point(double u, double v)
         draw(u, v);
         return;
     }
-    long col = (long)std::floor(X + 0.5);        // the address lgplof rounds to
+    long col = (long)std::floor(X * columns_ + 0.5);   // the address lgplof rounds to, or its part
     P p{u, v, Y, idx_++};
     if (have_ && col == col_) {
         if (Y < lo_.y)
@@ -417,7 +420,7 @@ void draw_series(const Options &o, const Series &s, int k, const int *file_dash)
     if (line) {
         if (dashed)
             set_dash(o, k, file_dash);
-        Line ln(dashed, o.thin);
+        Line ln(dashed, o.thin, o.columns);
         for (size_t c = 0; c < s.pts.chunks(); ++c) {
             size_t n;
             const Point *p = s.pts.chunk(c, &n);

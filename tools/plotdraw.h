@@ -28,6 +28,8 @@ struct Options {
     double msize = 0;                            // --msize; 0: from the page
     double width = 256, height = 195;            // --size, mm
     bool thin = true;                            // solid lines thinned to the device's columns
+    double columns = 1;                          // columns an address: 16 for a picture or a
+                                                 //   graphics file, which keep finer points
 };
 
 // The command line into o: 0 to go on, else the exit status (the fault

@@ -179,6 +179,9 @@ int main(int argc, char **argv)
 
     if (int st = check_output(o.out))
         return st;
+    size_t dot = o.out.rfind('.');
+    if (!o.out.empty() && dot != std::string::npos && strcasecmp(o.out.c_str() + dot, ".tek") != 0)
+        o.columns = 16;                          // a picture or a graphics file: finer columns
     bool wait = !o.batch && o.out.empty() && isatty(0) && isatty(1);
     start_drawing(o.out, wait, o.width, o.height);
     int file_dash[11];
