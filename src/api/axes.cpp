@@ -872,8 +872,10 @@ void lg_labels(lg_axis_plan &p)
         for (int i = 0; i < t.n; ++i)
             mag = lg_max(mag, std::fabs(t.v[i]));
         int plain = 0;
-        for (int i = 0; i < t.n; ++i)
-            plain = lg_max(plain, p.len[i] = lg_label_lin(t, i, 0, p.text[i]));
+        for (int i = 0; i < t.n; ++i) {
+            p.len[i] = lg_label_lin(t, i, 0, p.text[i]);
+            plain = lg_max(plain, p.len[i] > 0 ? p.len[i] : LG_LABEL_LEN);   // no room: the longest
+        }
         int f = mag > 0 ? (int)std::floor(std::log10(mag)) : 0;
         if (plain >= LG_PLAIN_LEN && f != 0) {
             char scaled[LG_TICK_MAX][LG_LABEL_LEN];
@@ -899,9 +901,17 @@ void lg_labels(lg_axis_plan &p)
             }
         }
     } else if (t.kind == TK_125) {
+        bool fits = true;
         for (int i = 0; i < t.n; ++i) {
             int e = (int)std::floor(std::log10(t.v[i]) + 1e-9);
             p.len[i] = lg_max(0, lgcrea(lg_max(0, -e), p.text[i], LG_LABEL_LEN, t.v[i]));
+            fits = fits && p.len[i] > 0;
+        }
+        if (!fits && t.n > 0) {                  // too large or small to write: 1, 2, 5 ... x 10^f
+            int f = (int)std::floor(std::log10(t.v[0]) + 1e-9);
+            for (int i = 0; i < t.n; ++i)
+                p.len[i] = lg_max(0, lgcrea(0, p.text[i], LG_LABEL_LEN, lg_scale10(t.v[i], -f)));
+            p.flen = lg_factor_text(f, p.factor);
         }
     } else if (t.kind == TK_TIME) {
         lg_time_labels(p, lgbcax.layout[p.yaxis]);
