@@ -839,17 +839,19 @@ int lg_factor_text(int k, char *buf)
 void lg_time_labels(lg_axis_plan &p, const char *layout)
 {
     const lg_tickset &t = p.t;
-    char tl[LG_LAYOUT_LEN * 2], dl[LG_LAYOUT_LEN * 2];
+    char tl[LG_LAYOUT_LEN * 2], dl[LG_LAYOUT_LEN * 2], part[LG_LAYOUT_LEN * 2];
     lg_time_layout(layout, t.unit, false, tl, (int)sizeof tl);
     lg_time_layout(layout, t.unit, true, dl, (int)sizeof dl);
+    lg_layout_part(layout, 3, 5, part, (int)sizeof part);
+    bool dated = part[0] != 0;                   // times of day alone: no date at all
     bool midnight = false;
     for (int i = 0; i < t.n; ++i) {
-        bool day = t.unit < TU_DAY && std::fmod(t.v[i], LG_DAY) == 0;
+        bool day = dated && t.unit < TU_DAY && std::fmod(t.v[i], LG_DAY) == 0;
         midnight = midnight || day;
         p.len[i] = lg_max(0, lg_time_text(day ? dl : tl, t.v[i], p.text[i], LG_LABEL_LEN));
     }
     p.flen = 0;
-    if (t.unit < TU_DAY && !midnight && t.n > 0)          // the date once, at the axis end
+    if (dated && t.unit < TU_DAY && !midnight && t.n > 0) // the date once, at the axis end
         p.flen = lg_max(0, lg_time_text(dl, t.v[0], p.factor, LG_LABEL_LEN));
 }
 
