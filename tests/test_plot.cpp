@@ -7,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -357,14 +358,16 @@ TEST(PlotPage, TickLabelsOfChosenRanges)
 
 TEST(PlotPage, RangesOfAwkwardData)
 {
-    struct Case { const char *why; std::string input; };
+    struct Case { const char *why; std::string input; std::vector<std::array<double, 2>> line; };
+    const double M = 1.7976931348623157e308;
     const Case cases[] = {
-        {"all values equal", "1 5\n2 5\n3 5\n"},
-        {"one point", "3 4\n"},
-        {"near the double limits", "-1e308 -1e308\n1e308 1e308\n"},
-        {"at the double limits", "-1.7976931348623157e308 5\n1.7976931348623157e308 -1.7976931348623157e308\n"},
-        {"all missing", "? ?\n"},
-        {"nothing", ""},
+        {"all values equal", "1 5\n2 5\n3 5\n", {{1, 5}, {2, 5}, {3, 5}}},
+        {"one point", "3 4\n", {}},
+        {"near the double limits", "-1e308 -1e308\n1e308 1e308\n", {{-1e308, -1e308}, {1e308, 1e308}}},
+        {"at the double limits", "-1.7976931348623157e308 5\n1.7976931348623157e308 -1.7976931348623157e308\n",
+         {{-M, 5}, {M, -M}}},
+        {"all missing", "? ?\n", {}},
+        {"nothing", "", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -374,6 +377,16 @@ TEST(PlotPage, RangesOfAwkwardData)
         EXPECT_LT(d.win[0], d.win[1]);
         EXPECT_LT(d.win[2], d.win[3]);
         EXPECT_GT(d.vecs.size(), 30u) << "a frame with labels";
+        if (c.line.empty())
+            continue;
+        again(d);                                // the data's line alone, in the picture
+        utmov(c.line[0][0], c.line[0][1]);
+        for (size_t i = 1; i < c.line.size(); ++i)
+            utseg(c.line[i][0], c.line[i][1]);
+        Vecs line = tek_decode(zol_tek_flush()).vecs;
+        EXPECT_FALSE(line.empty()) << "the data's line is drawn";
+        for (const TekVec &v : line)
+            EXPECT_TRUE(has(d.vecs, v)) << tek_show(v);
     }
     Drawn d = plot_of({}, "1 5\n2 5\n3 5\n");
     EXPECT_LT(d.win[2], 5);

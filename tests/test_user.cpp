@@ -210,6 +210,16 @@ TEST(Driver, UserLineClippedInUserValues)
     // below the window on a log axis: the window error, then the conversion's
     EXPECT_EQ(utmov(-1, 5), 58);
     EXPECT_EQ(numerr(20), 2);
+    // A window at half the doubles' range and ends beyond it, whose differences
+    // overflow: the line y = x / 2 still cut at both edges.
+    page100();
+    const double h = 1.7976931348623157e308 / 2;
+    window(-h, h, -h, h, 0, 100, 0, 100, 1);
+    utmov(-1e308, -5e307);
+    utseg(1e308, 5e307);
+    p = picture();
+    ASSERT_EQ(p.vecs.size(), 1u);
+    EXPECT_EQ(p.vecs[0], (TekVec{0, 100, 400, 300}));
 }
 
 TEST(Driver, SynchronisingTheModes)
