@@ -366,6 +366,8 @@ TEST(PlotPage, RangesOfAwkwardData)
         {"near the double limits", "-1e308 -1e308\n1e308 1e308\n", {{-1e308, -1e308}, {1e308, 1e308}}},
         {"at the double limits", "-1.7976931348623157e308 5\n1.7976931348623157e308 -1.7976931348623157e308\n",
          {{-M, 5}, {M, -M}}},
+        {"closer together than a scale reaches", "1 1e-308\n2 2e-308\n3 4.9e-324\n",
+         {{1, 1e-308}, {2, 2e-308}, {3, 4.9e-324}}},
         {"all missing", "? ?\n", {}},
         {"nothing", "", {}},
     };

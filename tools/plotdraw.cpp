@@ -497,6 +497,11 @@ bool axis_range(const Range &r, bool have, double dlo, double dhi, bool log, boo
         *lo = std::max(*lo, -DBL_MAX / 2);
         *hi = std::min(*hi, DBL_MAX / 2);
     }
+    if (!log && !std::isfinite(length / (*hi - *lo))) {   // too narrow for a scale: as one value
+        double m = *lo / 2 + *hi / 2, w = length * 1e-300;
+        if (lg_ticks(m - w, m + w, lg_axis_wanted(length, yaxis), kind, &t, lo, hi) != 0)
+            return false;
+    }
     return *lo < *hi;
 }
 
