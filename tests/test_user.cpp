@@ -87,6 +87,9 @@ TEST(User, RefusedWindowsAndPoints)
         {3, {0, 1, 1, 10}, 0.5, 0, 58, "log y value 0"},
         {2, {1, 10, 0, 1}, -3, 0.5, 58, "log x value below 0"},
         {5, {0, 5, 0, 360}, -1, 0, 57, "polar negative radius"},
+        {1, {-1e308, 1e308, 0, 1}, 0, 0.5, 5, "a width beyond the doubles"},
+        {1, {0, 1, 0, 1e-308}, 0.5, 0, 5, "a height no scale reaches"},
+        {5, {0, 1e308, 0, 360}, 1, 0, 5, "radii beyond half the doubles"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -97,7 +100,7 @@ TEST(User, RefusedWindowsAndPoints)
         EXPECT_EQ(ulterr(), c.err);
         EXPECT_EQ(gx, 123);                         // outputs not written
         EXPECT_EQ(gy, 456);
-        if (c.err == 7 || c.err == 8) {             // and again, until the window changes
+        if (c.err == 7 || c.err == 8 || c.err == 5) {   // and again, until the window changes
             EXPECT_EQ(lgbc2d.xform_ok, 0);
             EXPECT_EQ(lgcvug(c.u, c.v, &gx, &gy), c.err);
             EXPECT_EQ(numerr(c.err), 2);
