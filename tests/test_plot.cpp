@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -99,12 +101,22 @@ plot::Spec spec_u(const char *u, const char *timefmt = "", bool logy = false)
 
 const std::string BIN = std::string(ZOL_BINARY_DIR) + "/zolfa-plot";
 
-// A fresh directory for files of a test.
+// A fresh directory for files of a test, of a name no other run has (a
+// process id comes round again), removed when the program ends.
 std::string scratch()
 {
-    static int n = 0;
-    std::string d = testing::TempDir() + "zolfa_plot_" + std::to_string(getpid()) + "_" + std::to_string(n++);
-    mkdir(d.c_str(), 0755);
+    static struct Made {
+        std::vector<std::string> dirs;
+        ~Made()
+        {
+            for (const std::string &d : dirs)
+                std::filesystem::remove_all(d);
+        }
+    } made;
+    std::string d = testing::TempDir() + "zolfa_plot_XXXXXX";
+    if (!mkdtemp(d.data()))
+        ADD_FAILURE() << "no scratch directory: " << std::strerror(errno);
+    made.dirs.push_back(d);
     return d;
 }
 
