@@ -517,10 +517,13 @@ TEST(PlotCommand, Statuses)
     write(dir + "/good.txt", "1 2\n2 3\n3 1\n");
     write(dir + "/bad.txt", "1 2\nx y\n3 1\n");
     write(dir + "/neg.txt", "1 2\n2 -3\n");
+    ASSERT_EQ(mknod((dir + "/full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);   // a full disk
     struct Case { std::string args; int status; const char *err; };
     const Case cases[] = {
         {"--help", 0, ""},
         {"--version", 0, ""},
+        {"--help >full", 2, "cannot write the usage: No space left on device"},
+        {"--version >full", 2, "cannot write the version: No space left on device"},
         {"--bogus", 1, "unknown option --bogus"},
         {"-x", 1, "missing value after -x"},
         {"-x 5:1 good.txt", 1, "-x wants LO:HI"},
@@ -551,7 +554,7 @@ TEST(PlotCommand, Statuses)
     ZolRun h = run("--help");
     EXPECT_NE(h.out.find("usage: zolfa-plot [options] [FILE|-]..."), std::string::npos);
     EXPECT_EQ(run("--version").out, "zolfa-plot (ZoLfA) " ZOL_VERSION "\n");
-    EXPECT_EQ(listing(dir), (std::set<std::string>{"good.txt", "bad.txt", "neg.txt"})) << "nothing left behind";
+    EXPECT_EQ(listing(dir), (std::set<std::string>{"good.txt", "bad.txt", "neg.txt", "full"})) << "nothing left behind";
 }
 
 TEST(PlotCommand, TerminalStreamAndFiles)

@@ -2,6 +2,7 @@
 #include "plotdraw.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -60,6 +61,19 @@ int fail(const std::string &what)
 {
     std::fprintf(stderr, "zolfa-plot: %s\n", what.c_str());
     return 1;
+}
+
+// The usage or the version on standard output: 0, or 2 and the reason when
+// it cannot be written (a full disk, a closed pipe).
+int tell(const std::string &text, const char *what)
+{
+    errno = 0;
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "zolfa-plot: cannot write the %s: %s\n", what,
+                     std::strerror(errno ? errno : EIO));
+        return 2;
+    }
+    return 0;
 }
 
 //-----------------------------------------------------------------------------
@@ -173,13 +187,11 @@ int parse_options(int argc, char **argv, Options *o, bool *done)
         if (a == "--") {
             files_only = true;
         } else if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
             *done = true;
-            return 0;
+            return tell(kUsage, "usage");
         } else if (a == "--version") {
-            std::printf("zolfa-plot (ZoLfA) %s\n", ZOLFA_VERSION);
             *done = true;
-            return 0;
+            return tell(std::string("zolfa-plot (ZoLfA) ") + ZOLFA_VERSION + "\n", "version");
         } else if (a == "-b") {
             o->batch = true;
         } else if (a == "--grid") {
