@@ -554,6 +554,9 @@ TEST(PlotCommand, Statuses)
     ZolRun h = run("--help");
     EXPECT_NE(h.out.find("usage: zolfa-plot [options] [FILE|-]..."), std::string::npos);
     EXPECT_EQ(run("--version").out, "zolfa-plot (ZoLfA) " ZOL_VERSION "\n");
+    ZolRun t = zol_run("cd " + dir + " && ZOLFA_OUT=x.svg ZOLFA=" + ZOL_DATA_DIR + " " + BIN + " -b good.txt");
+    EXPECT_EQ(t.status, 0) << t.err;
+    EXPECT_GT(tek_decode(t.out).vecs.size(), 30u) << "without -o the terminal, whatever ZOLFA_OUT says";
     EXPECT_EQ(listing(dir), (std::set<std::string>{"good.txt", "bad.txt", "neg.txt", "full"})) << "nothing left behind";
 }
 
