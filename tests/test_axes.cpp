@@ -289,6 +289,24 @@ TEST(Axes, LabelsOfChosenRanges)
             EXPECT_NEAR(p.lx[i] + p.wid[i] / 2, g, 1e-9) << "label " << i << " centred on its tick";
         }
     }
+    // A day and a half or so: steps of hours, the dates beside the times where
+    // a time of day comes twice, not a lone tick.
+    for (double hours : {26.5, 30.0, 36.25, 40.0, 47.5}) {
+        SCOPED_TRACE(hours);
+        page(1);
+        ASSERT_EQ(deftem('x', "%Y-%m-%d %H:%M"), 0);
+        ASSERT_EQ(utarea(JAN_2010 + 5 * 3600 + 1234, JAN_2010 + 5 * 3600 + 1234 + hours * 3600, 1, 2), 0);
+        lg_axis_plan p;
+        ASSERT_EQ(lg_axis_plan_make(0, 1, 0, &p), 0);
+        std::vector<std::string> shown;
+        for (int i = 0; i < p.t.n; ++i)
+            if (p.len[i] > 0)
+                shown.push_back(label(p, i));
+        EXPECT_GE(shown.size(), 2u) << ::testing::PrintToString(shown);
+        std::vector<std::string> sorted = shown;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "no label twice";
+    }
     // Up a y axis of 135 mm: the labels right-aligned beside the ticks.
     page();
     utarea(0, 1, 0, 1);

@@ -496,7 +496,7 @@ bool axis_range(const Range &r, bool have, double dlo, double dhi, bool log, boo
         return false;
     lg_tickset t;
     double rl, rh;
-    int kind = TK_WIDEN | (log ? TK_LOG : 0) | (time ? TK_CAL : 0);
+    int kind = TK_WIDEN | (log ? TK_LOG : 0) | (time ? lg_time_kind(yaxis) : 0);
     if (lg_ticks(l, h, lg_axis_wanted(length, yaxis), kind, &t, &rl, &rh) != 0)
         return false;
     *lo = r.lo ? r.l : rl;

@@ -452,14 +452,15 @@ bool lg_times_repeat(const double *v, int n)
     return last - first >= LG_DAY;
 }
 
-bool lg_ticks_time(double lo, double hi, int m, bool widen, lg_tickset *t, double *rlo, double *rhi)
+bool lg_ticks_time(double lo, double hi, int m, bool widen, bool dated, lg_tickset *t, double *rlo,
+                   double *rhi)
 {
     int pick = -1;
     for (int i = 0; i < LG_NTSTEP; ++i) {
         if ((hi - lo) / LG_TSTEP[i].secs > m + 2)
             continue;                            // certainly too many
         int n = lg_step_ticks(LG_TSTEP[i], lo, hi, widen, t->v, LG_TICK_MAX - 1);
-        if (LG_TSTEP[i].unit < TU_DAY && lg_times_repeat(t->v, n))
+        if (!dated && LG_TSTEP[i].unit < TU_DAY && lg_times_repeat(t->v, n))
             continue;                            // the same time of day twice: days and longer
         if (n < 2 && pick >= 0)
             break;                               // the one before is the last with two
@@ -536,7 +537,7 @@ int lg_ticks(double lo, double hi, int m, int kind, lg_tickset *t, double *rlo, 
     *rhi = hi;
     bool ok;
     if (cal && !log && hi - lo >= 2 && lo >= LG_T_MIN && hi <= LG_T_MAX)
-        ok = lg_ticks_time(lo, hi, m, widen, t, rlo, rhi);
+        ok = lg_ticks_time(lo, hi, m, widen, (kind & TK_DATED) != 0, t, rlo, rhi);
     else if (log)
         ok = lg_ticks_log(lo, hi, m, widen, t, rlo, rhi);
     else
@@ -916,7 +917,21 @@ void lg_labels(lg_axis_plan &p)
             p.flen = lg_factor_text(f, p.factor);
         }
     } else if (t.kind == TK_TIME) {
-        lg_time_labels(p, lgbcax.layout[p.yaxis]);
+        const char *layout = lgbcax.layout[p.yaxis];
+        lg_time_labels(p, layout);
+        if (lg_repeated(p) && t.unit < TU_DAY) { // a time of day twice: each with its date
+            char both[LG_LAYOUT_LEN * 4];
+            lg_layout_part(layout, t.unit == TU_SEC ? 0 : 1, 5, both, (int)sizeof both);
+            if (!std::strstr(both, "%H")) {      // a layout of dates alone: its date, then the time
+                char d[LG_LAYOUT_LEN * 2], h[LG_LAYOUT_LEN * 2];
+                lg_time_layout(layout, t.unit, true, d, (int)sizeof d);
+                lg_time_layout(layout, t.unit, false, h, (int)sizeof h);
+                std::snprintf(both, sizeof both, "%s %s", d, h);
+            }
+            for (int i = 0; i < t.n; ++i)
+                p.len[i] = lg_max(0, lg_time_text(both, t.v[i], p.text[i], LG_LABEL_LEN));
+            p.flen = 0;
+        }
         if (lg_repeated(p))                      // a layout without the year, say
             lg_time_labels(p, "%Y-%m-%d %H:%M:%S");
     }
@@ -1063,6 +1078,13 @@ lg_title_place lg_title(const lg_axis_plan &p, const char *title)
 // - lg_axis_boxes()      the boxes of its labels, factor and title
 // - lg_axis_draw()       the axis drawn
 
+int lg_time_kind(int yaxis)
+{
+    char day[LG_LAYOUT_LEN * 2];
+    lg_layout_part(lgbcax.layout[yaxis ? 1 : 0], 3, 3, day, (int)sizeof day);
+    return TK_CAL | (day[0] ? TK_DATED : 0);     // labels of hours over days carry their dates
+}
+
 int lg_axis_plan_make(int yaxis, double at, int style, lg_axis_plan *pp)
 {
     lg_axis_plan &p = *pp;
@@ -1096,7 +1118,7 @@ int lg_axis_plan_make(int yaxis, double at, int style, lg_axis_plan *pp)
     p.major = LG_MAJOR * p.size;
     p.minor = LG_MINOR_K * p.major;
     int m = lg_axis_wanted(std::fabs(p.g1 - p.g0), p.yaxis);
-    int kind = (p.log ? TK_LOG : 0) | (p.time ? TK_CAL : 0);
+    int kind = (p.log ? TK_LOG : 0) | (p.time ? lg_time_kind(p.yaxis) : 0);
     bool labels = (style & 8) == 0;
     for (;;) {
         double rl, rh;
@@ -1593,7 +1615,7 @@ extern "C" int utgraf(const double *x, const double *y, long n, int scale)
             const double *a = lgbc2d.win[1];
             for (int k = 0; k < 2; ++k) {
                 bool lg = k ? logy : logx;
-                int kind = TK_WIDEN | (lg ? TK_LOG : 0) | (lgbcax.time[k] && !lg ? TK_CAL : 0);
+                int kind = TK_WIDEN | (lg ? TK_LOG : 0) | (lgbcax.time[k] && !lg ? lg_time_kind(k) : 0);
                 int m = lg_axis_wanted(std::fabs(a[2 * k + 1] - a[2 * k]), k);
                 lg_tickset ts;
                 double lo = w[2 * k], hi = w[2 * k + 1];
