@@ -128,6 +128,44 @@ TEST(Ticks, StepsAreNiceAndTheRangeIsKept)
     }
 }
 
+// A range rounded out to its ticks is the range an axis then shows: the
+// ticks over it, not rounded again, are the ones it was rounded to, ends
+// included (so a frame ends at labelled ticks).
+TEST(Ticks, TheRoundedRangeKeepsItsTicks)
+{
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int kind : {0, TK_LOG, TK_CAL}) {
+        for (int i = 0; i < 3000; ++i) {
+            double lo, hi;
+            if (kind == TK_LOG) {
+                lo = std::pow(10, unit(rng) * 20 - 10);
+                hi = lo * std::pow(10, unit(rng) * 10 + 0.01);
+            } else if (kind == TK_CAL) {
+                lo = JAN_2000 + unit(rng) * 5e8;
+                hi = lo + std::pow(10, unit(rng) * 9 + 1);
+            } else {
+                double mag = std::pow(10, std::floor(unit(rng) * 20) - 10);
+                lo = (unit(rng) * 2000 - 1000) * mag;
+                hi = lo + (unit(rng) * 99 + 0.5) * mag;
+            }
+            int m = 2 + (int)(unit(rng) * 10);
+            SCOPED_TRACE(testing::Message() << lo << " .. " << hi << " m " << m << " kind " << kind);
+            lg_tickset a, b;
+            double rl, rh, l2, h2;
+            ASSERT_EQ(lg_ticks(lo, hi, m, kind | TK_WIDEN, &a, &rl, &rh), 0);
+            ASSERT_EQ(lg_ticks(rl, rh, m, kind, &b, &l2, &h2), 0);
+            ASSERT_EQ(b.n, a.n);
+            for (int k = 0; k < a.n; ++k)
+                EXPECT_EQ(b.v[k], a.v[k]) << k;
+            if (a.n >= 2 && rl != lo && rh != hi) {  // rounded out at both ends: to ticks
+                EXPECT_EQ(a.v[0], rl);
+                EXPECT_EQ(a.v[a.n - 1], rh);
+            }
+        }
+    }
+}
+
 TEST(Ticks, ChosenValues)
 {
     struct Case { double lo, hi; int m, kind; std::vector<double> want; double rlo, rhi; const char *why; };

@@ -509,7 +509,10 @@ bool lg_ticks_time(double lo, double hi, int m, bool widen, bool dated, lg_ticks
 
 } // namespace
 
-int lg_ticks(double lo, double hi, int m, int kind, lg_tickset *t, double *rlo, double *rhi)
+namespace {
+
+// One search of lg_ticks: the ticks of lo..hi, rounded out with TK_WIDEN.
+int lg_ticks_once(double lo, double hi, int m, int kind, lg_tickset *t, double *rlo, double *rhi)
 {
     std::memset(t, 0, sizeof *t);
     bool widen = (kind & TK_WIDEN) != 0, log = (kind & TK_LOG) != 0, cal = (kind & TK_CAL) != 0;
@@ -550,6 +553,36 @@ int lg_ticks(double lo, double hi, int m, int kind, lg_tickset *t, double *rlo, 
         *rhi = hi;
     }
     return 0;
+}
+
+} // namespace
+
+// A range rounded out is rounded again from where it came until it stays
+// (the search is not the same from a wider range), so that an axis over it
+// finds the ticks it was rounded to: a range that its own rounding leaves as
+// it is takes the ticks of that rounding.
+int lg_ticks(double lo, double hi, int m, int kind, lg_tickset *t, double *rlo, double *rhi)
+{
+    if (!(kind & TK_WIDEN)) {
+        if (lo < hi && lg_ticks_once(lo, hi, m, kind | TK_WIDEN, t, rlo, rhi) == 0 && t->n >= 2 &&
+            *rlo == lo && *rhi == hi)
+            return 0;
+        return lg_ticks_once(lo, hi, m, kind, t, rlo, rhi);
+    }
+    int e = lg_ticks_once(lo, hi, m, kind, t, rlo, rhi);
+    for (int k = 0; e == 0 && t->n >= 2 && k < 4; ++k) {
+        lg_tickset w;
+        double wl, wh;
+        if (lg_ticks_once(*rlo, *rhi, m, kind, &w, &wl, &wh) != 0 || w.n < 2)
+            break;
+        bool same = wl == *rlo && wh == *rhi;
+        *t = w;
+        *rlo = wl;
+        *rhi = wh;
+        if (same)
+            break;
+    }
+    return e;
 }
 
 //-----------------------------------------------------------------------------
