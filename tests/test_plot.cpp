@@ -187,6 +187,8 @@ TEST(PlotRead, TableOfInputs)
         {"a line that cannot be read", "1 2\nabc 3\n4 5\n", {}, "d: 1 2, 4 5", 1, 2, 0},
         {"too few fields", "1 2\n3\n4 5\n", {}, "d: 1 2, 4 5", 1, 2, 0},
         {"a line too long", "1 2\n" + big + "\n4 5\n", {}, "d: 1 2, 4 5", 1, 2, 0},
+        {"a line too long that would read", "1 2\n5" + std::string(70000, ' ') + "6\n4 5\n", {}, "d: 1 2, 4 5",
+         1, 2, 0},
         {"a NUL byte", std::string("1 2\n3\0 4\n", 9), {}, "d: 1 2", 1, 2, 0},
         {"0 and below on a log axis", "1 -1\n2 0\n3 5\n", spec_u("", "", true), "d: 3 5", 0, 0, 2},
         {"columns by name", "t v w\n1 2 3\n", spec_u("t:w"), "w: 1 3", 0, 0, 0},
