@@ -128,6 +128,44 @@ TEST(Ticks, StepsAreNiceAndTheRangeIsKept)
     }
 }
 
+// A range rounded out to its ticks is the range an axis then shows: the
+// ticks over it, not rounded again, are the ones it was rounded to, ends
+// included (so a frame ends at labelled ticks).
+TEST(Ticks, TheRoundedRangeKeepsItsTicks)
+{
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int kind : {0, TK_LOG, TK_CAL}) {
+        for (int i = 0; i < 3000; ++i) {
+            double lo, hi;
+            if (kind == TK_LOG) {
+                lo = std::pow(10, unit(rng) * 20 - 10);
+                hi = lo * std::pow(10, unit(rng) * 10 + 0.01);
+            } else if (kind == TK_CAL) {
+                lo = JAN_2000 + unit(rng) * 5e8;
+                hi = lo + std::pow(10, unit(rng) * 9 + 1);
+            } else {
+                double mag = std::pow(10, std::floor(unit(rng) * 20) - 10);
+                lo = (unit(rng) * 2000 - 1000) * mag;
+                hi = lo + (unit(rng) * 99 + 0.5) * mag;
+            }
+            int m = 2 + (int)(unit(rng) * 10);
+            SCOPED_TRACE(testing::Message() << lo << " .. " << hi << " m " << m << " kind " << kind);
+            lg_tickset a, b;
+            double rl, rh, l2, h2;
+            ASSERT_EQ(lg_ticks(lo, hi, m, kind | TK_WIDEN, &a, &rl, &rh), 0);
+            ASSERT_EQ(lg_ticks(rl, rh, m, kind, &b, &l2, &h2), 0);
+            ASSERT_EQ(b.n, a.n);
+            for (int k = 0; k < a.n; ++k)
+                EXPECT_EQ(b.v[k], a.v[k]) << k;
+            if (a.n >= 2 && rl != lo && rh != hi) {  // rounded out at both ends: to ticks
+                EXPECT_EQ(a.v[0], rl);
+                EXPECT_EQ(a.v[a.n - 1], rh);
+            }
+        }
+    }
+}
+
 TEST(Ticks, ChosenValues)
 {
     struct Case { double lo, hi; int m, kind; std::vector<double> want; double rlo, rhi; const char *why; };
@@ -251,11 +289,21 @@ TEST(Axes, LabelsOfChosenRanges)
         {1, 997, 1003, nullptr, {"997", "998", "999", "1000", "1001", "1002", "1003"}, "",
          "a narrow range far from zero"},
         {1, 0, 2e6, nullptr, {"0.0", "0.5", "1.0", "1.5", "2.0"}, "x10" + SUP + "6", "millions: the factor"},
+        {1, 0, 1e-40, nullptr, {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}, "x10" + SUP + "-40",
+         "decimals beyond a label's room: the factor"},
+        {1, -1e300, 1e300, nullptr, {"-1.0", "-0.5", "0.0", "0.5", "1.0"}, "x10" + SUP + "300",
+         "digits beyond a label's room: the factor"},
+        {2, 1e-50, 5e-49, nullptr, {"1", "2", "5", "10", "20", "50"}, "x10" + SUP + "-50",
+         "1, 2, 5 on a log axis beyond a label's room: the factor"},
         {1, JAN_2010, JAN_2010 + 86400, "%Y-%m-%d %H:%M",
          {"2010-01-01", "06:00", "12:00", "18:00", "2010-01-02"}, "", "one day of hours: the date at midnight"},
         {1, JAN_2010 + 6 * 3600, JAN_2010 + 18 * 3600, "%Y-%m-%dT%H:%M:%S",
          {"06:00", "08:00", "10:00", "12:00", "14:00", "16:00", "18:00"}, "2010-01-01",
          "hours without a midnight: the date at the end"},
+        {1, 6.5 * 3600, 9 * 3600, "%H:%M", {"06:30", "07:00", "07:30", "08:00", "08:30", "09:00"}, "",
+         "times of day alone: no date at the end"},
+        {1, 20 * 3600, 28 * 3600, "%H:%M", {"20:00", "22:00", "00:00", "02:00", "04:00"}, "",
+         "times of day past midnight: no date at midnight"},
         {1, JAN_2000, DEC_2011, "%Y-%m-%d", {"2000", "2002", "2004", "2006", "2008", "2010"}, "",
          "twelve years of months: years"},
         {1, JAN_2010, JAN_2010 + 120 * 86400, "%d.%m.%Y", {"01.2010", "02.2010", "03.2010", "04.2010", "05.2010"}, "",
@@ -278,6 +326,24 @@ TEST(Axes, LabelsOfChosenRanges)
             EXPECT_NEAR(p.pos[i], g, 1e-9) << "tick " << i;
             EXPECT_NEAR(p.lx[i] + p.wid[i] / 2, g, 1e-9) << "label " << i << " centred on its tick";
         }
+    }
+    // A day and a half or so: steps of hours, the dates beside the times where
+    // a time of day comes twice, not a lone tick.
+    for (double hours : {26.5, 30.0, 36.25, 40.0, 47.5}) {
+        SCOPED_TRACE(hours);
+        page(1);
+        ASSERT_EQ(deftem('x', "%Y-%m-%d %H:%M"), 0);
+        ASSERT_EQ(utarea(JAN_2010 + 5 * 3600 + 1234, JAN_2010 + 5 * 3600 + 1234 + hours * 3600, 1, 2), 0);
+        lg_axis_plan p;
+        ASSERT_EQ(lg_axis_plan_make(0, 1, 0, &p), 0);
+        std::vector<std::string> shown;
+        for (int i = 0; i < p.t.n; ++i)
+            if (p.len[i] > 0)
+                shown.push_back(label(p, i));
+        EXPECT_GE(shown.size(), 2u) << ::testing::PrintToString(shown);
+        std::vector<std::string> sorted = shown;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "no label twice";
     }
     // Up a y axis of 135 mm: the labels right-aligned beside the ticks.
     page();

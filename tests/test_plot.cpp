@@ -7,10 +7,13 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -98,12 +101,22 @@ plot::Spec spec_u(const char *u, const char *timefmt = "", bool logy = false)
 
 const std::string BIN = std::string(ZOL_BINARY_DIR) + "/zolfa-plot";
 
-// A fresh directory for files of a test.
+// A fresh directory for files of a test, of a name no other run has (a
+// process id comes round again), removed when the program ends.
 std::string scratch()
 {
-    static int n = 0;
-    std::string d = testing::TempDir() + "zolfa_plot_" + std::to_string(getpid()) + "_" + std::to_string(n++);
-    mkdir(d.c_str(), 0755);
+    static struct Made {
+        std::vector<std::string> dirs;
+        ~Made()
+        {
+            for (const std::string &d : dirs)
+                std::filesystem::remove_all(d);
+        }
+    } made;
+    std::string d = testing::TempDir() + "zolfa_plot_XXXXXX";
+    if (!mkdtemp(d.data()))
+        ADD_FAILURE() << "no scratch directory: " << std::strerror(errno);
+    made.dirs.push_back(d);
     return d;
 }
 
@@ -174,6 +187,8 @@ TEST(PlotRead, TableOfInputs)
         {"a line that cannot be read", "1 2\nabc 3\n4 5\n", {}, "d: 1 2, 4 5", 1, 2, 0},
         {"too few fields", "1 2\n3\n4 5\n", {}, "d: 1 2, 4 5", 1, 2, 0},
         {"a line too long", "1 2\n" + big + "\n4 5\n", {}, "d: 1 2, 4 5", 1, 2, 0},
+        {"a line too long that would read", "1 2\n5" + std::string(70000, ' ') + "6\n4 5\n", {}, "d: 1 2, 4 5",
+         1, 2, 0},
         {"a NUL byte", std::string("1 2\n3\0 4\n", 9), {}, "d: 1 2", 1, 2, 0},
         {"0 and below on a log axis", "1 -1\n2 0\n3 5\n", spec_u("", "", true), "d: 3 5", 0, 0, 2},
         {"columns by name", "t v w\n1 2 3\n", spec_u("t:w"), "w: 1 3", 0, 0, 0},
@@ -326,6 +341,9 @@ TEST(PlotPage, TickLabelsOfChosenRanges)
         {"[997, 1003]", {}, "997 0\n1003 1\n", {"997", "998", "999", "1000", "1001", "1002", "1003"}, 997, 1003},
         {"one day of hours", {}, "2010-01-01T00:00:00 1\n2010-01-01T12:00:00 3\n2010-01-02T00:00:00 2\n",
          {"2010-01-01", "06:00", "12:00", "18:00", "2010-01-02"}, 1262304000, 1262390400},
+        {"a quarter of months: the frame ends at labelled months", {},
+         "2006-01-01,1\n2006-02-01,3\n2006-03-01,2\n2006-04-01,4\n",
+         {"2006-01", "2006-02", "2006-03", "2006-04"}, 1136073600, 1143849600},
         {"twelve years of months", {}, "2000-01,1\n2005-06,3\n2011-12,2\n",
          {"2000", "2002", "2004", "2006", "2008", "2010", "2012"}, 946684800, 1325376000},
     };
@@ -357,14 +375,18 @@ TEST(PlotPage, TickLabelsOfChosenRanges)
 
 TEST(PlotPage, RangesOfAwkwardData)
 {
-    struct Case { const char *why; std::string input; };
+    struct Case { const char *why; std::string input; std::vector<std::array<double, 2>> line; };
+    const double M = 1.7976931348623157e308;
     const Case cases[] = {
-        {"all values equal", "1 5\n2 5\n3 5\n"},
-        {"one point", "3 4\n"},
-        {"near the double limits", "-1e308 -1e308\n1e308 1e308\n"},
-        {"at the double limits", "-1.7976931348623157e308 5\n1.7976931348623157e308 -1.7976931348623157e308\n"},
-        {"all missing", "? ?\n"},
-        {"nothing", ""},
+        {"all values equal", "1 5\n2 5\n3 5\n", {{1, 5}, {2, 5}, {3, 5}}},
+        {"one point", "3 4\n", {}},
+        {"near the double limits", "-1e308 -1e308\n1e308 1e308\n", {{-1e308, -1e308}, {1e308, 1e308}}},
+        {"at the double limits", "-1.7976931348623157e308 5\n1.7976931348623157e308 -1.7976931348623157e308\n",
+         {{-M, 5}, {M, -M}}},
+        {"closer together than a scale reaches", "1 1e-308\n2 2e-308\n3 4.9e-324\n",
+         {{1, 1e-308}, {2, 2e-308}, {3, 4.9e-324}}},
+        {"all missing", "? ?\n", {}},
+        {"nothing", "", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -374,6 +396,16 @@ TEST(PlotPage, RangesOfAwkwardData)
         EXPECT_LT(d.win[0], d.win[1]);
         EXPECT_LT(d.win[2], d.win[3]);
         EXPECT_GT(d.vecs.size(), 30u) << "a frame with labels";
+        if (c.line.empty())
+            continue;
+        again(d);                                // the data's line alone, in the picture
+        utmov(c.line[0][0], c.line[0][1]);
+        for (size_t i = 1; i < c.line.size(); ++i)
+            utseg(c.line[i][0], c.line[i][1]);
+        Vecs line = tek_decode(zol_tek_flush()).vecs;
+        EXPECT_FALSE(line.empty()) << "the data's line is drawn";
+        for (const TekVec &v : line)
+            EXPECT_TRUE(has(d.vecs, v)) << tek_show(v);
     }
     Drawn d = plot_of({}, "1 5\n2 5\n3 5\n");
     EXPECT_LT(d.win[2], 5);
@@ -490,10 +522,13 @@ TEST(PlotCommand, Statuses)
     write(dir + "/good.txt", "1 2\n2 3\n3 1\n");
     write(dir + "/bad.txt", "1 2\nx y\n3 1\n");
     write(dir + "/neg.txt", "1 2\n2 -3\n");
+    ASSERT_EQ(mknod((dir + "/full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);   // a full disk
     struct Case { std::string args; int status; const char *err; };
     const Case cases[] = {
         {"--help", 0, ""},
         {"--version", 0, ""},
+        {"--help >full", 2, "cannot write the usage: No space left on device"},
+        {"--version >full", 2, "cannot write the version: No space left on device"},
         {"--bogus", 1, "unknown option --bogus"},
         {"-x", 1, "missing value after -x"},
         {"-x 5:1 good.txt", 1, "-x wants LO:HI"},
@@ -524,7 +559,10 @@ TEST(PlotCommand, Statuses)
     ZolRun h = run("--help");
     EXPECT_NE(h.out.find("usage: zolfa-plot [options] [FILE|-]..."), std::string::npos);
     EXPECT_EQ(run("--version").out, "zolfa-plot (ZoLfA) " ZOL_VERSION "\n");
-    EXPECT_EQ(listing(dir), (std::set<std::string>{"good.txt", "bad.txt", "neg.txt"})) << "nothing left behind";
+    ZolRun t = zol_run("cd " + dir + " && ZOLFA_OUT=x.svg ZOLFA=" + ZOL_DATA_DIR + " " + BIN + " -b good.txt");
+    EXPECT_EQ(t.status, 0) << t.err;
+    EXPECT_GT(tek_decode(t.out).vecs.size(), 30u) << "without -o the terminal, whatever ZOLFA_OUT says";
+    EXPECT_EQ(listing(dir), (std::set<std::string>{"good.txt", "bad.txt", "neg.txt", "full"})) << "nothing left behind";
 }
 
 TEST(PlotCommand, TerminalStreamAndFiles)

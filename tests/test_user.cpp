@@ -87,6 +87,9 @@ TEST(User, RefusedWindowsAndPoints)
         {3, {0, 1, 1, 10}, 0.5, 0, 58, "log y value 0"},
         {2, {1, 10, 0, 1}, -3, 0.5, 58, "log x value below 0"},
         {5, {0, 5, 0, 360}, -1, 0, 57, "polar negative radius"},
+        {1, {-1e308, 1e308, 0, 1}, 0, 0.5, 5, "a width beyond the doubles"},
+        {1, {0, 1, 0, 1e-308}, 0.5, 0, 5, "a height no scale reaches"},
+        {5, {0, 1e308, 0, 360}, 1, 0, 5, "radii beyond half the doubles"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -97,7 +100,7 @@ TEST(User, RefusedWindowsAndPoints)
         EXPECT_EQ(ulterr(), c.err);
         EXPECT_EQ(gx, 123);                         // outputs not written
         EXPECT_EQ(gy, 456);
-        if (c.err == 7 || c.err == 8) {             // and again, until the window changes
+        if (c.err == 7 || c.err == 8 || c.err == 5) {   // and again, until the window changes
             EXPECT_EQ(lgbc2d.xform_ok, 0);
             EXPECT_EQ(lgcvug(c.u, c.v, &gx, &gy), c.err);
             EXPECT_EQ(numerr(c.err), 2);
@@ -210,6 +213,16 @@ TEST(Driver, UserLineClippedInUserValues)
     // below the window on a log axis: the window error, then the conversion's
     EXPECT_EQ(utmov(-1, 5), 58);
     EXPECT_EQ(numerr(20), 2);
+    // A window at half the doubles' range and ends beyond it, whose differences
+    // overflow: the line y = x / 2 still cut at both edges.
+    page100();
+    const double h = 1.7976931348623157e308 / 2;
+    window(-h, h, -h, h, 0, 100, 0, 100, 1);
+    utmov(-1e308, -5e307);
+    utseg(1e308, 5e307);
+    p = picture();
+    ASSERT_EQ(p.vecs.size(), 1u);
+    EXPECT_EQ(p.vecs[0], (TekVec{0, 100, 400, 300}));
 }
 
 TEST(Driver, SynchronisingTheModes)

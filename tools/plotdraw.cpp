@@ -2,6 +2,7 @@
 #include "plotdraw.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -60,6 +61,19 @@ int fail(const std::string &what)
 {
     std::fprintf(stderr, "zolfa-plot: %s\n", what.c_str());
     return 1;
+}
+
+// The usage or the version on standard output: 0, or 2 and the reason when
+// it cannot be written (a full disk, a closed pipe).
+int tell(const std::string &text, const char *what)
+{
+    errno = 0;
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "zolfa-plot: cannot write the %s: %s\n", what,
+                     std::strerror(errno ? errno : EIO));
+        return 2;
+    }
+    return 0;
 }
 
 //-----------------------------------------------------------------------------
@@ -173,13 +187,11 @@ int parse_options(int argc, char **argv, Options *o, bool *done)
         if (a == "--") {
             files_only = true;
         } else if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
             *done = true;
-            return 0;
+            return tell(kUsage, "usage");
         } else if (a == "--version") {
-            std::printf("zolfa-plot (ZoLfA) %s\n", ZOLFA_VERSION);
             *done = true;
-            return 0;
+            return tell(std::string("zolfa-plot (ZoLfA) ") + ZOLFA_VERSION + "\n", "version");
         } else if (a == "-b") {
             o->batch = true;
         } else if (a == "--grid") {
@@ -484,7 +496,7 @@ bool axis_range(const Range &r, bool have, double dlo, double dhi, bool log, boo
         return false;
     lg_tickset t;
     double rl, rh;
-    int kind = TK_WIDEN | (log ? TK_LOG : 0) | (time ? TK_CAL : 0);
+    int kind = TK_WIDEN | (log ? TK_LOG : 0) | (time ? lg_time_kind(yaxis) : 0);
     if (lg_ticks(l, h, lg_axis_wanted(length, yaxis), kind, &t, &rl, &rh) != 0)
         return false;
     *lo = r.lo ? r.l : rl;
@@ -496,6 +508,11 @@ bool axis_range(const Range &r, bool have, double dlo, double dhi, bool log, boo
     if (!std::isfinite(*hi - *lo)) {             // wider than the doubles: no scale maps it
         *lo = std::max(*lo, -DBL_MAX / 2);
         *hi = std::min(*hi, DBL_MAX / 2);
+    }
+    if (!log && !std::isfinite(length / (*hi - *lo))) {   // too narrow for a scale: as one value
+        double m = *lo / 2 + *hi / 2, w = length * 1e-300;
+        if (lg_ticks(m - w, m + w, lg_axis_wanted(length, yaxis), kind, &t, lo, hi) != 0)
+            return false;
     }
     return *lo < *hi;
 }

@@ -330,6 +330,9 @@ void Reader::feed(const char *p, size_t n)
                 line(carry_.data(), carry_.size());
             }
             carry_.clear();
+        } else if ((size_t)(nl - p) > LINE_LIMIT) {   // as long in one block as across two
+            ++rep_.lines;
+            bad("a line longer than 65,536 bytes");
         } else {
             line(p, (size_t)(nl - p));
         }

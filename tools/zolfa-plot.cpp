@@ -138,8 +138,7 @@ int check_output(const std::string &name)
 // terminal), points outside a chosen range no fault; the page's size.
 void start_drawing(const std::string &out, bool wait, double width, double height)
 {
-    if (!out.empty())
-        defusc(out.c_str());
+    defusc(out.empty() ? "-" : out.c_str());   // without -o the terminal, not ZOLFA_OUT's choice
     defbat(1);                                   // no pause before the first page
     inizio();
     lggraf.batch = wait ? 0 : 1;

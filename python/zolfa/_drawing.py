@@ -10,6 +10,7 @@
 # notebook instead); a file by its extension, which the library's output
 # devices write themselves (defusc before inizio). One drawing is open at a
 # time; after its end the next one opens in the same library.
+import errno
 import math
 import os
 import stat
@@ -79,6 +80,27 @@ def _check_output(target):
                          % (target, ", ".join(EXTENSIONS)))
 
 
+def _check_place(target):
+    """Refuses, before the library sees it, a place where no file can be
+    written (the library would end the program for it): a directory that is
+    missing, is no directory or may not be written, or a name that is one."""
+    path = os.path.realpath(target)
+    if os.path.isdir(path):
+        code = errno.EISDIR
+    elif os.path.exists(path):
+        code = 0 if os.access(path, os.W_OK) else errno.EACCES
+    else:
+        folder = os.path.dirname(path)
+        if not os.path.exists(folder):
+            code = errno.ENOENT
+        elif not os.path.isdir(folder):
+            code = errno.ENOTDIR
+        else:
+            code = 0 if os.access(folder, os.W_OK | os.X_OK) else errno.EACCES
+    if code:
+        raise OSError(code, os.strerror(code), target)
+
+
 class Drawing:
     """One drawing: opened when the with-block starts (inizio), ended when it
     ends (fine), also after an exception. out: None or "-" the terminal, or
@@ -108,6 +130,7 @@ class Drawing:
         target = self.out
         if target is not None:
             _check_output(target)
+            _check_place(target)
         elif _in_notebook() and lib.has("defusc"):
             self._tmp = tempfile.TemporaryDirectory(prefix="zolfa-")
             target = os.path.join(self._tmp.name, "drawing.svg")

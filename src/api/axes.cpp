@@ -452,14 +452,15 @@ bool lg_times_repeat(const double *v, int n)
     return last - first >= LG_DAY;
 }
 
-bool lg_ticks_time(double lo, double hi, int m, bool widen, lg_tickset *t, double *rlo, double *rhi)
+bool lg_ticks_time(double lo, double hi, int m, bool widen, bool dated, lg_tickset *t, double *rlo,
+                   double *rhi)
 {
     int pick = -1;
     for (int i = 0; i < LG_NTSTEP; ++i) {
         if ((hi - lo) / LG_TSTEP[i].secs > m + 2)
             continue;                            // certainly too many
         int n = lg_step_ticks(LG_TSTEP[i], lo, hi, widen, t->v, LG_TICK_MAX - 1);
-        if (LG_TSTEP[i].unit < TU_DAY && lg_times_repeat(t->v, n))
+        if (!dated && LG_TSTEP[i].unit < TU_DAY && lg_times_repeat(t->v, n))
             continue;                            // the same time of day twice: days and longer
         if (n < 2 && pick >= 0)
             break;                               // the one before is the last with two
@@ -508,7 +509,10 @@ bool lg_ticks_time(double lo, double hi, int m, bool widen, lg_tickset *t, doubl
 
 } // namespace
 
-int lg_ticks(double lo, double hi, int m, int kind, lg_tickset *t, double *rlo, double *rhi)
+namespace {
+
+// One search of lg_ticks: the ticks of lo..hi, rounded out with TK_WIDEN.
+int lg_ticks_once(double lo, double hi, int m, int kind, lg_tickset *t, double *rlo, double *rhi)
 {
     std::memset(t, 0, sizeof *t);
     bool widen = (kind & TK_WIDEN) != 0, log = (kind & TK_LOG) != 0, cal = (kind & TK_CAL) != 0;
@@ -536,7 +540,7 @@ int lg_ticks(double lo, double hi, int m, int kind, lg_tickset *t, double *rlo, 
     *rhi = hi;
     bool ok;
     if (cal && !log && hi - lo >= 2 && lo >= LG_T_MIN && hi <= LG_T_MAX)
-        ok = lg_ticks_time(lo, hi, m, widen, t, rlo, rhi);
+        ok = lg_ticks_time(lo, hi, m, widen, (kind & TK_DATED) != 0, t, rlo, rhi);
     else if (log)
         ok = lg_ticks_log(lo, hi, m, widen, t, rlo, rhi);
     else
@@ -549,6 +553,36 @@ int lg_ticks(double lo, double hi, int m, int kind, lg_tickset *t, double *rlo, 
         *rhi = hi;
     }
     return 0;
+}
+
+} // namespace
+
+// A range rounded out is rounded again from where it came until it stays
+// (the search is not the same from a wider range), so that an axis over it
+// finds the ticks it was rounded to: a range that its own rounding leaves as
+// it is takes the ticks of that rounding.
+int lg_ticks(double lo, double hi, int m, int kind, lg_tickset *t, double *rlo, double *rhi)
+{
+    if (!(kind & TK_WIDEN)) {
+        if (lo < hi && lg_ticks_once(lo, hi, m, kind | TK_WIDEN, t, rlo, rhi) == 0 && t->n >= 2 &&
+            *rlo == lo && *rhi == hi)
+            return 0;
+        return lg_ticks_once(lo, hi, m, kind, t, rlo, rhi);
+    }
+    int e = lg_ticks_once(lo, hi, m, kind, t, rlo, rhi);
+    for (int k = 0; e == 0 && t->n >= 2 && k < 4; ++k) {
+        lg_tickset w;
+        double wl, wh;
+        if (lg_ticks_once(*rlo, *rhi, m, kind, &w, &wl, &wh) != 0 || w.n < 2)
+            break;
+        bool same = wl == *rlo && wh == *rhi;
+        *t = w;
+        *rlo = wl;
+        *rhi = wh;
+        if (same)
+            break;
+    }
+    return e;
 }
 
 //-----------------------------------------------------------------------------
@@ -839,17 +873,19 @@ int lg_factor_text(int k, char *buf)
 void lg_time_labels(lg_axis_plan &p, const char *layout)
 {
     const lg_tickset &t = p.t;
-    char tl[LG_LAYOUT_LEN * 2], dl[LG_LAYOUT_LEN * 2];
+    char tl[LG_LAYOUT_LEN * 2], dl[LG_LAYOUT_LEN * 2], part[LG_LAYOUT_LEN * 2];
     lg_time_layout(layout, t.unit, false, tl, (int)sizeof tl);
     lg_time_layout(layout, t.unit, true, dl, (int)sizeof dl);
+    lg_layout_part(layout, 3, 5, part, (int)sizeof part);
+    bool dated = part[0] != 0;                   // times of day alone: no date at all
     bool midnight = false;
     for (int i = 0; i < t.n; ++i) {
-        bool day = t.unit < TU_DAY && std::fmod(t.v[i], LG_DAY) == 0;
+        bool day = dated && t.unit < TU_DAY && std::fmod(t.v[i], LG_DAY) == 0;
         midnight = midnight || day;
         p.len[i] = lg_max(0, lg_time_text(day ? dl : tl, t.v[i], p.text[i], LG_LABEL_LEN));
     }
     p.flen = 0;
-    if (t.unit < TU_DAY && !midnight && t.n > 0)          // the date once, at the axis end
+    if (dated && t.unit < TU_DAY && !midnight && t.n > 0) // the date once, at the axis end
         p.flen = lg_max(0, lg_time_text(dl, t.v[0], p.factor, LG_LABEL_LEN));
 }
 
@@ -872,8 +908,10 @@ void lg_labels(lg_axis_plan &p)
         for (int i = 0; i < t.n; ++i)
             mag = lg_max(mag, std::fabs(t.v[i]));
         int plain = 0;
-        for (int i = 0; i < t.n; ++i)
-            plain = lg_max(plain, p.len[i] = lg_label_lin(t, i, 0, p.text[i]));
+        for (int i = 0; i < t.n; ++i) {
+            p.len[i] = lg_label_lin(t, i, 0, p.text[i]);
+            plain = lg_max(plain, p.len[i] > 0 ? p.len[i] : LG_LABEL_LEN);   // no room: the longest
+        }
         int f = mag > 0 ? (int)std::floor(std::log10(mag)) : 0;
         if (plain >= LG_PLAIN_LEN && f != 0) {
             char scaled[LG_TICK_MAX][LG_LABEL_LEN];
@@ -899,12 +937,34 @@ void lg_labels(lg_axis_plan &p)
             }
         }
     } else if (t.kind == TK_125) {
+        bool fits = true;
         for (int i = 0; i < t.n; ++i) {
             int e = (int)std::floor(std::log10(t.v[i]) + 1e-9);
             p.len[i] = lg_max(0, lgcrea(lg_max(0, -e), p.text[i], LG_LABEL_LEN, t.v[i]));
+            fits = fits && p.len[i] > 0;
+        }
+        if (!fits && t.n > 0) {                  // too large or small to write: 1, 2, 5 ... x 10^f
+            int f = (int)std::floor(std::log10(t.v[0]) + 1e-9);
+            for (int i = 0; i < t.n; ++i)
+                p.len[i] = lg_max(0, lgcrea(0, p.text[i], LG_LABEL_LEN, lg_scale10(t.v[i], -f)));
+            p.flen = lg_factor_text(f, p.factor);
         }
     } else if (t.kind == TK_TIME) {
-        lg_time_labels(p, lgbcax.layout[p.yaxis]);
+        const char *layout = lgbcax.layout[p.yaxis];
+        lg_time_labels(p, layout);
+        if (lg_repeated(p) && t.unit < TU_DAY) { // a time of day twice: each with its date
+            char both[LG_LAYOUT_LEN * 4];
+            lg_layout_part(layout, t.unit == TU_SEC ? 0 : 1, 5, both, (int)sizeof both);
+            if (!std::strstr(both, "%H")) {      // a layout of dates alone: its date, then the time
+                char d[LG_LAYOUT_LEN * 2], h[LG_LAYOUT_LEN * 2];
+                lg_time_layout(layout, t.unit, true, d, (int)sizeof d);
+                lg_time_layout(layout, t.unit, false, h, (int)sizeof h);
+                std::snprintf(both, sizeof both, "%s %s", d, h);
+            }
+            for (int i = 0; i < t.n; ++i)
+                p.len[i] = lg_max(0, lg_time_text(both, t.v[i], p.text[i], LG_LABEL_LEN));
+            p.flen = 0;
+        }
         if (lg_repeated(p))                      // a layout without the year, say
             lg_time_labels(p, "%Y-%m-%d %H:%M:%S");
     }
@@ -1051,6 +1111,13 @@ lg_title_place lg_title(const lg_axis_plan &p, const char *title)
 // - lg_axis_boxes()      the boxes of its labels, factor and title
 // - lg_axis_draw()       the axis drawn
 
+int lg_time_kind(int yaxis)
+{
+    char day[LG_LAYOUT_LEN * 2];
+    lg_layout_part(lgbcax.layout[yaxis ? 1 : 0], 3, 3, day, (int)sizeof day);
+    return TK_CAL | (day[0] ? TK_DATED : 0);     // labels of hours over days carry their dates
+}
+
 int lg_axis_plan_make(int yaxis, double at, int style, lg_axis_plan *pp)
 {
     lg_axis_plan &p = *pp;
@@ -1084,7 +1151,7 @@ int lg_axis_plan_make(int yaxis, double at, int style, lg_axis_plan *pp)
     p.major = LG_MAJOR * p.size;
     p.minor = LG_MINOR_K * p.major;
     int m = lg_axis_wanted(std::fabs(p.g1 - p.g0), p.yaxis);
-    int kind = (p.log ? TK_LOG : 0) | (p.time ? TK_CAL : 0);
+    int kind = (p.log ? TK_LOG : 0) | (p.time ? lg_time_kind(p.yaxis) : 0);
     bool labels = (style & 8) == 0;
     for (;;) {
         double rl, rh;
@@ -1581,7 +1648,7 @@ extern "C" int utgraf(const double *x, const double *y, long n, int scale)
             const double *a = lgbc2d.win[1];
             for (int k = 0; k < 2; ++k) {
                 bool lg = k ? logy : logx;
-                int kind = TK_WIDEN | (lg ? TK_LOG : 0) | (lgbcax.time[k] && !lg ? TK_CAL : 0);
+                int kind = TK_WIDEN | (lg ? TK_LOG : 0) | (lgbcax.time[k] && !lg ? lg_time_kind(k) : 0);
                 int m = lg_axis_wanted(std::fabs(a[2 * k + 1] - a[2 * k]), k);
                 lg_tickset ts;
                 double lo = w[2 * k], hi = w[2 * k + 1];

@@ -37,6 +37,7 @@ enum LgTimeUnit { TU_SEC, TU_MIN, TU_HOUR, TU_DAY, TU_WEEK, TU_MONTH, TU_YEAR };
 constexpr int TK_LOG   = 1;            // a logarithmic axis
 constexpr int TK_WIDEN = 2;            // the range is rounded outwards to ticks
 constexpr int TK_CAL   = 4;            // a time axis: calendar steps
+constexpr int TK_DATED = 8;            // its labels may carry the date: a time of day may come twice
 
 struct lg_tickset {
     int32_t kind;                      // TK_ kind
@@ -92,6 +93,10 @@ struct lg_box { double x0, x1, y0, y1; };
 double lg_axis_size();
 // The major ticks an axis of this length (graphic units) wants.
 int lg_axis_wanted(double length, int yaxis);
+
+// The kind bits of a time axis (x: 0, y: 1) after deftem: TK_CAL, with
+// TK_DATED when its layout writes the day.
+int lg_time_kind(int yaxis);
 // Width of a text at a size, by the advances of its characters and the size
 // steps of its control codes; the free space after the last character left
 // out.

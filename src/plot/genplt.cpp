@@ -758,7 +758,20 @@ inline int lg_cvug(double u, double v, double *gx, double *gy)
         int c0 = d.pos_code[m], c1 = c;
         double q[2] = {x, y};
         uint8_t rejected = 0;
-        lgzac(d.cur[m], q, W, &c0, &c1, &rejected, 2);
+        double *p = d.cur[m];
+        if (std::isfinite(q[0] - p[0]) && std::isfinite(q[1] - p[1])) {
+            lgzac(p, q, W, &c0, &c1, &rejected, 2);
+        } else {                                // ends near the doubles' limits: cut at half scale
+            double h0[2] = {p[0] * 0.5, p[1] * 0.5}, h1[2] = {x * 0.5, y * 0.5};
+            double hw[4] = {W[0] * 0.5, W[1] * 0.5, W[2] * 0.5, W[3] * 0.5};
+            lgzac(h0, h1, hw, &c0, &c1, &rejected, 2);
+            if (d.pos_code[m] != 0) {
+                p[0] = h0[0] * 2;
+                p[1] = h0[1] * 2;
+            }
+            q[0] = h1[0] * 2;
+            q[1] = h1[1] * 2;
+        }
         if (!rejected) {
             if (d.pos_code[m] != 0) {           // the segment enters: move to the edge
                 int s = lgplo1(PL_MOVE);

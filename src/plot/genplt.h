@@ -87,7 +87,7 @@ void lgsim(int k);                         // one glyph at cur[0]: SIM_ kind in 
 void lg_gr_send(int action, double x, double y, const char *text = nullptr, int len = 0);
 
 // User coordinates (user.cpp).
-int  lgprcv();                             // transformed user window and scales; 0, 7 or 8
+int  lgprcv();                             // transformed user window and scales; 0, 5, 7 or 8
 int  lgcvug(double u, double v, double *gx, double *gy);   // user to graphic; 0, 57 or 58
 void lgcvgu(double gx, double gy, double *u, double *v);   // graphic to user
 void lgcvcp(double *r, double *angle, double x, double y); // radius and angle of (x, y)

@@ -14,7 +14,7 @@
 //-----------------------------------------------------------------------------
 // [SECTION] User coordinates
 //-----------------------------------------------------------------------------
-// - lgprcv()  transformed user window and scales (errors 7, 8)
+// - lgprcv()  transformed user window and scales (errors 5, 7, 8)
 // - lgcvug()  user point to graphic point (errors 57, 58)
 // - lgcvgu()  graphic point to user point
 // - lgcvcp()  radius and angle of a Cartesian pair
@@ -72,6 +72,12 @@ int lgprcv()
     u.scale_y = (a[3] - a[2]) / (tw[3] - tw[2]);
     u.inv_scale_x = 1 / u.scale_x;
     u.inv_scale_y = 1 / u.scale_y;
+    if (!(std::isfinite(u.scale_x) && std::isfinite(u.inv_scale_x) && std::isfinite(u.scale_y) &&
+          std::isfinite(u.inv_scale_y))) {       // too wide or too narrow for a scale of doubles
+        u.xform_ok = 0;
+        lgerr(ERR_USER_WINDOW);
+        return ERR_USER_WINDOW;
+    }
     return 0;
 }
 

@@ -178,6 +178,17 @@ def test_names_no_device_takes_are_refused_before_drawing(tmp, name):
         pass
 
 
+@pytest.mark.parametrize("name", ["missing/x.svg", "file/x.pdf", "missing/x.gf"])
+def test_a_place_that_cannot_be_written_is_an_oserror_not_the_end(tmp, name):
+    open(tmp + "/file", "w").close()
+    with pytest.raises(OSError, match=r"x\.(svg|pdf|gf)"):
+        with zolfa.drawing(out=os.path.join(tmp, name)):
+            pass
+    assert sorted(os.listdir(tmp)) == ["file"] and not zolfa.library().open
+    with zolfa.drawing(out=tmp + "/ok.tek"):      # the program goes on
+        pass
+
+
 def test_a_library_without_output_devices_says_so(tmp, monkeypatch):
     monkeypatch.setattr(zolfa.library(), "present", zolfa.library().present - {"defusc"})
     with pytest.raises(OSError, match=r"no output devices \(defusc\)"):

@@ -4,11 +4,12 @@
 import ctypes.util
 import os
 import shutil
+import stat
 import subprocess
 
 import pytest
 
-from conftest import BUILD, run_python
+from conftest import BUILD, PYTHON, python_env, run_python
 
 VERSION = os.environ.get("ZOL_VERSION", "1.0")
 LIB = os.environ.get("ZOLFA_LIB", os.path.join(BUILD, "libzolfa.so"))
@@ -21,6 +22,16 @@ def test_version():
     assert r.out.decode().startswith("zolfa %s (libzolfa: %s" % (VERSION, os.path.realpath(LIB)))
     import zolfa
     assert zolfa.__version__ == VERSION
+
+
+def test_a_version_that_cannot_be_written_is_said(tmp_path):
+    full = str(tmp_path / "full")
+    os.mknod(full, 0o666 | stat.S_IFCHR, os.makedev(1, 7))      # a full disk, of our own
+    with open(full, "wb") as out:
+        r = subprocess.run([PYTHON, "-m", "zolfa", "--version"], stdout=out,
+                           stderr=subprocess.PIPE, env=python_env(), timeout=100)
+    assert r.returncode == 2
+    assert r.stderr.decode() == "python3 -m zolfa: cannot write the version: No space left on device\n"
 
 
 def test_the_library_is_found_in_the_build_tree_it_was_installed_from():
