@@ -1,6 +1,6 @@
-// bench_peers.cpp -- the picture writers against the comparable tools, side
-// by side in one run on the same data: CPU time (user + system, the child's
-// own) and peak resident set of whole commands.
+// bench_peers.cpp -- zolfa-render and the viewer against the comparable
+// tools, side by side in one run on the same data: CPU time (user + system,
+// the child's own) and peak resident set of whole commands.
 //
 // Data: the 1,000,000-point random walk of bench_api (walk), and a 2-point
 // drawing (two), each as a graphics file for the viewer and the renderers,
@@ -8,8 +8,7 @@
 // (made by graph -T meta before the run) for plotutils' plot.
 //
 //   BM_Peer/<tool>/<output>/<data>
-//     pic       bench/zolfa-render-pic: zolfa-render over the picture writers
-//     render    zolfa-render (cairo)
+//     render    zolfa-render
 //     viewer    zolfa in batch mode, the Tek stream to /dev/null (output tek)
 //     plot      plotutils' plot -T png|svg|ps|tek on the metafile
 //     graph     plotutils' graph -T png|svg|ps|tek on the text
@@ -150,7 +149,8 @@ void make_data()
 // [SECTION] The commands
 //-----------------------------------------------------------------------------
 
-const char *kTools[] = {"pic", "render", "viewer", "plot", "graph", "gnuplot"};
+const char *kTools[] = {"render", "viewer", "plot", "graph", "gnuplot"};
+constexpr int NTOOLS = 5;
 const char *kOutputs[] = {"png", "svg", "pdf", "tek"};
 const char *kData[] = {"walk", "two"};
 
@@ -162,22 +162,20 @@ std::string command(int tool, int output, int data)
     std::string o = kOutputs[output];
     switch (tool) {
     case 0:
-    case 1:
         if (o == "tek")
             return "";
-        return (tool == 0 ? kBin + "/bench/zolfa-render-pic" : kBin + "/zolfa-render") + " '" + base +
-               ".gf' -o '" + out + "' --quiet";
-    case 2:
+        return kBin + "/zolfa-render '" + base + ".gf' -o '" + out + "' --quiet";
+    case 1:
         if (o != "tek")
             return "";
         return kBin + "/zolfa '" + base + ".gf' <'" + g_dir + "keys' >/dev/null";
-    case 3:
-    case 4: {
-        if (!have(tool == 3 ? "plot" : "graph"))
+    case 2:
+    case 3: {
+        if (!have(tool == 2 ? "plot" : "graph"))
             return "";
         std::string t = o == "pdf" ? "ps" : o;
         std::string size = o == "png" ? " --bitmap-size 1024x780" : "";
-        if (tool == 3)
+        if (tool == 2)
             return "plot -T " + t + size + " '" + base + ".meta' >'" + out + "'";
         return "graph -T " + t + size + " -x 0 1 -y 0 1 <'" + base + ".txt' >'" + out + "'";
     }
@@ -256,7 +254,7 @@ void BM_Peer(benchmark::State &state)
 void peer_args(benchmark::internal::Benchmark *b)
 {
     for (int d = 0; d < 2; ++d)
-        for (int t = 0; t < 6; ++t)
+        for (int t = 0; t < NTOOLS; ++t)
             for (int o = 0; o < 4; ++o)
                 b->Args({t, o, d});
 }

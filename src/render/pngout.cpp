@@ -28,7 +28,9 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace zol {
 rppng_tune_rec rppng_tune = {1, 0, 0};
+} // namespace zol
 
 namespace {
 
@@ -362,7 +364,7 @@ void rp_be32(uint8_t *p, uint32_t v)
     p[0] = (uint8_t)(v >> 24), p[1] = (uint8_t)(v >> 16), p[2] = (uint8_t)(v >> 8), p[3] = (uint8_t)v;
 }
 
-uint32_t rp_rev(uint32_t v, int len)
+constexpr uint32_t rp_rev(uint32_t v, int len)
 {
     uint32_t r = 0;
     for (int i = 0; i < len; ++i, v >>= 1)
@@ -370,13 +372,18 @@ uint32_t rp_rev(uint32_t v, int len)
     return r;
 }
 
+constexpr int RP_LEN_BASE[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27,
+                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr int RP_LEN_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+
 struct RpFixed {                       // the fixed codes, reversed for LSB-first output
     uint16_t lit[288];
     uint8_t  lit_len[288];
     uint16_t len_sym[259];             // copy length 3..258: symbol, extra bits, their value
     uint8_t  len_extra[259];
     uint16_t len_val[259];
-    RpFixed()
+    constexpr RpFixed() : lit(), lit_len(), len_sym(), len_extra(), len_val()
     {
         for (int s = 0; s < 288; ++s) {
             int l = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
@@ -384,26 +391,20 @@ struct RpFixed {                       // the fixed codes, reversed for LSB-firs
             lit[s] = (uint16_t)rp_rev((uint32_t)c, l);
             lit_len[s] = (uint8_t)l;
         }
-        static const int base[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27,
-                                     31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-        static const int extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
         for (int len = 3; len <= 258; ++len) {
             int k = 28;
-            while (base[k] > len)
+            while (RP_LEN_BASE[k] > len)
                 --k;
             len_sym[len] = (uint16_t)(257 + k);
-            len_extra[len] = (uint8_t)extra[k];
-            len_val[len] = (uint16_t)(len - base[k]);
+            len_extra[len] = (uint8_t)RP_LEN_EXTRA[k];
+            len_val[len] = (uint16_t)(len - RP_LEN_BASE[k]);
         }
     }
 };
 
-const RpFixed &rp_fixed()
-{
-    static const RpFixed fx;
-    return fx;
-}
+constexpr RpFixed RP_FIXED{};         // made by the compiler: no guard at run time
+
+const RpFixed &rp_fixed() { return RP_FIXED; }
 
 size_t rp_runs_bound(size_t n) { return n + n / 8 + 64; }   // a 9-bit literal a byte at worst
 
