@@ -257,6 +257,7 @@ void interp_open()
 
 void interp_close()
 {
+    lgpag(PAG_FLUSH);                           // nothing held for the stream closed here
     fclose(lgbcio.gfile);
     lgbcio.gfile = nullptr;
     fclose(g_null);

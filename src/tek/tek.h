@@ -47,7 +47,7 @@ namespace zol {
 extern lgctek_rec lgctek;
 } // namespace zol
 using zol::lgctek;
-void lg_tek_reset();               // lgctek back to its program image
+void lg_tek_reset();               // lgctek back to its program image, no chunk held
 
 //-----------------------------------------------------------------------------
 // [SECTION] The Tek 4010 stream device
@@ -68,6 +68,8 @@ void lg_tek_pen(int p);                    // the bytes of pen state p (lgpen ha
 void lg_tek_page(int code);                // page action: one of the PAG_ codes
 void lgbuf(const uint8_t *bytes, int n, int flush);   // append bytes; flush < 0 writes out
 void lgsvuo();                             // write the output buffer out, ended by US
+                                           //   (held with the chunks before it)
+void lg_tek_drain();                       // the chunks held written to their stream
 // Writes n bytes of the Tek output to f and flushes it. A write that fails
 // or falls short ends the program with message 105 naming the error and
 // status 2 (the picture is lost); a broken pipe ends it as SIGPIPE does,
