@@ -30,7 +30,7 @@
 // does) and drawn when the page or tile is complete, in the writers' cells
 // sized as xterm draws its own (picfont.h). Addresses are the terminal's, y
 // upwards; an address is the middle of its pixel.
-// Records: rndset, rndres, rndtrm, rndpag.
+// Records: rndset, rndres, rndtrm, rndpag and its buffers rndbuf.
 #include "render/render.h"
 
 #include "render/pdfout.h"
@@ -94,14 +94,9 @@ struct rndpag_rec {               // the page being drawn and the output
     uint8_t chain;                // 1 the next vector may continue the polyline
     double  dot_x, dot_y;         // (addresses; reals from a device of reals)
     double  ldx, ldy;             // the direction of the polyline's last step
-    int32_t nrun;                 // points in line
-    int32_t ndot;                 // dots in dots
-    double  line[2 * RUN_MAX];    // the polyline being gathered, addresses
-    double  dots[2 * DOT_MAX];
-    double  xy[2 * RUN_MAX];      // the same in the writer's units
-    RndChr  text[RND_TEXT_MAX];   // the piece's character places, in the order first written
-    uint16_t slot[TEXT_HASH];     // their index by place: 0 free, else the place's number + 1
-    int32_t ntext;                // places held
+    int32_t nrun;                 // points in rndbuf.line
+    int32_t ndot;                 // dots in rndbuf.dots
+    int32_t ntext;                // places held in rndbuf.text
     int32_t glyphs;               // characters drawn on the page
     uint8_t text_cut;             // 1 a place was left out
     uint8_t cut_told;             // 1 the page's cut is told
@@ -115,6 +110,18 @@ struct rndpag_rec {               // the page being drawn and the output
     double  k, cx, cy;            // PNG: pixels an address, the margins
 };
 rndpag_rec rndpag;
+
+// The buffers of the page, apart: what they hold is counted in rndpag, so a
+// new run leaves them as they are (no page of them is touched before it is
+// used); the index is all free whenever rndpag.ntext is 0.
+struct rndbuf_rec {
+    double  line[2 * RUN_MAX];    // the polyline being gathered, addresses
+    double  dots[2 * DOT_MAX];
+    double  xy[2 * RUN_MAX];      // the same in the writer's units
+    RndChr  text[RND_TEXT_MAX];   // the piece's character places, in the order first written
+    uint16_t slot[TEXT_HASH];     // their index by place: 0 free, else the place's number + 1
+};
+rndbuf_rec rndbuf;
 
 //-----------------------------------------------------------------------------
 // [SECTION] Notes and failures
@@ -444,15 +451,15 @@ void rndrun_out()
     rndpag_rec &p = rndpag;
     if (p.nrun >= 2) {
         for (int i = 0; i < p.nrun; ++i) {
-            p.xy[2 * i] = rndx(p.line[2 * i]);
-            p.xy[2 * i + 1] = rndy(p.line[2 * i + 1]);
+            rndbuf.xy[2 * i] = rndx(rndbuf.line[2 * i]);
+            rndbuf.xy[2 * i + 1] = rndy(rndbuf.line[2 * i + 1]);
         }
         if (rndset.kind == RND_PNG)
-            rp_png_line(p.xy, p.nrun);
+            rp_png_line(rndbuf.xy, p.nrun);
         else if (rndset.kind == RND_SVG)
-            rp_svg_line(p.xy, p.nrun);
+            rp_svg_line(rndbuf.xy, p.nrun);
         else
-            rp_pdf_line(p.xy, p.nrun);
+            rp_pdf_line(rndbuf.xy, p.nrun);
     }
     p.nrun = 0;
 }
@@ -461,7 +468,7 @@ void rnddots()
 {
     rndpag_rec &p = rndpag;
     for (int i = 0; i < p.ndot; ++i) {
-        double x = rndx(p.dots[2 * i]), y = rndy(p.dots[2 * i + 1]);
+        double x = rndx(rndbuf.dots[2 * i]), y = rndy(rndbuf.dots[2 * i + 1]);
         if (rndset.kind == RND_PNG)
             rp_png_dot(x, y);
         else if (rndset.kind == RND_SVG)
@@ -477,8 +484,8 @@ void rnddot(double x, double y)
     rndpag_rec &p = rndpag;
     if (p.ndot == DOT_MAX)
         rnddots();
-    p.dots[2 * p.ndot] = x;
-    p.dots[2 * p.ndot + 1] = y;
+    rndbuf.dots[2 * p.ndot] = x;
+    rndbuf.dots[2 * p.ndot + 1] = y;
     ++p.ndot;
 }
 
@@ -508,17 +515,17 @@ void rndtext_put(int c, int x, int y)
     uint32_t h = (key * 2654435761u) >> 18;      // the top 14 bits: TEXT_HASH slots
     static_assert(TEXT_HASH == 1 << 14);
     for (;; h = (h + 1) & (TEXT_HASH - 1)) {
-        uint16_t k = p.slot[h];
+        uint16_t k = rndbuf.slot[h];
         if (k == 0) {
             if (p.ntext == RND_TEXT_MAX) {
                 p.text_cut = 1;
                 return;
             }
-            p.text[p.ntext] = {(int16_t)x, (int16_t)y, (uint8_t)c};
-            p.slot[h] = (uint16_t)++p.ntext;
+            rndbuf.text[p.ntext] = {(int16_t)x, (int16_t)y, (uint8_t)c};
+            rndbuf.slot[h] = (uint16_t)++p.ntext;
             return;
         }
-        RndChr &t = p.text[k - 1];
+        RndChr &t = rndbuf.text[k - 1];
         if (t.x == x && t.y == y) {
             t.c = (uint8_t)c;
             return;
@@ -530,7 +537,7 @@ void rndtext_drop()
 {
     rndpag_rec &p = rndpag;
     if (p.ntext)
-        std::memset(p.slot, 0, sizeof p.slot);
+        std::memset(rndbuf.slot, 0, sizeof rndbuf.slot);
     p.ntext = 0;
 }
 
@@ -542,7 +549,7 @@ void rndtext_draw()
             p.text_cut = 1;
             break;
         }
-        rndglyph(p.text[i].c, p.text[i].x, p.text[i].y);
+        rndglyph(rndbuf.text[i].c, rndbuf.text[i].x, rndbuf.text[i].y);
         ++p.glyphs;
     }
     rndtext_drop();
@@ -689,17 +696,17 @@ void rndseg(double x0, double y0, double x1, double y1)
     double dx = x1 - x0, dy = y1 - y0;
     bool joins = p.nrun > 0 && p.chain && x0 == p.pen_x && y0 == p.pen_y;
     if (joins && p.ldx * dy == dx * p.ldy && p.ldx * dx + p.ldy * dy > 0) {
-        p.line[2 * p.nrun - 2] = x1;              // the same direction: the step grows
-        p.line[2 * p.nrun - 1] = y1;
+        rndbuf.line[2 * p.nrun - 2] = x1;              // the same direction: the step grows
+        rndbuf.line[2 * p.nrun - 1] = y1;
     } else {
         if (!joins || p.nrun == RUN_MAX) {       // a new polyline (when full: from where it stood)
             rndrun_out();
-            p.line[0] = x0;
-            p.line[1] = y0;
+            rndbuf.line[0] = x0;
+            rndbuf.line[1] = y0;
             p.nrun = 1;
         }
-        p.line[2 * p.nrun] = x1;
-        p.line[2 * p.nrun + 1] = y1;
+        rndbuf.line[2 * p.nrun] = x1;
+        rndbuf.line[2 * p.nrun + 1] = y1;
         ++p.nrun;
         p.ldx = dx, p.ldy = dy;
     }
@@ -783,6 +790,7 @@ int rndopn()
         rndset.max_files = RND_FILES_MAX;
     std::memset(&rndtrm, 0, sizeof rndtrm);
     rndtrm.by = RND_HOME_Y;
+    rndtext_drop();                              // the index free (a run before may have used it)
     std::memset(&rndpag, 0, sizeof rndpag);
     std::memset(&rndres, 0, sizeof rndres);
     struct stat st;                              // a device or a pipe takes every page
