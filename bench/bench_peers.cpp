@@ -1,6 +1,6 @@
-// bench_peers.cpp -- zolfa-render and the viewer against the comparable
-// tools, side by side in one run on the same data: CPU time (user + system,
-// the child's own) and peak resident set of whole commands.
+// bench_peers.cpp -- zolfa-render, the viewer and the library against the
+// comparable tools, side by side in one run on the same data: CPU time (user
+// + system, the child's own) and peak resident set of whole commands.
 //
 // Data: the 1,000,000-point random walk of bench_api (walk), and a 2-point
 // drawing (two), each as a graphics file for the viewer and the renderers,
@@ -10,9 +10,12 @@
 //   BM_Peer/<tool>/<output>/<data>
 //     render    zolfa-render
 //     viewer    zolfa in batch mode, the Tek stream to /dev/null (output tek)
+//     lib       bench/peerwalk: the library's utseg over the same points, the
+//               output chosen by ZOLFA_OUT (the Tek stream: standard output)
 //     plot      plotutils' plot -T png|svg|ps|tek on the metafile
 //     graph     plotutils' graph -T png|svg|ps|tek on the text
 //     gnuplot   gnuplot, terminals pngcairo, svg, pdfcairo, tek40xx
+//     libplot   bench/peerplot: libplot's pl_fcont over the same points
 // Outputs: png (1024 x 780 pixels), svg, pdf (plotutils: PostScript), tek.
 // A tool that is not installed is skipped (scripts/deps.sh --bench installs
 // plotutils and gnuplot-nox). Each benchmark's time is the least CPU time of
@@ -149,8 +152,8 @@ void make_data()
 // [SECTION] The commands
 //-----------------------------------------------------------------------------
 
-const char *kTools[] = {"render", "viewer", "plot", "graph", "gnuplot"};
-constexpr int NTOOLS = 5;
+const char *kTools[] = {"render", "viewer", "lib", "plot", "graph", "gnuplot", "libplot"};
+constexpr int NTOOLS = 7;
 const char *kOutputs[] = {"png", "svg", "pdf", "tek"};
 const char *kData[] = {"walk", "two"};
 
@@ -170,12 +173,19 @@ std::string command(int tool, int output, int data)
             return "";
         return kBin + "/zolfa '" + base + ".gf' <'" + g_dir + "keys' >/dev/null";
     case 2:
-    case 3: {
-        if (!have(tool == 2 ? "plot" : "graph"))
+        return (o == "tek" ? "" : "ZOLFA_OUT='" + out + "' exec ") + kBin + "/bench/peerwalk " + kData[data] +
+               " </dev/null >" + (o == "tek" ? "/dev/null" : "'" + out + ".log'");
+    case 6:
+        if (access((kBin + "/bench/peerplot").c_str(), X_OK) != 0)
+            return "";
+        return kBin + "/bench/peerplot " + (o == "pdf" ? "ps" : o) + " " + kData[data] + " >'" + out + "'";
+    case 3:
+    case 4: {
+        if (!have(tool == 3 ? "plot" : "graph"))
             return "";
         std::string t = o == "pdf" ? "ps" : o;
         std::string size = o == "png" ? " --bitmap-size 1024x780" : "";
-        if (tool == 2)
+        if (tool == 3)
             return "plot -T " + t + size + " '" + base + ".meta' >'" + out + "'";
         return "graph -T " + t + size + " -x 0 1 -y 0 1 <'" + base + ".txt' >'" + out + "'";
     }
@@ -202,7 +212,7 @@ bool run_once(const std::string &cmd, double *cpu, long *peak)
     for (std::string &e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string full = "exec " + cmd;
+    std::string full = cmd.find(" exec ") == std::string::npos ? "exec " + cmd : cmd;   // (after an assignment)
     char *argv[] = {(char *)"sh", (char *)"-c", full.data(), nullptr};
     pid_t pid = fork();
     if (pid < 0)

@@ -37,7 +37,10 @@ inline int32_t rp_sixteenths(double v)
         return -RP_COORD_MAX;
     if (!(s < RP_COORD_MAX))
         return RP_COORD_MAX;
-    return (int32_t)std::lrint(s);
+    // To the nearest integer, ties to even, as lrint in the default rounding
+    // mode: below 2^52 adding and taking away 1.5 * 2^52 leaves that integer.
+    constexpr double shift = 6755399441055744.0;  // (kept: the compiler keeps IEEE arithmetic)
+    return (int32_t)((s + shift) - shift);
 }
 
 // "00" .. "99": the two digits of each number below 100.
@@ -51,9 +54,11 @@ struct RpDigits {
 };
 constexpr RpDigits RP_DIGITS{};       // (one a file: internal linkage)
 
+// The digits are made right to left in t and moved by a copy of fixed size
+// (a few register moves, not a call): the buffer has room past its end.
 inline void rp_uint(RpBuf &b, uint64_t u)
 {
-    char t[20];
+    char t[40];
     int k = 20;
     while (u >= 100) {
         unsigned r = (unsigned)(u % 100);
@@ -67,7 +72,7 @@ inline void rp_uint(RpBuf &b, uint64_t u)
     } else {
         t[--k] = (char)('0' + u);
     }
-    std::memcpy(b.data + b.n, t + k, (size_t)(20 - k));
+    std::memcpy(b.data + b.n, t + k, 20);       // (what lies past the digits is overwritten next)
     b.n += (size_t)(20 - k);
 }
 
