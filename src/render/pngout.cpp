@@ -27,6 +27,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace zol {
 rppng_tune_rec rppng_tune = {1, 0, 0};
@@ -210,6 +213,26 @@ inline int rp_ceil(double v)
     return i + (v > i);
 }
 
+// Clamps without branches (the compiler would branch on each pixel, and
+// the pixels of a row fall either way): SSE2's minimum and maximum.
+inline double rp_min(double a, double b)
+{
+#ifdef __SSE2__
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(a), _mm_set_sd(b)));
+#else
+    return a < b ? a : b;
+#endif
+}
+
+inline double rp_clamp01(double t)
+{
+#ifdef __SSE2__
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(_mm_set_sd(t), _mm_setzero_pd()), _mm_set_sd(1.0)));
+#else
+    return t < 0 ? 0 : t > 1 ? 1 : t;
+#endif
+}
+
 // A segment's capsule (or a disc when it has no length): each row is looked
 // at where the band of half-width reach around the segment's line crosses
 // the capsule's box.
@@ -250,9 +273,9 @@ void rp_seg(const RpPen &p, double x0, double y0, double x1, double y1)
         double rx = ilo + 0.5 - x0;
         double t = (rx * dx + ry * dy) * inv;
         for (int i = ilo; i <= ihi; ++i, rx += 1, t += dt) {   // no branches: half the pixels
-            double tc = t < 0 ? 0 : t > 1 ? 1 : t;              // looked at are out of reach
+            double tc = rp_clamp01(t);                          // looked at are out of reach
             double ex = tc * dx - rx, ey = tc * dy - ry;
-            int k = (int)std::min((ex * ex + ey * ey) * ts, (double)COV_TAB);
+            int k = (int)rp_min((ex * ex + ey * ey) * ts, (double)COV_TAB);
             uint8_t c = p.cov[k];
             row[i] = c > row[i] ? c : row[i];
         }
