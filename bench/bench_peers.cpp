@@ -19,9 +19,10 @@
 // Outputs: png (1024 x 780 pixels), svg, pdf (plotutils: PostScript), tek.
 // A tool that is not installed is skipped (scripts/deps.sh --bench installs
 // plotutils and gnuplot-nox). Each benchmark's time is the least CPU time of
-// its runs (three; of the 2-point drawing, each the least of ten; a busy
-// machine only ever adds); counters: cpu_ms,
-// peak_MiB. scripts/bench-peers.sh prints the table of ratios.
+// its runs (three iterations, each the least of ten runs of the 2-point
+// drawing, of up to five of the walk while they take under a second; a busy
+// machine only ever adds); counters: cpu_ms, peak_MiB. scripts/bench-peers.sh
+// prints the tables of ratios and the goals.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -242,8 +243,10 @@ void BM_Peer(benchmark::State &state)
     double best = 1e30;
     long peak = 0;
     for (auto _ : state) {
-        double least = 1e30;
-        for (int k = 0; k < (data ? 10 : 1); ++k) {   // a small drawing: the least of ten
+        double least = 1e30, spent = 0;
+        // A small drawing: the least of ten runs; the walk: of up to five,
+        // while they take less than a second together (the slow ones run once).
+        for (int k = 0; k < (data ? 10 : 5) && (data || spent < 1.0); ++k) {
             double cpu;
             long kib;
             if (!run_once(cmd, &cpu, &kib)) {
@@ -251,6 +254,7 @@ void BM_Peer(benchmark::State &state)
                 return;
             }
             least = std::min(least, cpu);
+            spent += cpu;
             peak = std::max(peak, kib);
         }
         best = std::min(best, least);
