@@ -40,7 +40,6 @@
 #include <strings.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -57,6 +56,14 @@ rndtrm_rec rndtrm;
 } // namespace zol
 
 namespace {
+
+// The module's own min, max and clamp: the standard ones, left out of line
+// by an unoptimised build, would be exported from the shared library (the
+// std namespace keeps the default visibility); these have internal linkage.
+template <class T> inline T lg_max(T a, T b) { return a < b ? b : a; }
+template <class T> inline T lg_min(T a, T b) { return b < a ? b : a; }
+template <class T> inline T lg_clamp(T v, T lo, T hi) { return v < lo ? lo : hi < v ? hi : v; }
+
 
 constexpr int RUN_MAX   = 4096;     // points of a polyline handed over at once
 constexpr int DOT_MAX   = 1024;     // dots handed over at once
@@ -345,8 +352,8 @@ bool rndbegin(int n, double x0, double y0, double w, double h)
             p.cy = (ph - p.k * h) / 2;
         } else if (w > RND_SIDE_MAX || h > RND_SIDE_MAX || w * h > RND_PIXELS_MAX) {
             p.k = std::fmin(std::fmin(RND_SIDE_MAX / w, RND_SIDE_MAX / h), std::sqrt(RND_PIXELS_MAX / (w * h)));
-            pw = std::max(1, (int)(w * p.k));
-            ph = std::max(1, (int)(h * p.k));
+            pw = lg_max(1, (int)(w * p.k));
+            ph = lg_max(1, (int)(h * p.k));
             p.stroke = rndset.width / p.k;
             if (!p.scale_told)
                 rndnote("page %d is %.0f x %.0f addresses: drawn scaled down to %d x %d pixels (a picture "

@@ -16,7 +16,6 @@
 
 #include <libdeflate.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -26,6 +25,14 @@ rppdf_tune_rec rppdf_tune = {1};
 
 namespace {
 
+// The module's own min, max and clamp: the standard ones, left out of line
+// by an unoptimised build, would be exported from the shared library (the
+// std namespace keeps the default visibility); these have internal linkage.
+template <class T> inline T lg_max(T a, T b) { return a < b ? b : a; }
+template <class T> inline T lg_min(T a, T b) { return b < a ? b : a; }
+template <class T> inline T lg_clamp(T v, T lo, T hi) { return v < lo ? lo : hi < v ? hi : v; }
+
+
 // A list of numbers that grows as the document does (malloc'd: the library
 // links no C++ run-time of its own).
 template <class T> struct PdList {
@@ -34,7 +41,7 @@ template <class T> struct PdList {
     bool put(size_t i, T x)              // v[i] = x, the list grown to hold it (0 between)
     {
         if (i >= cap) {
-            size_t c = std::max<size_t>(cap * 2, std::max<size_t>(i + 1, 64));
+            size_t c = lg_max<size_t>(cap * 2, lg_max<size_t>(i + 1, 64));
             T *w = (T *)std::realloc(v, c * sizeof(T));
             if (!w)
                 return false;
@@ -42,7 +49,7 @@ template <class T> struct PdList {
             v = w, cap = c;
         }
         v[i] = x;
-        n = std::max(n, i + 1);
+        n = lg_max(n, i + 1);
         return true;
     }
     bool push(T x) { return put(n, x); }
@@ -135,7 +142,7 @@ void pd_piece()
     rppdf_rec &d = rppdf;
     if (!d.b.n)
         return;
-    int level = std::clamp((int)rppdf_tune.level, 0, 12);
+    int level = lg_clamp((int)rppdf_tune.level, 0, 12);
     if (!d.z || d.z_level != level) {
         if (d.z)
             libdeflate_free_compressor(d.z);
