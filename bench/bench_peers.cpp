@@ -1,6 +1,6 @@
-// bench_peers.cpp -- the picture writers against the comparable tools, side
-// by side in one run on the same data: CPU time (user + system, the child's
-// own) and peak resident set of whole commands.
+// bench_peers.cpp -- zolfa-render, the viewer and the library against the
+// comparable tools, side by side in one run on the same data: CPU time (user
+// + system, the child's own) and peak resident set of whole commands.
 //
 // Data: the 1,000,000-point random walk of bench_api (walk), and a 2-point
 // drawing (two), each as a graphics file for the viewer and the renderers,
@@ -8,18 +8,21 @@
 // (made by graph -T meta before the run) for plotutils' plot.
 //
 //   BM_Peer/<tool>/<output>/<data>
-//     pic       bench/zolfa-render-pic: zolfa-render over the picture writers
-//     render    zolfa-render (cairo)
+//     render    zolfa-render
 //     viewer    zolfa in batch mode, the Tek stream to /dev/null (output tek)
+//     lib       bench/peerwalk: the library's utseg over the same points, the
+//               output chosen by ZOLFA_OUT (the Tek stream: standard output)
 //     plot      plotutils' plot -T png|svg|ps|tek on the metafile
 //     graph     plotutils' graph -T png|svg|ps|tek on the text
 //     gnuplot   gnuplot, terminals pngcairo, svg, pdfcairo, tek40xx
+//     libplot   bench/peerplot: libplot's pl_fcont over the same points
 // Outputs: png (1024 x 780 pixels), svg, pdf (plotutils: PostScript), tek.
 // A tool that is not installed is skipped (scripts/deps.sh --bench installs
 // plotutils and gnuplot-nox). Each benchmark's time is the least CPU time of
-// its runs (three; of the 2-point drawing, each the least of ten; a busy
-// machine only ever adds); counters: cpu_ms,
-// peak_MiB. scripts/bench-peers.sh prints the table of ratios.
+// its runs (three iterations, each the least of ten runs of the 2-point
+// drawing, of up to five of the walk while they take under a second; a busy
+// machine only ever adds); counters: cpu_ms, peak_MiB. scripts/bench-peers.sh
+// prints the tables of ratios and the goals.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -150,7 +153,8 @@ void make_data()
 // [SECTION] The commands
 //-----------------------------------------------------------------------------
 
-const char *kTools[] = {"pic", "render", "viewer", "plot", "graph", "gnuplot"};
+const char *kTools[] = {"render", "viewer", "lib", "plot", "graph", "gnuplot", "libplot"};
+constexpr int NTOOLS = 7;
 const char *kOutputs[] = {"png", "svg", "pdf", "tek"};
 const char *kData[] = {"walk", "two"};
 
@@ -162,15 +166,20 @@ std::string command(int tool, int output, int data)
     std::string o = kOutputs[output];
     switch (tool) {
     case 0:
-    case 1:
         if (o == "tek")
             return "";
-        return (tool == 0 ? kBin + "/bench/zolfa-render-pic" : kBin + "/zolfa-render") + " '" + base +
-               ".gf' -o '" + out + "' --quiet";
-    case 2:
+        return kBin + "/zolfa-render '" + base + ".gf' -o '" + out + "' --quiet";
+    case 1:
         if (o != "tek")
             return "";
         return kBin + "/zolfa '" + base + ".gf' <'" + g_dir + "keys' >/dev/null";
+    case 2:
+        return (o == "tek" ? "" : "ZOLFA_OUT='" + out + "' exec ") + kBin + "/bench/peerwalk " + kData[data] +
+               " </dev/null >" + (o == "tek" ? "/dev/null" : "'" + out + ".log'");
+    case 6:
+        if (access((kBin + "/bench/peerplot").c_str(), X_OK) != 0)
+            return "";
+        return kBin + "/bench/peerplot " + (o == "pdf" ? "ps" : o) + " " + kData[data] + " >'" + out + "'";
     case 3:
     case 4: {
         if (!have(tool == 3 ? "plot" : "graph"))
@@ -204,7 +213,7 @@ bool run_once(const std::string &cmd, double *cpu, long *peak)
     for (std::string &e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string full = "exec " + cmd;
+    std::string full = cmd.find(" exec ") == std::string::npos ? "exec " + cmd : cmd;   // (after an assignment)
     char *argv[] = {(char *)"sh", (char *)"-c", full.data(), nullptr};
     pid_t pid = fork();
     if (pid < 0)
@@ -234,8 +243,10 @@ void BM_Peer(benchmark::State &state)
     double best = 1e30;
     long peak = 0;
     for (auto _ : state) {
-        double least = 1e30;
-        for (int k = 0; k < (data ? 10 : 1); ++k) {   // a small drawing: the least of ten
+        double least = 1e30, spent = 0;
+        // A small drawing: the least of ten runs; the walk: of up to five,
+        // while they take less than a second together (the slow ones run once).
+        for (int k = 0; k < (data ? 10 : 5) && (data || spent < 1.0); ++k) {
             double cpu;
             long kib;
             if (!run_once(cmd, &cpu, &kib)) {
@@ -243,6 +254,7 @@ void BM_Peer(benchmark::State &state)
                 return;
             }
             least = std::min(least, cpu);
+            spent += cpu;
             peak = std::max(peak, kib);
         }
         best = std::min(best, least);
@@ -256,7 +268,7 @@ void BM_Peer(benchmark::State &state)
 void peer_args(benchmark::internal::Benchmark *b)
 {
     for (int d = 0; d < 2; ++d)
-        for (int t = 0; t < 6; ++t)
+        for (int t = 0; t < NTOOLS; ++t)
             for (int o = 0; o < 4; ++o)
                 b->Args({t, o, d});
 }

@@ -6,7 +6,7 @@
 //   walk   the 1,000,000-point random walk of bench_api (fractional pixels)
 //   two    a 2-point drawing: one line
 //   demo   the demo's four pages as the viewer draws them (its batch-mode
-//          stream through the render module's terminal model)
+//          stream decoded by the tests' decoder, tests/support/tekdec.h)
 // Drawing (each into its own raster, the PNG written to /dev/null):
 //   BM_Cairo/<page>/<batch>/<aa>   cairo as the render module uses it (RGB24,
 //                                  a stroke per batch of line elements;
@@ -46,10 +46,10 @@
 #include <string>
 #include <vector>
 
+#include "raster.h"
 #include "render/pngout.h"
 #include "render/render.h"
-
-rndtrm_rec zol::rndtrm;                  // the terminal model's state (tekrd.cpp)
+#include "tekdec.h"
 
 namespace {
 
@@ -96,47 +96,43 @@ Page two_page()
     return p;
 }
 
-// The demo, as the terminal model hands it over: polylines of vectors that
-// follow one another, dots, a page at each clear.
-std::vector<Page> g_demo;
-bool g_chain = false;
-
-Page &demo_cur()
+// The demo, as a terminal draws it: polylines of vectors that follow one
+// another, dots, a page at each clear (those that draw).
+std::vector<Page> demo_pages(const std::string &bytes)
 {
-    if (g_demo.empty())
-        g_demo.emplace_back();
-    return g_demo.back();
+    std::vector<Page> out;
+    for (const TekPage &tp : tek_pages(tek_decode(bytes))) {
+        Page p;
+        bool chain = false;
+        int bx = 0, by = 0;
+        for (const TekEvent &e : tp) {
+            if (e.kind == TekEvent::DRAW) {
+                double ax = bx + 0.5, ay = H - 0.5 - by, cx = e.x + 0.5, cy = H - 0.5 - e.y;
+                if (e.x == bx && e.y == by) {
+                    p.dots.push_back(cx);
+                    p.dots.push_back(cy);
+                } else {
+                    if (!chain)
+                        p.lines.push_back({ax, ay});
+                    p.lines.back().push_back(cx);
+                    p.lines.back().push_back(cy);
+                    chain = true;
+                }
+            } else if (e.kind == TekEvent::MOVE) {
+                chain = chain && e.x == bx && e.y == by;
+            } else {
+                chain = false;
+            }
+            if (e.kind == TekEvent::MOVE || e.kind == TekEvent::DRAW)
+                bx = e.x, by = e.y;
+        }
+        if (!p.lines.empty() || !p.dots.empty())
+            out.push_back(p);
+    }
+    return out;
 }
 
 } // namespace
-
-void rndseg(int x0, int y0, int x1, int y1)
-{
-    Page &p = demo_cur();
-    double ax = x0 + 0.5, ay = H - 0.5 - y0, bx = x1 + 0.5, by = H - 0.5 - y1;
-    if (x0 == x1 && y0 == y1) {
-        p.dots.push_back(bx);
-        p.dots.push_back(by);
-        return;
-    }
-    if (!g_chain || p.lines.empty())
-        p.lines.push_back({ax, ay});
-    p.lines.back().push_back(bx);
-    p.lines.back().push_back(by);
-    g_chain = true;
-}
-void rndmov(int x, int y)
-{
-    if (x != rndtrm.bx || y != rndtrm.by)
-        g_chain = false;
-}
-void rndchr(int, int, int) { g_chain = false; }
-void rndclr()
-{
-    g_chain = false;
-    if (!g_demo.empty() && (g_demo.back().lines.size() || g_demo.back().dots.size()))
-        g_demo.emplace_back();
-}
 
 namespace {
 
@@ -147,22 +143,21 @@ const std::vector<Page> &pages(int which)
         return walk;
     if (which == 1)
         return two;
-    if (g_demo.empty()) {
+    static std::vector<Page> demo;
+    if (demo.empty()) {
         std::string cmd = "printf 'BAT Y\\nFIN\\ny\\n' | ZOLFA='" + std::string(ZOL_DATA_DIR) + "' '" +
                           ZOL_BINARY_DIR + "/zolfa' '" + ZOL_BINARY_DIR + "/examples/demo.gf'";
         FILE *f = popen(cmd.c_str(), "r");
-        std::memset(&rndtrm, 0, sizeof rndtrm);
-        rndtrm.by = RND_HOME_Y;
-        uint8_t buf[65536];
+        std::string bytes;
+        char buf[65536];
         size_t n;
         while (f && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            rndtek(buf, n);
+            bytes.append(buf, n);
         if (f)
             pclose(f);
-        while (!g_demo.empty() && g_demo.back().lines.empty() && g_demo.back().dots.empty())
-            g_demo.pop_back();
+        demo = demo_pages(bytes);
     }
-    return g_demo;
+    return demo;
 }
 
 const char *kPage[] = {"walk", "two", "demo"};

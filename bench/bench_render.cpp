@@ -3,9 +3,8 @@
 //   BM_RenderMillion/svg|png|pdf  the interpreter benchmark's file: one page of
 //                                 1000 polylines of 1000 points
 //   BM_RenderPages/N              N pages of 10 polylines of 1000 points each
-//                                 to PNG and SVG: the peak must not grow with N
-//   BM_RenderPic*                 the same through bench/zolfa-render-pic (the
-//                                 picture writers in place of cairo's surfaces)
+//                                 to PNG, SVG and PDF: the peak must not grow
+//                                 with N
 //   BM_DenseDash/...              the hostile dashed fixture (a 1 mm pattern on a
 //                                 3 m page) at its natural size: the viewer's
 //                                 tiles against the renderer's tiles and its
@@ -57,10 +56,10 @@ std::string make_file(int pages, int lines, int points)
 }
 
 // Runs zolfa-render FILE -o OUT; the child's peak resident set in KiB.
-long render(const std::string &file, const std::string &out, bool pic)
+long render(const std::string &file, const std::string &out)
 {
     std::string data = "ZOLFA=" + std::string(ZOL_DATA_DIR);
-    std::string prog = kBin + (pic ? "/bench/zolfa-render-pic" : "/zolfa-render");
+    std::string prog = kBin + "/zolfa-render";
     char *argv[] = {(char *)prog.c_str(), (char *)file.c_str(), (char *)"-o", (char *)out.c_str(),
                     (char *)"--quiet", nullptr};
     char *envp[] = {(char *)data.c_str(), nullptr};
@@ -78,12 +77,12 @@ long render(const std::string &file, const std::string &out, bool pic)
     return ru.ru_maxrss;
 }
 
-void run(benchmark::State &state, const std::string &file, const std::string &ext, double points, bool pic = false)
+void run(benchmark::State &state, const std::string &file, const std::string &ext, double points)
 {
     std::string out = "/tmp/zolfa_bench_render_out_" + std::to_string(getpid()) + ext;
     long peak = 0;
     for (auto _ : state)
-        peak = std::max(peak, render(file, out, pic));
+        peak = std::max(peak, render(file, out));
     state.counters["peak_MiB"] = (double)peak / 1024;
     state.counters["ns_per_point"] =
         benchmark::Counter(points * (double)state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -113,29 +112,9 @@ BENCHMARK_CAPTURE(BM_RenderPages, png, ".png")->Arg(1)->Arg(10)->Arg(100)->Arg(1
 BENCHMARK_CAPTURE(BM_RenderPages, svg, ".svg")->Arg(1)->Arg(10)->Arg(100)->Arg(1000)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+BENCHMARK_CAPTURE(BM_RenderPages, pdf, ".pdf")->Arg(1)->Arg(10)->Arg(100)->Arg(1000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-void BM_RenderPicMillion(benchmark::State &state, const char *ext)
-{
-    static std::string file = make_file(1, 1000, 1000);
-    run(state, file, ext, 1e6, true);
-}
-BENCHMARK_CAPTURE(BM_RenderPicMillion, svg, ".svg")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderPicMillion, png, ".png")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderPicMillion, pdf, ".pdf")->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_RenderPicPages(benchmark::State &state, const char *ext)
-{
-    int pages = (int)state.range(0);
-    std::string file = make_file(pages, 10, 1000);
-    run(state, file, ext, 1e4 * pages, true);
-    std::remove(file.c_str());
-}
-BENCHMARK_CAPTURE(BM_RenderPicPages, png, ".png")->Arg(1)->Arg(10)->Arg(100)->Arg(1000)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK_CAPTURE(BM_RenderPicPages, svg, ".svg")->Arg(1)->Arg(10)->Arg(100)->Arg(1000)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK_CAPTURE(BM_RenderPicPages, pdf, ".pdf")->Arg(1)->Arg(10)->Arg(100)->Arg(1000)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 // Runs a shell command that must end with status want; the peak resident set
 // of the shell and the programs it ran, KiB.
 long shell(const std::string &cmd, int want = 0)

@@ -73,7 +73,7 @@ bool check_exact()
     FILE *f = open_memstream(&buf, &len);
     reset(f);
     run(w);
-    lgsvuo();
+    lgpag(PAG_FLUSH);                       // the last chunk, and what is held, written
     std::fclose(f);
     std::string got(buf, len), body;
     std::free(buf);
@@ -108,7 +108,7 @@ void BM_TekWalk(benchmark::State &st)
         bytes += lgctek.buf_len - before;   // approximate per pass; flushes reset buf_len
         benchmark::ClobberMemory();
     }
-    lgsvuo();
+    lgpag(PAG_FLUSH);
     st.SetItemsProcessed(st.iterations() * (long)w.size());
     size_t total = reference(w).size();
     st.counters["bytes_per_vector"] = (double)total / (double)w.size();

@@ -249,7 +249,8 @@ void interp_open()
 {
     const std::string &path = mpts_path();
     load_records();
-    g_null = fopen("/dev/null", "wb");
+    if (!g_null)
+        g_null = fopen("/dev/null", "wb");       // kept open: what the stream holds may go to it later
     lgbcio.out = lgbcio.err = g_null;
     zol_bench_tek(g_null);
     lgbcio.gfile = fopen(path.c_str(), "rb");
@@ -259,7 +260,6 @@ void interp_close()
 {
     fclose(lgbcio.gfile);
     lgbcio.gfile = nullptr;
-    fclose(g_null);
 }
 
 double interp_once()

@@ -53,7 +53,7 @@ build_tree() {   # SOURCE-DIR BUILD-DIR
   cmake --build "$2" -j"$jobs" >>"$2.log" 2>&1 || { tail -40 "$2.log"; exit 1; }
   # The random plotting program of this tree, against the build's library.
   cc -std=c99 -O2 -I"$1/include" "$root/scripts/randplot.c" "$2/libzolfa.a" -lstdc++ -lm \
-     $(pkg-config --libs cairo) \
+     $(pkg-config --libs cairo libdeflate) -ldl \
      -o "$2/randplot" >>"$2.log" 2>&1 || { tail -20 "$2.log"; exit 1; }
 }
 

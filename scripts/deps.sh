@@ -10,7 +10,8 @@
 # sanitizer run-time, with --bench valgrind and python3
 # (scripts/bench-instr.sh), the PNG candidates measured beside the writers
 # (Anti-Grain Geometry, libspng) and the peers of scripts/bench-peers.sh
-# (plotutils, gnuplot) and of scripts/bench-plot.sh, with the time command.
+# (plotutils, its library libplot, gnuplot) and of scripts/bench-plot.sh,
+# with the time command.
 # Installs with apt-get when run as root (or through sudo);
 # otherwise says what is missing.
 set -euo pipefail
@@ -21,7 +22,7 @@ if [[ "${1:-}" == "--fuzz" ]]; then
   pkgs+=(clang libclang-rt-14-dev)
 elif [[ "${1:-}" == "--bench" ]]; then
   pkgs+=(valgrind python3 time)
-  pkgs+=(libagg-dev libspng-dev libpng-dev plotutils gnuplot-nox)
+  pkgs+=(libagg-dev libspng-dev libpng-dev plotutils libplot-dev gnuplot-nox)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "api/output.h"
+#include "svgread.h"
 #include "zoltest.h"
 
 namespace {
@@ -153,6 +154,68 @@ TEST(ChooseOutput, FaultsEndWithStatus2AndNoFile)
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(tmp.files(), (std::set<std::string>{"full.svg", "full.tek"}));
+    }
+}
+
+// A picture is the screen window its page is shown in: a page smaller than
+// the screen is a picture of its own extent (whole addresses, the last one
+// included), a page as large or larger (shrunk to it) the screen, a window
+// of defsch is the picture; the page's frame lies in it.
+TEST(ChooseOutputDeathTest, PictureIsTheWindowOfThePage)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TmpDir tmp;
+    struct Case { const char *name; double pw, ph; bool window; int w, h; };
+    const Case kCases[] = {
+        {"small.svg", 128, 100, false, 513, 401},
+        {"small.png", 128, 100, false, 513, 401},
+        {"screen.svg", 256, 195, false, 1024, 780},
+        {"wide.svg", 1000, 200, false, 1024, 780},
+        {"window.svg", 256, 195, true, 501, 301},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::string out = tmp.path + c.name;
+        EXPECT_EXIT({
+            zol_reset();
+            unsetenv("ZOLFA_OUT");
+            defusc(out.c_str());
+            if (inizio() != 0)
+                std::exit(3);
+            defpag(c.pw, c.ph);
+            if (c.window)
+                defsch(100, 600, 200, 500);
+            grmov(0, 0);
+            grseg(c.pw, 0);
+            grseg(c.pw, c.ph);
+            grseg(0, c.ph);
+            grseg(0, 0);
+            fine();
+            std::exit(0);
+        }, ::testing::ExitedWithCode(0), "");
+        if (std::string(c.name).find(".png") != std::string::npos) {
+            cairo_surface_t *s = cairo_image_surface_create_from_png(out.c_str());
+            EXPECT_EQ(cairo_image_surface_get_width(s), c.w);
+            EXPECT_EQ(cairo_image_surface_get_height(s), c.h);
+            cairo_surface_destroy(s);
+            continue;
+        }
+        SvgPic pic = svg_read(zol_read_file(out));
+        ASSERT_TRUE(pic.ok);
+        EXPECT_EQ(pic.w, c.w);
+        EXPECT_EQ(pic.h, c.h);
+        EXPECT_EQ(pic.w_pt, c.w * 0.75);
+        ASSERT_EQ(pic.lines.size(), 1u);
+        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+        for (size_t i = 0; i < pic.lines[0].size(); i += 2) {
+            x0 = std::min(x0, pic.lines[0][i]), x1 = std::max(x1, pic.lines[0][i]);
+            y0 = std::min(y0, pic.lines[0][i + 1]), y1 = std::max(y1, pic.lines[0][i + 1]);
+        }
+        EXPECT_GE(x0, 0.5);                          // an address is the middle of its unit
+        EXPECT_GE(y0, 0.5);
+        EXPECT_LE(x1, c.w - 0.5);
+        EXPECT_LE(y1, c.h - 0.5);
+        EXPECT_TRUE(x1 - x0 >= c.w - 2 || y1 - y0 >= c.h - 2) << "the frame fills the picture one way";
     }
 }
 

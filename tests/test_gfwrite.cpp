@@ -48,6 +48,7 @@ public:
             StdoutCapture cap;                  // inizio binds the Tek stream to stdout
             EXPECT_EQ(inizio(), 0);
             lgsvuo();
+            lg_tek_drain();
             tek = cap.text();
         }
         zol_clear();

@@ -129,6 +129,46 @@ TEST(OutFile, KindsOfNames)
     EXPECT_TRUE(fs::is_symlink(d + "link"));
 }
 
+// A file being written takes another name: what was written arrives there
+// whole, with the mode of the file it replaces, by a rename in the same
+// directory or a copy through a link into another; a name that cannot be
+// had abandons it, and nothing is left beside the names.
+TEST(OutFile, RenameWhileWriting)
+{
+    TmpDir tmp;
+    const std::string d = tmp.path;
+    ASSERT_EQ(mkdir((d + "sub").c_str(), 0755), 0);
+    put(d + "kept", "old");
+    chmod((d + "kept").c_str(), 0640);
+    ASSERT_EQ(symlink("sub/far", (d + "far").c_str()), 0);
+    struct Case { std::string to; int err; std::string file; mode_t mode; };
+    const Case kCases[] = {
+        {d + "new", 0, d + "new", 0},
+        {d + "kept", 0, d + "kept", 0640},
+        {d + "far", 0, d + "sub/far", 0},          // through the link: copied into its directory
+        {d + "none/x", ENOENT, "", 0},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.to);
+        lg_outfile o;
+        ASSERT_EQ(lg_out_open(&o, (d + "first").c_str()), 0);
+        std::fputs("picture", o.f);
+        ASSERT_EQ(lg_out_rename(&o, c.to.c_str()), c.err);
+        if (c.err == 0) {
+            std::fputs(" whole", o.f);
+            EXPECT_EQ(lg_out_close(&o), 0);
+            EXPECT_EQ(zol_read_file(c.file), "picture whole");
+            if (c.mode) {
+                EXPECT_EQ(mode_of(c.file), c.mode);
+            }
+        }
+        EXPECT_FALSE(fs::exists(d + "first"));
+    }
+    EXPECT_TRUE(fs::is_symlink(d + "far"));
+    EXPECT_EQ(names(d), (std::set<std::string>{"sub", "kept", "far", "new"}));
+    EXPECT_EQ(names(d + "sub"), std::set<std::string>{"far"});
+}
+
 //-----------------------------------------------------------------------------
 // The tools
 //-----------------------------------------------------------------------------

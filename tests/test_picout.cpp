@@ -4,10 +4,11 @@
 // follow one another as polylines, dots, the characters in their cells), and
 // the file is read back by a reader that shares nothing with the writer
 // (cairo's PNG reader, rsvg-convert, pdftoppm, qpdf) and compared with the
-// test rasteriser's picture of the same page, and with zolfa-render's (cairo)
-// PNG of it, within one pixel.
+// test rasteriser's picture of the same page, and with cairo's drawing of
+// the same lines and dots (a PNG, a PDF), within one pixel.
 #include <gtest/gtest.h>
 
+#include <cairo-pdf.h>
 #include <cairo.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -176,12 +177,54 @@ int write_pages(Kind kind, const std::vector<Drawing> &ds, const std::string &pa
     return r;
 }
 
-// A PNG as ink (a pixel darker than middle grey, or on dark paper lighter);
-// empty when it cannot be read.
-Raster read_png(const std::string &path, bool dark = false)
+// The drawings' lines and dots as cairo draws them (round ends and joins,
+// the same widths), one page each: into a PNG image, or a PDF document of
+// RND_PT points an address. The characters are left out (the comparisons
+// leave their cells out).
+void cairo_drawing(cairo_t *cr, const Drawing &d)
+{
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, kWidth);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (const std::vector<double> &l : d.lines) {
+        cairo_move_to(cr, l[0] + 0.5, RND_SCREEN_H - 0.5 - l[1]);
+        for (size_t i = 2; i < l.size(); i += 2)
+            cairo_line_to(cr, l[i] + 0.5, RND_SCREEN_H - 0.5 - l[i + 1]);
+        cairo_stroke(cr);
+    }
+    for (size_t i = 0; i < d.dots.size(); i += 2) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, d.dots[i] + 0.5, RND_SCREEN_H - 0.5 - d.dots[i + 1], RP_PNG_DOT * kWidth, 0, 2 * M_PI);
+    }
+    cairo_fill(cr);
+}
+
+Raster cairo_raster(const Drawing &d);
+
+int cairo_pdf(const std::vector<Drawing> &ds, const std::string &path)
+{
+    cairo_surface_t *s = cairo_pdf_surface_create(path.c_str(), RND_SCREEN_W * RND_PT, RND_SCREEN_H * RND_PT);
+    cairo_t *cr = cairo_create(s);
+    cairo_scale(cr, RND_PT, RND_PT);
+    for (const Drawing &d : ds) {
+        cairo_drawing(cr, d);
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(s);
+    int st = cairo_surface_status(s);
+    cairo_surface_destroy(s);
+    return st;
+}
+
+// A picture of cairo's as ink (a pixel darker than middle grey, or on dark
+// paper lighter).
+Raster surface_raster(cairo_surface_t *s, bool dark = false)
 {
     Raster r;
-    cairo_surface_t *s = cairo_image_surface_create_from_png(path.c_str());
     if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
         cairo_surface_flush(s);
         r.w = cairo_image_surface_get_width(s);
@@ -196,6 +239,25 @@ Raster read_png(const std::string &path, bool dark = false)
                 r.ink[(size_t)y * r.w + x] = dark ? grey >= 106 : grey < 128;   // half of the ink's grey
             }
     }
+    return r;
+}
+
+Raster cairo_raster(const Drawing &d)
+{
+    cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, RND_SCREEN_W, RND_SCREEN_H);
+    cairo_t *cr = cairo_create(s);
+    cairo_drawing(cr, d);
+    cairo_destroy(cr);
+    Raster r = surface_raster(s);
+    cairo_surface_destroy(s);
+    return r;
+}
+
+// A PNG as ink; empty when it cannot be read.
+Raster read_png(const std::string &path, bool dark = false)
+{
+    cairo_surface_t *s = cairo_image_surface_create_from_png(path.c_str());
+    Raster r = surface_raster(s, dark);
     cairo_surface_destroy(s);
     return r;
 }
@@ -281,19 +343,17 @@ TEST(PicoutTest, PngOnDarkPaperIsAPalette)
     expect_same(read_png(png, true), tek_raster(pages[0], kWidth), "dark");
 }
 
-// The same pages as zolfa-render draws them with cairo.
+// The same pages as cairo draws them.
 TEST(PicoutTest, PngAgreesWithCairo)
 {
     TmpDir tmp;
     std::vector<TekPage> pages = viewer_pages(kDemo);
     ASSERT_EQ(pages.size(), 4u);
-    ZolRun r = zol_run("ZOLFA='" + std::string(ZOL_DATA_DIR) + "' " + kBin + "/zolfa-render --screen --width 3 '" + kDemo +
-                       "' -o '" + tmp.path + "cairo.png'");
-    ASSERT_EQ(r.status, 0) << r.err;
     for (size_t k = 0; k < pages.size(); ++k) {
         std::string png = tmp.path + "own.png";
-        ASSERT_EQ(write_pages(PNG, {drawing(pages[k])}, png), 0);
-        Raster cairo = read_png(tmp.path + "cairo-" + std::to_string(k + 1) + ".png");
+        Drawing d = drawing(pages[k]);
+        ASSERT_EQ(write_pages(PNG, {d}, png), 0);
+        Raster cairo = cairo_raster(d);
         Raster own = read_png(png);
         Raster ref = tek_raster(pages[k], kWidth);   // its character cells are left out
         own.cell = ref.cell;
@@ -333,10 +393,9 @@ TEST(PicoutTest, PdfDocumentCheckedAndReadBack)
     EXPECT_NE(r.out.find("No syntax or stream encoding errors"), std::string::npos) << r.out;
     r = zol_run("pdftoppm -r 96 -png '" + pdf + "' '" + tmp.path + "pg'");   // 0.75 pt an address: a pixel
     ASSERT_EQ(r.status, 0) << r.err;
-    // The demo's pages as zolfa-render writes them with cairo, drawn by the same reader.
-    r = zol_run("ZOLFA='" + std::string(ZOL_DATA_DIR) + "' " + kBin + "/zolfa-render --screen --width 3 '" + kDemo +
-                "' -o '" + tmp.path + "cairo.pdf' && pdftoppm -r 96 -png '" + tmp.path + "cairo.pdf' '" +
-                tmp.path + "cairo'");
+    // The demo's pages as cairo writes them, drawn by the same reader.
+    ASSERT_EQ(cairo_pdf({ds.begin(), ds.begin() + 4}, tmp.path + "cairo.pdf"), 0);
+    r = zol_run("pdftoppm -r 96 -png '" + tmp.path + "cairo.pdf' '" + tmp.path + "cairo'");
     ASSERT_EQ(r.status, 0) << r.err;
     for (size_t k = 0; k < pages.size(); ++k) {
         std::string what = "page " + std::to_string(k + 1), n = std::to_string(k + 1) + ".png";

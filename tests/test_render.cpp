@@ -24,6 +24,7 @@
 
 #include "raster.h"
 #include "render/render.h"
+#include "svgread.h"
 #include "tekdec.h"
 #include "zoltest.h"
 
@@ -114,29 +115,25 @@ Raster png_raster(const std::string &path)
     return r;
 }
 
-// The path data of the stroked paths of an SVG, one string each (found by
-// hand: a regular expression over a large file runs out of stack).
-std::vector<std::string> svg_strokes(const std::string &svg)
-{
-    std::vector<std::string> d;
-    const std::string head = "<path style=\"fill:none;", data = " d=\"";
-    for (size_t p = svg.find(head); p != std::string::npos; p = svg.find(head, p + 1)) {
-        size_t a = svg.find(data, p), end = svg.find('>', p);
-        if (a == std::string::npos || a > end)
-            continue;
-        a += data.size();
-        d.push_back(svg.substr(a, svg.find('"', a) - a));
-    }
-    return d;
-}
-
 // Line elements of the stroked paths of an SVG.
 int svg_lines(const std::string &svg)
 {
-    int n = 0;
-    for (const std::string &d : svg_strokes(svg))
-        n += (int)std::count(d.begin(), d.end(), 'L');
-    return n;
+    return svg_read(svg).steps();
+}
+
+// The vertices of an SVG's polylines in addresses (a unit is an address, an
+// address the middle of its unit), and how many lie between the addresses.
+int svg_between(const std::string &file, int *all)
+{
+    int between = 0;
+    *all = 0;
+    for (const std::vector<double> &l : svg_read(zol_read_file(file)).lines)
+        for (double v : l) {
+            v -= 0.5;
+            between += std::fabs(v - std::round(v)) > 1.0 / 16;
+            ++*all;
+        }
+    return between;
 }
 
 std::string page_file(const std::string &base, int k, int n, const char *ext)
@@ -302,10 +299,14 @@ int render_bytes(const std::string &bytes, const std::string &dir, bool every = 
     return rndcnt();
 }
 
-std::string svg_path(const std::string &file)
+// The first polyline of an SVG page, in addresses.
+std::vector<double> svg_path(const std::string &file)
 {
-    std::vector<std::string> d = svg_strokes(zol_read_file(file));
-    return d.empty() ? "" : d[0];
+    SvgPic pic = svg_read(zol_read_file(file));
+    std::vector<double> v = pic.lines.empty() ? std::vector<double>{} : pic.lines[0];
+    for (double &x : v)
+        x -= 0.5;
+    return v;
 }
 
 // The system's encoder writes the addresses; the model must land on them.
@@ -328,9 +329,10 @@ TEST(RenderTest, ModelFollowsTheEncoder)
     std::string bytes = zol_tek_flush();
     zol_reset();
     ASSERT_EQ(render_bytes(bytes, dir), 1);
-    EXPECT_EQ(svg_path(dir + "r.svg"), "M 1023 779 L 1023 760 L 33 760 L 33 0 ");
-    EXPECT_NE(zol_read_file(dir + "r.svg").find("stroke:none;fill-rule:nonzero"), std::string::npos)
-        << "the dot is filled";
+    EXPECT_EQ(svg_path(dir + "r.svg"), (std::vector<double>{1023, 779, 1023, 760, 33, 760, 33, 0}));
+    SvgPic pic = svg_read(zol_read_file(dir + "r.svg"));
+    EXPECT_EQ(pic.lines.size(), 1u);
+    EXPECT_EQ(pic.dots, (std::vector<double>{500.5, 400.5})) << "the dot on its own, a disc";
 }
 
 TEST(RenderTest, PagesOfAStream)
@@ -478,11 +480,7 @@ TEST(RenderTest, BoundsReachedAreTold)
     std::string pdf = zol_read_file(d + "p.pdf");
     EXPECT_NE(pdf.find("/Count 3"), std::string::npos) << "the pages before the bound";
     std::string svg = zol_read_file(d + "t.svg");
-    int glyphs = 0;
-    for (size_t p = svg.find("<use xlink:href=\"#glyph"); p != std::string::npos;
-         p = svg.find("<use xlink:href=\"#glyph", p + 1))
-        ++glyphs;
-    EXPECT_EQ(glyphs, RND_TEXT_MAX);
+    EXPECT_EQ(svg_read(svg).text.size(), (size_t)RND_TEXT_MAX);
 }
 
 // An 8 m page as one PNG: drawn scaled down to the bound, with a note, in
@@ -504,7 +502,7 @@ TEST(RenderTest, LargePicturesStayWithinTheBound)
         ink += big.at(2048, y);
     EXPECT_GE(ink, 1);
 #ifndef ZOL_LSAN_SUPP                               // the sanitizers reserve more than the limit
-    r = sh("ulimit -v 60000; " + kRender + " -q --size 4096x4096 " + kDemo + " --page 1 -o " + d + "m.png");
+    r = sh("ulimit -v 15000; " + kRender + " -q --size 4096x4096 " + kDemo + " --page 1 -o " + d + "m.png");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot make a picture of 4096 x 4096 pixels for page 1: out of memory"),
               std::string::npos) << r.err;
@@ -517,13 +515,7 @@ TEST(RenderTest, LargePicturesStayWithinTheBound)
 
 TEST(RenderTest, AlphaTextHeldByPlace)
 {
-    auto glyphs = [](const std::string &svg) {
-        int n = 0;
-        for (size_t p = svg.find("<use xlink:href=\"#glyph"); p != std::string::npos;
-             p = svg.find("<use xlink:href=\"#glyph", p + 1))
-            ++n;
-        return n;
-    };
+    auto glyphs = [](const std::string &svg) { return (int)svg_read(svg).text.size(); };
     std::string line = GS + addr(32, 0) + addr(64, 0) + US;
     std::string before;                             // 5000 places before the first vector
     for (int i = 0; i < 5000; ++i)
@@ -644,24 +636,6 @@ TEST(RenderTest, PictureDeviceDrawsAsTheTekStreamShows)
     }
 }
 
-// The numbers of an SVG path's data.
-std::vector<double> svg_numbers(const std::string &d)
-{
-    std::vector<double> v;
-    const char *p = d.c_str();
-    while (*p) {
-        char *end;
-        double x = std::strtod(p, &end);
-        if (end == p) {
-            ++p;
-            continue;
-        }
-        v.push_back(x);
-        p = end;
-    }
-    return v;
-}
-
 // The fine resolution is real: the vertices of a circle of radius 60 mm lie
 // between the addresses, where the screen's picture has them on the grid.
 TEST(RenderTest, PictureDeviceKeepsPointsBetweenTheAddresses)
@@ -682,14 +656,7 @@ TEST(RenderTest, PictureDeviceKeepsPointsBetweenTheAddresses)
         grcer(60, 0, nullptr);
         lgpag(PAG_CLEAR);
         ASSERT_EQ(lg_end_device(1), 0);
-        std::vector<std::string> paths = svg_strokes(zol_read_file(out));
-        ASSERT_FALSE(paths.empty());
-        int between = 0, all = 0;
-        for (const std::string &d : paths)
-            for (double v : svg_numbers(d)) {   // the path's user space: addresses
-                between += std::fabs(v - std::round(v)) > 1.0 / 16;
-                ++all;
-            }
+        int all = 0, between = svg_between(out, &all);
         ASSERT_GT(all, 100);
         if (fine)
             EXPECT_GT(between, all / 2) << "most vertices off the grid";
@@ -710,12 +677,7 @@ TEST(RenderTest, GraphicsFilesAtTheResolutionOfReals)
         std::string out = tmp.path + "f.svg";
         ShRun r = sh(kRender + " -q " + opt + " " + gf + " -o " + out);
         ASSERT_EQ(r.status, 0) << r.err;
-        int between = 0, all = 0;
-        for (const std::string &d : svg_strokes(zol_read_file(out)))
-            for (double v : svg_numbers(d)) {
-                between += std::fabs(v - std::round(v)) > 1.0 / 16;
-                ++all;
-            }
+        int all = 0, between = svg_between(out, &all);
         ASSERT_GE(all, 8);
         if (*opt)
             EXPECT_EQ(between, 0);

@@ -221,6 +221,47 @@ TEST(Run, PausesOfARun)
     EXPECT_EQ(pauses, 3);
 }
 
+// The library's Tek stream is written in large pieces, but each pause's
+// prompt and the cursor's request come after everything drawn before them:
+// 40,000 vectors (about 100 KB) before the page's pause, as many again
+// before the cursor is read.
+TEST(Run, PictureWholeBeforeEachPauseAndTheCursor)
+{
+    Pty t;
+    ASSERT_TRUE(t.start([] {
+        if (!open_drawing())
+            return 3;
+        for (int page = 0; page < 2; ++page) {
+            grmov(10, 10);
+            for (int i = 1; i <= 40000; ++i)
+                grseg(10 + i % 200, 10 + (i / 200) % 150 + i % 2);
+            if (page == 0)
+                pagina();
+        }
+        double x, y;
+        char key;
+        grcur(&x, &y, &key);                         // the request, then the report
+        fine();
+        return 0;
+    }));
+    ASSERT_TRUE(t.expect(kStart));
+    ASSERT_TRUE(t.wait_lflag(ECHO));
+    t.send("k");
+    ASSERT_TRUE(t.expect(kPrompt));
+    std::string before = t.output().substr(0, t.output().rfind(kPrompt));
+    EXPECT_EQ(tek_decode(before).vecs.size(), 40000u) << "the page whole before its pause";
+    ASSERT_TRUE(t.wait_lflag(ECHO));
+    t.send("k");
+    ASSERT_TRUE(t.expect("\x1b\x1a"));              // the cursor's request
+    before = t.output().substr(0, t.output().rfind("\x1b\x1a"));
+    EXPECT_EQ(tek_decode(before).vecs.size(), 80000u) << "the drawing whole before the cross-hair";
+    t.send("\x41\x2f\x50\x23\x64\r");              // a key and the position
+    ASSERT_TRUE(t.expect(kPrompt));                  // fine's pause
+    ASSERT_TRUE(t.wait_lflag(ECHO));
+    t.send("k");
+    EXPECT_EQ(t.wait_exit(), 0);
+}
+
 // In timed advance the pages go on without a key; the end waits for one all
 // the same and leaves timed advance on.
 TEST(Run, EndWaitsInTimedAdvance)

@@ -1,6 +1,13 @@
 // test_tek.cpp -- Tektronix output: short-form addresses, pen, buffer, page actions.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "tekdec.h"
 #include "zoltest.h"
 
@@ -177,4 +184,90 @@ TEST(Tek, DecodedWalkMatchesTheRequestedVectors)
     EXPECT_EQ(p.vecs[1], (TekVec{400, 100, 400, 700}));
     EXPECT_EQ(p.vecs[2], (TekVec{10, 20, 10, 20}));
     EXPECT_EQ(p.bad, 0);
+}
+
+namespace {
+
+std::vector<std::string> g_writes;              // what the stream below was given, write by write
+
+ssize_t log_write(void *, const char *buf, size_t n)
+{
+    g_writes.emplace_back(buf, n);
+    return (ssize_t)n;
+}
+
+// An unbuffered stream that keeps each write apart.
+FILE *logged_stream()
+{
+    g_writes.clear();
+    cookie_io_functions_t io = {nullptr, log_write, nullptr, nullptr};
+    FILE *f = fopencookie(nullptr, "w", io);
+    setvbuf(f, nullptr, _IONBF, 0);
+    return f;
+}
+
+// n vectors of a zig-zag, each a new point: about 2 bytes each.
+void zigzag(int n)
+{
+    lgpen(-1);
+    lgmov(10, 10);
+    for (int i = 1; i <= n; ++i)
+        lgmov(10 + i % 1000, 10 + (i / 1000) % 700 + i % 2);
+}
+
+} // namespace
+
+// The chunks are those that were written one a write, but they are written
+// together: whole chunks in writes of at most 64 KiB, at a page's end, and
+// before any other output, which thus follows every chunk completed before it.
+TEST(Tek, ChunksAreWrittenTogether)
+{
+    zol_start();
+    FILE *f = logged_stream();
+    lg_use_device(lg_tek_device(f));
+    lgpag(PAG_BIND);
+    lgbcio.out = f;
+    lgpag(1);
+    zigzag(600);                                   // a few chunks
+    EXPECT_TRUE(g_writes.empty()) << "held";
+    lg_alpha("text", 4);
+    ASSERT_EQ(g_writes.size(), 2u);
+    EXPECT_EQ(g_writes[0].back(), '\x1f') << "whole chunks first";
+    EXPECT_GT(g_writes[0].size(), 2 * 504u);
+    EXPECT_EQ(g_writes[1], "text");
+    zigzag(60000);                                 // over 100 KiB
+    lgpag(PAG_FLUSH);
+    std::string all;
+    for (size_t i = 2; i < g_writes.size(); ++i) {
+        EXPECT_LE(g_writes[i].size(), 65536u) << i;
+        EXPECT_EQ(g_writes[i].back(), '\x1f') << i;
+        all += g_writes[i];
+    }
+    EXPECT_GE(g_writes.size(), 4u);
+    EXPECT_LE(g_writes.size(), 2 + all.size() / (65536 - 505) + 1) << "writes of nearly 64 KiB";
+    TekPic p = tek_decode(g_writes[0] + all);
+    EXPECT_EQ(p.vecs.size(), 60600u);
+    EXPECT_EQ(p.bad, 0);
+    lg_use_device(nullptr);
+    std::fclose(f);
+}
+
+// A chunk written out and held when the process ends is written all the same.
+TEST(TekDeathTest, HeldChunksWrittenAtTheExit)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    std::string path = testing::TempDir() + "zol_held_" + std::to_string(getpid()) + ".tek";
+    EXPECT_EXIT({
+        zol_start();
+        FILE *f = std::fopen(path.c_str(), "wb");
+        lg_use_device(lg_tek_device(f));
+        lgpag(PAG_BIND);
+        lgpag(1);
+        zigzag(1000);
+        lgsvuo();
+        std::exit(0);
+    }, ::testing::ExitedWithCode(0), "");
+    TekPic p = tek_decode(zol_read_file(path));
+    EXPECT_EQ(p.vecs.size(), 1000u);
+    std::remove(path.c_str());
 }

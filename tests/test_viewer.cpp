@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "pty.h"
+#include "raster.h"
 #include "tekdec.h"
 #include "zoltest.h"
 
@@ -184,6 +185,64 @@ TEST(ViewerTest, TheFirstMinute)
     EXPECT_EQ(got[1].text, "ZoLfA - E - Page command: Page 9 not found.\r\n");
     EXPECT_EQ(got.back().y, 88) << "the last page's prompt starts its band";
     EXPECT_EQ(got.back().text.rfind("Page command (last page; Enter ends): ", 0), 0u);
+}
+
+// The ends of the vectors of each page of a stream that draws.
+std::vector<std::vector<std::pair<int, int>>> drawings(const std::string &bytes)
+{
+    std::vector<std::vector<std::pair<int, int>>> pages;
+    for (const TekPage &p : tek_pages(tek_decode(bytes))) {
+        std::vector<std::pair<int, int>> page;
+        for (const TekEvent &e : p)
+            if (e.kind == TekEvent::DRAW)
+                page.emplace_back(e.x, e.y);
+        if (!page.empty())
+            pages.push_back(page);
+    }
+    return pages;
+}
+
+// The Tek stream is written in large pieces, but on the terminal each page
+// stands whole before its prompt: pages of some 200 KB each (many chunks,
+// more than one large write), what came before each prompt holding all of
+// its page, as a batch run draws it.
+TEST(ViewerTest, PageWholeBeforeItsPrompt)
+{
+    std::string src;
+    for (int k = 1; k <= 2; ++k) {
+        src += "page " + std::to_string(k) + "\n";
+        for (int i = 0; i < 40; ++i) {
+            std::string y = std::to_string(100 + 40 * i + 7 * k);
+            src += "  move 100 " + y + "\n  line @2500 100 " + y + " 1 " + std::to_string(k - 1) + "\n";
+        }
+        src += k == 2 ? "  end 7\n" : "  end\n";
+    }
+    std::string gf = zol_gf_asm(src);
+    ZolRun batch = zol_run("ZOLFA='" + zol_variant("view_editor") + "' " + kViewer + " '" + gf + "'",
+                           "BAT Y\nFIN\ny\n");
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    std::vector<std::vector<std::pair<int, int>>> want = drawings(batch.out);
+    ASSERT_EQ(want.size(), 2u);
+    ASSERT_GT(want[0].size(), 50000u);
+
+    Viewer v;
+    ASSERT_TRUE(v.start(gf));
+    ASSERT_TRUE(v.open());
+    ASSERT_TRUE(v.page("\r"));                         // the prompt before page 1
+    for (size_t k = 0; k < want.size(); ++k) {
+        SCOPED_TRACE(k + 1);
+        ASSERT_TRUE(v.prompt());
+        const std::string &out = v.t.output();
+        size_t at = out.rfind("Page command", v.t.mark());
+        ASSERT_NE(at, std::string::npos);
+        std::vector<std::vector<std::pair<int, int>>> got = drawings(out.substr(0, at));
+        ASSERT_EQ(got.size(), k + 1);
+        EXPECT_TRUE(got.back() == want[k]) << "the page whole before the prompt: " << got.back().size()
+                                           << " of " << want[k].size() << " vectors";
+        ASSERT_TRUE(v.t.wait_lflag(ECHO));
+        v.t.send("\r");
+    }
+    EXPECT_EQ(v.t.wait_exit(), 0);
 }
 
 TEST(ViewerTest, PagesInOrderThenTheEndAfterTheLast)

@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "api/start.h"
 #include "core/genrle.h"
@@ -68,9 +67,10 @@ const char kUsage[] =
     "\n"
     "The data file comes from the directory in $ZOLFA, else the bundled one.\n";
 
-int fail(const char *what, const std::string &arg = "")
+// The tool keeps to C's library: no C++ run-time is loaded at its start.
+int fail(const char *what, const char *arg = "", const char *more = "", const char *rest = "")
 {
-    std::fprintf(stderr, "zolfa-render: %s%s%s\n", what, arg.empty() ? "" : ": ", arg.c_str());
+    std::fprintf(stderr, "zolfa-render: %s%s%s%s%s\n", what, *arg ? ": " : "", arg, more, rest);
     return 1;
 }
 
@@ -121,7 +121,7 @@ int render_stream(const char *path)
 {
     FILE *in = std::strcmp(path, "-") == 0 ? stdin : std::fopen(path, "rb");
     if (!in)
-        return fail("cannot read", std::string(path) + ": " + std::strerror(errno));
+        return fail("cannot read", path, ": ", std::strerror(errno));
     static uint8_t buf[65536];
     size_t n;
     while (!rndstop() && (n = std::fread(buf, 1, sizeof buf, in)) > 0)
@@ -135,22 +135,24 @@ int render_stream(const char *path)
 // The line that tells what was written: one name, or the first and the last.
 void tell_written()
 {
-    auto shown = [](const char *name) {
-        std::string s = name;
-        for (char &c : s)
-            if (lg_ctl_byte((unsigned char)c))
-                c = '?';
-        return s;
+    static char first[sizeof rndres.first], last[sizeof rndres.last];
+    auto shown = [](char *dst, const char *name) {   // control bytes as '?'
+        size_t i = 0;
+        for (; name[i]; ++i)
+            dst[i] = lg_ctl_byte((unsigned char)name[i]) ? '?' : name[i];
+        dst[i] = 0;
+        return dst;
     };
+    shown(first, rndres.first);
+    shown(last, rndres.last);
     if (rndres.files == 1 && rndres.pages > 1)
-        std::printf("wrote %s (%d pages)\n", shown(rndres.first).c_str(), rndres.pages);
+        std::printf("wrote %s (%d pages)\n", first, rndres.pages);
     else if (rndres.files == 1)
-        std::printf("wrote %s\n", shown(rndres.first).c_str());
+        std::printf("wrote %s\n", first);
     else if (rndres.files == 2)
-        std::printf("wrote %s and %s\n", shown(rndres.first).c_str(), shown(rndres.last).c_str());
+        std::printf("wrote %s and %s\n", first, last);
     else if (rndres.files > 2)
-        std::printf("wrote %s .. %s (%d files)\n", shown(rndres.first).c_str(), shown(rndres.last).c_str(),
-                    rndres.files);
+        std::printf("wrote %s .. %s (%d files)\n", first, last, rndres.files);
     std::fflush(stdout);
 }
 
@@ -159,7 +161,7 @@ int written(const char *what)
 {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return 0;
-    return fail("cannot write", std::string(what) + ": " + std::strerror(errno));
+    return fail("cannot write", what, ": ", std::strerror(errno));
 }
 
 bool parse_int(const char *s, int *v)
@@ -195,7 +197,8 @@ int main(int argc, char **argv)
     int page = 0, w = 0, h = 0, max_pages = RND_PAGES_MAX, max_files = RND_FILES_MAX;
     double width = 1.25;
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
+        const char *a = argv[i];
+        auto is = [a](const char *o) { return std::strcmp(a, o) == 0; };
         auto value = [&](const char *name) -> const char * {
             if (i + 1 >= argc) {
                 fail("missing value after", name);
@@ -203,51 +206,51 @@ int main(int argc, char **argv)
             }
             return argv[++i];
         };
-        if (a == "--help" || a == "-h") {
+        if (is("--help") || is("-h")) {
             std::fputs(kUsage, stdout);
             return written("the help text");
-        } else if (a == "--version") {
+        } else if (is("--version")) {
             std::printf("zolfa-render (ZoLfA) %s\n", ZOLFA_VERSION);
             return written("the version");
-        } else if (a == "-o") {
+        } else if (is("-o")) {
             out = value("-o");
-        } else if (a == "--tek") {
+        } else if (is("--tek")) {
             tek = true;
             input = value("--tek");
-        } else if (a == "--page") {
+        } else if (is("--page")) {
             if (!parse_int(value("--page"), &page))
                 return fail("--page wants a page number from 1", argv[i]);
-        } else if (a == "--size") {
+        } else if (is("--size")) {
             const char *s = value("--size");
             char x = 0, rest = 0;
             if (std::sscanf(s, "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') ||
                 w < 1 || h < 1 || w > RND_SIDE_MAX || h > RND_SIDE_MAX || (int64_t)w * h > RND_PIXELS_MAX)
                 return fail("--size wants WxH in pixels, at most 16384 a side and 16777216 in all "
                             "(4096x4096)", s);
-        } else if (a == "--width") {
+        } else if (is("--width")) {
             const char *s = value("--width");
             char *end;
             width = std::strtod(s, &end);
             if (end == s || *end || !(width > 0 && width <= 100))
                 return fail("--width wants a stroke width above 0, at most 100", s);
-        } else if (a == "--max-pages") {
+        } else if (is("--max-pages")) {
             if (!parse_int(value("--max-pages"), &max_pages))
                 return fail("--max-pages wants a number of pages from 1 to 1000000", argv[i]);
-        } else if (a == "--max-files") {
+        } else if (is("--max-files")) {
             if (!parse_int(value("--max-files"), &max_files))
                 return fail("--max-files wants a number of files from 1 to 1000000", argv[i]);
-        } else if (a == "-q" || a == "--quiet") {
+        } else if (is("-q") || is("--quiet")) {
             quiet = true;
-        } else if (a == "--dark") {
+        } else if (is("--dark")) {
             dark = true;
-        } else if (a == "--tiles") {
+        } else if (is("--tiles")) {
             tiles = true;
-        } else if (a == "--whole") {
+        } else if (is("--whole")) {
             whole = true;
-        } else if (a == "--screen") {
+        } else if (is("--screen")) {
             screen = true;
-        } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-            return fail("unknown option", a + " (see --help)");
+        } else if (a[0] == '-' && a[1] != 0) {
+            return fail("unknown option", a, " (see --help)");
         } else if (!input) {
             input = argv[i];
         } else {
@@ -281,7 +284,11 @@ int main(int argc, char **argv)
         tell_written();
     if (r == RND_E_NOPAGE && status == 0) {
         if (page)
-            return fail("no such page", std::to_string(page));
+        {
+            char n[16];
+            std::snprintf(n, sizeof n, "%d", page);
+            return fail("no such page", n);
+        }
         return fail("nothing drawn", input);
     }
     if (r != 0 && r != RND_E_NOPAGE)

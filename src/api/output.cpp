@@ -9,11 +9,16 @@
 // device never pauses. Every file is written
 // whole or not at all (lg_out_open): it takes its name when fine ends the
 // drawing, or when the program ends without fine; a fatal error or an
-// output that cannot be written leaves no file that looks whole.
-// Records: lgdev, this file's lg_out (the output chosen).
+// output that cannot be written leaves no file that looks whole. A picture
+// is the screen window that its page is shown in, after fitting (with the
+// default fitting mode the page's own extent at the lower left when it is
+// smaller than the screen, the screen when it is not).
+// Records: lgdev, lgbccf (the screen window), this file's lg_out (the
+// output chosen).
 #include "api/output.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +31,7 @@
 #include "core/genrle.h"
 #include "core/outfil.h"
 #include "core/zolcmn.h"
+#include "plot/genplt.h"
 #include "render/render.h"
 #include "tek/tek.h"
 #include "zolfa.h"
@@ -94,6 +100,30 @@ void lg_out_probe()
     lg_out_abandon(&probe);
 }
 
+// Where a picture's page lies, asked when the page opens (its first mark,
+// character or its blank end): the screen window after fitting, in whole
+// addresses with its last one, within the screen. The screen itself when
+// the default fitting (a negative mode) found the page not smaller than the
+// usable screen (shrunk to it, or shown as tiles), and when the window
+// holds no address.
+void lg_out_window(double *x0, double *y0, double *x1, double *y1)
+{
+    if (!lgbccf.xform_ok)
+        lgpfcv();                                // the window of the page as it stands
+    const double *w = lgbccf.scr_win;
+    constexpr double eps = 1e-6;                 // a shrunk side lands on the screen's, less rounding
+    if (lgbccf.fit_mode < 0 && !(w[1] - w[0] < lggraf.scr_w - eps && w[3] - w[2] < lggraf.scr_h - eps))
+        return;
+    double a = std::floor(w[0]), b = std::floor(w[1]) + 1, c = std::floor(w[2]), d = std::floor(w[3]) + 1;
+    a = a > 0 ? a : 0;
+    c = c > 0 ? c : 0;
+    b = b < RND_SCREEN_W ? b : RND_SCREEN_W;
+    d = d < RND_SCREEN_H ? d : RND_SCREEN_H;
+    if (!(b - a >= 1 && d - c >= 1))
+        return;                                  // (NaN too)
+    *x0 = a, *x1 = b, *y0 = c, *y1 = d;
+}
+
 void lg_out_at_exit()
 {
     lg_out_exiting();                           // a failure now ends at once
@@ -146,6 +176,7 @@ void lg_out_choose()
     if (kind == OUT_PICTURE) {
         lg_out_probe();
         lg_pic_defaults(lg_out.name);
+        rndset.extent = lg_out_window;
         if (lg_pic_open(PIC_FINE, &dev) != 0)
             lg_out_cannot(EINVAL);
     } else if (kind == OUT_GF) {

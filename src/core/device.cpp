@@ -33,13 +33,14 @@ const lg_device lg_no_device = {
 
 const lg_device *lgdev = &lg_no_device;
 uint8_t lg_gr_on = 0;
+void (*lg_out_held)() = nullptr;
 
 } // namespace zol
 
 //-----------------------------------------------------------------------------
 // [SECTION] Generic routines
 //-----------------------------------------------------------------------------
-// - lg_use_device()  the current device
+// - lg_use_device()  the current device (what the one before holds written)
 // - lgpen()          the pen state, told to the device when it changes
 // - lgmov()          a move, a draw or a dot by the pen state
 // - lgpag()          a page action; binding makes the pen state unknown
@@ -50,6 +51,7 @@ uint8_t lg_gr_on = 0;
 
 void lg_use_device(const lg_device *d)
 {
+    lg_out_sync();                              // what the device before holds
     lgdev = d != nullptr ? d : &lg_no_device;
     lg_gr_on = lgdev->gr != nullptr;
     if (lgbccf.xform_ok)
@@ -105,6 +107,7 @@ void lg_gr_pass(const lg_gr_act *a)
 
 int lg_end_device(int keep)
 {
+    lg_out_sync();                              // before its file is finished
     const lg_device *d = lgdev;
     lg_use_device(nullptr);                     // an end that fails does not end again
     return d->end != nullptr ? d->end(keep) : 0;

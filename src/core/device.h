@@ -112,6 +112,23 @@ void lg_gr_pass(const lg_gr_act *a);       // to the device's gr entry, when it 
 // The run's output ends: the device's end entry (keep 1 finishes what was
 // written, 0 abandons it), then no device. 0 or the errno value it reports.
 int lg_end_device(int keep);
+// What an output holds unwritten (the Tek stream's chunks, gathered into
+// large writes) is written out now; no byte is added, so a call is never
+// wrong. Called before anything else is written or read (messages, prompts,
+// keys, the cursor), before every pause and timed wait, at a device's end
+// and at the process's exit: what a terminal shows, and when, is what each
+// chunk written at once would show. lg_out_held is the holder's routine
+// while it holds bytes (the Tek device sets and clears it), else null.
+namespace zol {
+extern void (*lg_out_held)();
+} // namespace zol
+using zol::lg_out_held;
+inline void lg_out_sync()
+{
+    if (lg_out_held)
+        lg_out_held();
+}
+
 // The output cannot be written: message 105 with why, what was being
 // written abandoned (a file never left behind as if whole), status 2. An
 // exit handler that writes again meanwhile ends the process at once.

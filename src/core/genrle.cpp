@@ -396,6 +396,7 @@ void lg_read_msg(int n)
 
 void lgwmsg_v(int n, int argc, const char *const *argv)
 {
+    lg_out_sync();                              // the picture so far before any text
     if (n < 0) {
         std::fprintf(stderr, "ZoLfA - File ZOLFA.DAT ? err : %d\n", n);
         for (int i = 0; i < argc; ++i) {          // lines that say what was tried
@@ -435,6 +436,7 @@ void lgwmsg_v(int n, int argc, const char *const *argv)
     }
     switch (k) {
     case 'C': case 'E': case 'F': case 'I': case 'W':
+        lg_out_sync();                          // (the step may have moved the beam)
         std::fflush(lgbcio.out ? lgbcio.out : stdout);   // keep the two streams in order
         std::fprintf(err, "ZoLfA - %c - ", k);
         std::fputs(lgbcms.msg_title, err);
@@ -474,6 +476,7 @@ void lgerr_v(int n, int argc, const char *const *argv)
 {
     lgbcer.last_error = n;
     if (n < 1 || n > LG_NERR) {
+        lg_out_sync();
         std::fprintf(lgbcio.err ? lgbcio.err : stderr, "ZOL-lgerr : %d ?", n);
         return;
     }

@@ -141,6 +141,7 @@ int lg_out_direct(lg_outfile *o, const char *path)
 // - lg_out_open()     the stream for a name: a temporary file, or the device
 // - lg_out_close()    the file complete under its name
 // - lg_out_abandon()  the file given up, the old one left as it was
+// - lg_out_rename()   the file being written to go under another name
 
 int lg_out_open(lg_outfile *o, const char *path)
 {
@@ -206,4 +207,57 @@ void lg_out_abandon(lg_outfile *o)
     if (!o->direct && o->tmp[0])
         unlink(o->tmp);
     o->tmp[0] = 0;
+}
+
+// The temporary file of the new name is made as lg_out_open makes it (its
+// mode and owner those of the file it replaces); in the same directory ours
+// takes its place under its name, elsewhere (a link into another directory,
+// a device, a pipe) our bytes are copied into it.
+int lg_out_rename(lg_outfile *o, const char *path)
+{
+    if (!o->f || o->direct)
+        return EBADF;
+    lg_outfile n;
+    int e = lg_out_open(&n, path);
+    if (e) {
+        lg_out_abandon(o);
+        return e;
+    }
+    const char *a = std::strrchr(o->tmp, '/'), *b = std::strrchr(n.tmp, '/');
+    size_t da = a ? (size_t)(a - o->tmp) : 0, db = b ? (size_t)(b - n.tmp) : 0;
+    struct stat want, have;
+    if (!n.direct && da == db && std::memcmp(o->tmp, n.tmp, da) == 0 && fstat(fileno(n.f), &want) == 0 &&
+        fstat(fileno(o->f), &have) == 0) {
+        if (want.st_uid != have.st_uid || want.st_gid != have.st_gid)
+            (void)!fchown(fileno(o->f), want.st_uid, want.st_gid);
+        (void)!fchmod(fileno(o->f), want.st_mode & 07777);
+        if (std::rename(o->tmp, n.tmp) == 0) {   // n's empty file goes with its stream
+            std::fclose(n.f);
+            std::memcpy(o->path, n.path, sizeof o->path);
+            std::memcpy(o->tmp, n.tmp, sizeof o->tmp);
+            return 0;
+        }
+    }
+    e = 0;
+    errno = 0;
+    if (std::fflush(o->f) != 0)
+        e = errno ? errno : EIO;
+    char buf[65536];
+    for (off_t at = 0; !e;) {
+        ssize_t k = pread(fileno(o->f), buf, sizeof buf, at);
+        if (k < 0)
+            e = errno;
+        if (k <= 0)
+            break;
+        if (std::fwrite(buf, 1, (size_t)k, n.f) != (size_t)k)
+            e = errno ? errno : EIO;
+        at += k;
+    }
+    lg_out_abandon(o);
+    if (e) {
+        lg_out_abandon(&n);
+        return e;
+    }
+    *o = n;
+    return 0;
 }

@@ -12,6 +12,9 @@
 //                         an errno value (the temporary file gone, the old
 //                         file as it was)
 //   lg_out_abandon(o)     closes; removes only the temporary file it made
+//   lg_out_rename(o, path)  the file being written is to take the name path
+//                         instead, what was written kept: 0, or an errno
+//                         value (o is then abandoned)
 #pragma once
 
 #include <cstddef>
@@ -29,3 +32,4 @@ static_assert(sizeof(lg_outfile) == 8208 && offsetof(lg_outfile, path) == 12 &&
 int  lg_out_open(lg_outfile *o, const char *path);
 int  lg_out_close(lg_outfile *o);
 void lg_out_abandon(lg_outfile *o);
+int  lg_out_rename(lg_outfile *o, const char *path);

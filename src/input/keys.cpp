@@ -80,6 +80,7 @@ int lg_byte_after_esc(FILE *in)
 
 int linux_getch()
 {
+    lg_out_sync();                              // the picture whole before a key is read
     FILE *in = lgbcio.in ? lgbcio.in : stdin;
     int c = std::fgetc(in);
     if (c == EOF)
@@ -122,6 +123,7 @@ int lgspag()
 {
     if (lggraf.batch || !lgdev->terminal)      // no keys but the terminal's
         return 0;
+    lg_out_sync();                              // the page whole before the wait
     if (lggraf.auto_advance && !lggraf.last_page) {
         fd_set rd;
         FD_ZERO(&rd);
@@ -150,6 +152,7 @@ int lgspag()
 
 int lg_line_end_within(int ds)
 {
+    lg_out_sync();
     FILE *in = lgbcio.in ? lgbcio.in : stdin;
     lg_raw_mode mode;
     lg_raw_enter(&mode, lggraf.prompt_mode ? ECHO : 0, true);   // what was typed stays

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "core/device.h"
 #include "core/zolcmn.h"
 
 namespace {
@@ -85,6 +86,7 @@ void lg_hist_store(const char *line, int len)
 
 int lgrdst(char *line, int n, char *term)
 {
+    lg_out_sync();                              // the picture whole before the line
     fflush(stdout);
     if (!lgbcio.in)
         lgbcio.in = stdin;
@@ -238,6 +240,7 @@ finish:
 
 int noansi_lgrdst(char *line, int n, char *term)
 {
+    lg_out_sync();                              // the picture whole before the line
     if (!lgbcio.in)
         lgbcio.in = stdin;
     if (n <= 0)
@@ -263,6 +266,7 @@ int noansi_lgrdst(char *line, int n, char *term)
 
 int lgrdne(char *line, int n, char *term)
 {
+    lg_out_sync();                              // the picture whole before the line
     if (n < 2)
         return 0;
     line[0] = 0;
@@ -338,6 +342,7 @@ int lg_read_entry(char *line, int n, char *term)
 
 void lgclrs()
 {
+    lg_out_sync();                              // the picture whole before the line
     fflush(stdout);                                  // keep what was written before
     int rc = system("clear");
     (void)rc;

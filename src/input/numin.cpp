@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/device.h"
 #include "core/genrle.h"
 
 namespace {
@@ -240,6 +241,7 @@ int lg_prompted(const char *label, T *value)
     for (;;) {
         char num[64];
         lg_show_default(num, sizeof num, *value);
+        lg_out_sync();                               // the picture before the prompt
         printf("%s (%s) : ", lab, num);
         char line[LINE], term;
         int len = lg_read_entry(line, LINE, &term);

@@ -25,6 +25,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "core/device.h"
 #include "core/zolcmn.h"
 
 void (*zol::lg_raw_resumed)() = nullptr;
@@ -147,6 +148,7 @@ void lg_drop_buffered(const lg_raw_mode *m)
 
 void lg_raw_enter(lg_raw_mode *m, tcflag_t lflag, bool keep)
 {
+    lg_out_sync();                              // TCSAFLUSH waits for what is written
     m->tty = tcgetattr(0, &m->saved) == 0;
     if (m->tty) {
         termios raw = m->saved;

@@ -16,14 +16,44 @@
 
 #include <libdeflate.h>
 
-#include <algorithm>
 #include <cmath>
-#include <string>
-#include <vector>
+#include <cstdlib>
 
+namespace zol {
 rppdf_tune_rec rppdf_tune = {1};
+} // namespace zol
 
 namespace {
+
+// The module's own min, max and clamp: the standard ones, left out of line
+// by an unoptimised build, would be exported from the shared library (the
+// std namespace keeps the default visibility); these have internal linkage.
+template <class T> inline T lg_max(T a, T b) { return a < b ? b : a; }
+template <class T> inline T lg_min(T a, T b) { return b < a ? b : a; }
+template <class T> inline T lg_clamp(T v, T lo, T hi) { return v < lo ? lo : hi < v ? hi : v; }
+
+
+// A list of numbers that grows as the document does (malloc'd: the library
+// links no C++ run-time of its own).
+template <class T> struct PdList {
+    T     *v;
+    size_t n, cap;
+    bool put(size_t i, T x)              // v[i] = x, the list grown to hold it (0 between)
+    {
+        if (i >= cap) {
+            size_t c = lg_max<size_t>(cap * 2, lg_max<size_t>(i + 1, 64));
+            T *w = (T *)std::realloc(v, c * sizeof(T));
+            if (!w)
+                return false;
+            std::memset(w + cap, 0, (c - cap) * sizeof(T));
+            v = w, cap = c;
+        }
+        v[i] = x;
+        n = lg_max(n, i + 1);
+        return true;
+    }
+    bool push(T x) { return put(n, x); }
+};
 
 // Courier's advance and capitals' height (its font metrics), per unit of size.
 constexpr double FONT_ADV = 0.60, FONT_CAP = 0.562;
@@ -39,16 +69,18 @@ struct rppdf_rec {                // the document being written
     int32_t  run;                 // points in the open path
     int32_t  pen;                 // PO_LINES or PO_DOTS: the width set
     int32_t  next_obj;            // the next object number
-    std::vector<uint64_t> offs;   // offs[n]: where object n begins (0: not yet)
-    std::vector<int32_t>  kids;   // the pages' objects
-    std::vector<int32_t>  parts;  // the open page's content objects
+    PdList<uint64_t> offs;        // offs.v[n]: where object n begins (0: not yet)
+    PdList<int32_t>  kids;        // the pages' objects
+    PdList<int32_t>  parts;       // the open page's content objects
     double   w, h;                // the page's size in points
     char     line_w[32], dot_w[32], ink[40];
     double   font_size, font_tz;  // sixteenths; the horizontal scaling, per cent
     struct libdeflate_compressor *z;
     int32_t  z_level;
-    std::vector<uint8_t> zbuf;
+    uint8_t *zbuf;                // a compressed piece
+    size_t   zcap;
     RpBuf    b;                   // the content being made
+    RpBuf    t;                   // the objects' own text, written out as it fills
 };
 rppdf_rec rppdf;
 
@@ -60,16 +92,47 @@ void pd_write(const void *p, size_t n)
     d.pos += n;
 }
 
-void pd_text(const std::string &s) { pd_write(s.data(), s.size()); }
+// The objects' text goes through d.t: pd_out writes it, pd_troom makes room.
+void pd_out()
+{
+    rppdf_rec &d = rppdf;
+    pd_write(d.t.data, d.t.n);
+    d.t.n = 0;
+}
+
+inline RpBuf &pd_troom()
+{
+    if (!rp_room(rppdf.t))
+        pd_out();
+    return rppdf.t;
+}
+
+void pd_text(const char *s)
+{
+    pd_out();
+    pd_write(s, std::strlen(s));
+}
+
+// A list of object references, ten a line.
+void pd_refs(const PdList<int32_t> &l)
+{
+    for (size_t i = 0; i < l.n; ++i) {
+        RpBuf &t = pd_troom();
+        rp_int(t, l.v[i]);
+        rp_str(t, (i + 1) % 10 ? " 0 R " : " 0 R\n");
+    }
+}
 
 int32_t pd_begin_obj()
 {
     rppdf_rec &d = rppdf;
+    pd_out();
     int32_t n = d.next_obj++;
-    if ((int32_t)d.offs.size() <= n)
-        d.offs.resize(n + 1, 0);
-    d.offs[n] = d.pos;
-    pd_text(std::to_string(n) + " 0 obj\n");
+    if (!d.offs.put((size_t)n, d.pos))
+        d.fail = 1;
+    rp_int(d.t, n);
+    rp_str(d.t, " 0 obj\n");
+    pd_out();
     return n;
 }
 
@@ -79,7 +142,7 @@ void pd_piece()
     rppdf_rec &d = rppdf;
     if (!d.b.n)
         return;
-    int level = std::clamp((int)rppdf_tune.level, 0, 12);
+    int level = lg_clamp((int)rppdf_tune.level, 0, 12);
     if (!d.z || d.z_level != level) {
         if (d.z)
             libdeflate_free_compressor(d.z);
@@ -88,14 +151,24 @@ void pd_piece()
     }
     size_t zn = 0;
     if (d.z) {
-        d.zbuf.resize(libdeflate_zlib_compress_bound(d.z, d.b.n));
-        zn = libdeflate_zlib_compress(d.z, d.b.data, d.b.n, d.zbuf.data(), d.zbuf.size());
+        size_t bound = libdeflate_zlib_compress_bound(d.z, d.b.n);
+        if (bound > d.zcap) {
+            std::free(d.zbuf);
+            d.zbuf = (uint8_t *)std::malloc(bound);
+            d.zcap = d.zbuf ? bound : 0;
+        }
+        if (d.zbuf)
+            zn = libdeflate_zlib_compress(d.z, d.b.data, d.b.n, d.zbuf, d.zcap);
     }
     if (zn == 0)
         d.fail = 1;
-    d.parts.push_back(pd_begin_obj());
-    pd_text("<< /Length " + std::to_string(zn) + " /Filter /FlateDecode >>\nstream\n");
-    pd_write(d.zbuf.data(), zn);
+    if (!d.parts.push(pd_begin_obj()))
+        d.fail = 1;
+    rp_str(d.t, "<< /Length ");
+    rp_int(d.t, (int64_t)zn);
+    rp_str(d.t, " /Filter /FlateDecode >>\nstream\n");
+    pd_out();
+    pd_write(d.zbuf, zn);
     pd_text("\nendstream\nendobj\n");
     d.b.n = 0;
 }
@@ -185,8 +258,9 @@ int rp_pdf_open(FILE *f)
     d.doc = 1;
     d.page = 0;
     d.next_obj = 1;
-    d.offs.assign(1, 0);
-    d.kids.clear();
+    d.offs.n = 0;
+    d.kids.n = 0;
+    d.t.n = 0;
     pd_text("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     pd_begin_obj();
     pd_text("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
@@ -214,7 +288,7 @@ int rp_pdf_begin(double w, double h, double scale, uint32_t paper, uint32_t ink,
     d.page = 1;
     d.w = w * scale;
     d.h = h * scale;
-    d.parts.clear();
+    d.parts.n = 0;
     d.open = PO_NONE;
     d.run = 0;
     d.pen = PO_NONE;
@@ -328,19 +402,16 @@ int rp_pdf_end()
     pd_close();
     rp_str(d.b, "Q\n");
     pd_piece();
-    d.kids.push_back(pd_begin_obj());
-    RpBuf t;
-    t.n = 0;
+    if (!d.kids.push(pd_begin_obj()))
+        d.fail = 1;
+    RpBuf &t = d.t;
     rp_str(t, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ");
     rp_dec(t, d.w);
     rp_chr(t, ' ');
     rp_dec(t, d.h);
     rp_str(t, "] /Resources << /Font << /F1 3 0 R >> >>\n/Contents [");
-    pd_write(t.data, t.n);
-    std::string parts;
-    for (size_t i = 0; i < d.parts.size(); ++i)
-        parts += std::to_string(d.parts[i]) + ((i + 1) % 10 ? " 0 R " : " 0 R\n");
-    pd_text(parts + "] >>\nendobj\n");
+    pd_refs(d.parts);
+    pd_text("] >>\nendobj\n");
     d.page = 0;
     return d.fail ? RP_PDF_E_WRITE : 0;
 }
@@ -352,24 +423,37 @@ int rp_pdf_close()
         return RP_PDF_E_WRITE;
     if (d.page)
         rp_pdf_end();
-    d.offs[2] = d.pos;
-    std::string kids;
-    for (size_t i = 0; i < d.kids.size(); ++i)
-        kids += std::to_string(d.kids[i]) + ((i + 1) % 10 ? " 0 R " : " 0 R\n");
-    pd_text("2 0 obj\n<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(d.kids.size()) +
-            " >>\nendobj\n");
+    pd_out();
+    if (!d.offs.put(2, d.pos))
+        d.fail = 1;
+    rp_str(d.t, "2 0 obj\n<< /Type /Pages /Kids [");
+    pd_refs(d.kids);
+    RpBuf &t = pd_troom();
+    rp_str(t, "] /Count ");
+    rp_int(t, (int64_t)d.kids.n);
+    rp_str(t, " >>\nendobj\n");
+    pd_out();
     uint64_t xref = d.pos;
-    std::string x = "xref\n0 " + std::to_string(d.next_obj) + "\n0000000000 65535 f \n";
-    for (int32_t n = 1; n < d.next_obj; ++n) {
-        char row[24];
-        std::snprintf(row, sizeof row, "%010llu 00000 n \n", (unsigned long long)d.offs[n]);
-        x += row;
+    rp_str(d.t, "xref\n0 ");
+    rp_int(d.t, d.next_obj);
+    rp_str(d.t, "\n0000000000 65535 f \n");
+    for (int32_t n = 1; n < d.next_obj; ++n) {   // ten digits of offset, then the rest of the row
+        RpBuf &r = pd_troom();
+        uint64_t at = (size_t)n < d.offs.n ? d.offs.v[n] : 0;
+        for (int i = 9; i >= 0; --i, at /= 10)
+            r.data[r.n + i] = (char)('0' + at % 10);
+        r.n += 10;
+        rp_str(r, " 00000 n \n");
     }
-    x += "trailer\n<< /Size " + std::to_string(d.next_obj) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-    pd_text(x);
+    RpBuf &e = pd_troom();
+    rp_str(e, "trailer\n<< /Size ");
+    rp_int(e, d.next_obj);
+    rp_str(e, " /Root 1 0 R >>\nstartxref\n");
+    rp_int(e, (int64_t)xref);
+    rp_str(e, "\n%%EOF\n");
+    pd_out();
     d.doc = 0;
     if (std::fflush(d.f) != 0 || std::ferror(d.f))
         d.fail = 1;
-    return d.fail || d.kids.empty() ? RP_PDF_E_WRITE : 0;
+    return d.fail || d.kids.n == 0 ? RP_PDF_E_WRITE : 0;
 }

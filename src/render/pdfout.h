@@ -1,5 +1,5 @@
 // pdfout.h -- PDF documents written straight to a file: a page's content
-// stream is made of whole sixteenths of an address (std::to_chars, no
+// stream is made of whole sixteenths of an address (integers, no
 // printf) and compressed with libdeflate piece by piece as it fills, so a
 // page of any size holds only one buffer; dots are round ends of lines of no
 // length, alpha text is set in the standard Courier face (nothing embedded).
@@ -34,7 +34,10 @@ constexpr int RP_PDF_E_WRITE = 2;             // the file could not be written
 struct rppdf_tune_rec {           // the compressor's setting (the benchmarks vary it)
     int32_t level;                // libdeflate level, 0 stored .. 12 smallest
 };
+namespace zol {                   // beside the records (core/zolcmn.h)
 extern rppdf_tune_rec rppdf_tune;
+} // namespace zol
+using zol::rppdf_tune;
 
 int  rp_pdf_open(FILE *f);
 int  rp_pdf_begin(double w, double h, double scale, uint32_t paper, uint32_t ink, double width);

@@ -23,14 +23,26 @@
 #include <dlfcn.h>
 #include <libdeflate.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
+namespace zol {
 rppng_tune_rec rppng_tune = {1, 0, 0};
+} // namespace zol
 
 namespace {
+
+// The module's own min, max and clamp: the standard ones, left out of line
+// by an unoptimised build, would be exported from the shared library (the
+// std namespace keeps the default visibility); these have internal linkage.
+template <class T> inline T lg_max(T a, T b) { return a < b ? b : a; }
+template <class T> inline T lg_min(T a, T b) { return b < a ? b : a; }
+template <class T> inline T lg_clamp(T v, T lo, T hi) { return v < lo ? lo : hi < v ? hi : v; }
+
 
 constexpr int    COV_TAB  = 1024;      // coverage table entries over d squared
 
@@ -141,8 +153,8 @@ void rp_pen(RpPen &p, double r)
     p.tscale = COV_TAB / p.reach2;
     for (int k = 0; k <= COV_TAB; ++k) {
         double d = std::sqrt((k + 0.5) / p.tscale);
-        double c = std::min(d + r, 0.5) - std::max(d - r, -0.5);
-        c = std::clamp(c, 0.0, 1.0);
+        double c = lg_min(d + r, 0.5) - lg_max(d - r, -0.5);
+        c = lg_clamp(c, 0.0, 1.0);
         p.cov[k] = (uint8_t)(c * 255 + 0.5);
     }
     p.cov[COV_TAB] = 0;
@@ -164,9 +176,9 @@ bool rp_clip(double &x0, double &y0, double &x1, double &y1, double lo_x, double
         }
         double t = qv[i] / pv[i];
         if (pv[i] < 0)
-            t0 = std::max(t0, t);
+            t0 = lg_max(t0, t);
         else
-            t1 = std::min(t1, t);
+            t1 = lg_min(t1, t);
         if (t0 > t1)
             return false;
     }
@@ -208,6 +220,26 @@ inline int rp_ceil(double v)
     return i + (v > i);
 }
 
+// Clamps without branches (the compiler would branch on each pixel, and
+// the pixels of a row fall either way): SSE2's minimum and maximum.
+inline double rp_min(double a, double b)
+{
+#ifdef __SSE2__
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(a), _mm_set_sd(b)));
+#else
+    return a < b ? a : b;
+#endif
+}
+
+inline double rp_clamp01(double t)
+{
+#ifdef __SSE2__
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(_mm_set_sd(t), _mm_setzero_pd()), _mm_set_sd(1.0)));
+#else
+    return t < 0 ? 0 : t > 1 ? 1 : t;
+#endif
+}
+
 // A segment's capsule (or a disc when it has no length): each row is looked
 // at where the band of half-width reach around the segment's line crosses
 // the capsule's box.
@@ -230,27 +262,27 @@ void rp_seg(const RpPen &p, double x0, double y0, double x1, double y1)
     const double len = std::sqrt(len2);
     const bool steep = std::fabs(dy) > 1e-9;     // the band bounds each row
     const double slope = steep ? dx / dy : 0, half = steep ? std::fabs(R * len / dy) : 0;
-    const double bxl = std::min(x0, x1) - R, bxr = std::max(x0, x1) + R;
-    const int jlo = std::max(rp_ceil(std::min(y0, y1) - R - 0.5), 0);
-    const int jhi = std::min(rp_floor(std::max(y0, y1) + R - 0.5), g.h - 1);
+    const double bxl = lg_min(x0, x1) - R, bxr = lg_max(x0, x1) + R;
+    const int jlo = lg_max(rp_ceil(lg_min(y0, y1) - R - 0.5), 0);
+    const int jhi = lg_min(rp_floor(lg_max(y0, y1) + R - 0.5), g.h - 1);
     for (int j = jlo; j <= jhi; ++j) {
         const double yc = j + 0.5, ry = yc - y0;
         double xl = bxl, xr = bxr;
         if (steep) {
             double mid = x0 + ry * slope;
-            xl = std::max(xl, mid - half);
-            xr = std::min(xr, mid + half);
+            xl = lg_max(xl, mid - half);
+            xr = lg_min(xr, mid + half);
         }
-        int ilo = std::max(rp_ceil(xl - 0.5), 0), ihi = std::min(rp_floor(xr - 0.5), g.w - 1);
+        int ilo = lg_max(rp_ceil(xl - 0.5), 0), ihi = lg_min(rp_floor(xr - 0.5), g.w - 1);
         if (ilo > ihi)
             continue;
         uint8_t *row = rp_row(j, ilo, ihi);
         double rx = ilo + 0.5 - x0;
         double t = (rx * dx + ry * dy) * inv;
         for (int i = ilo; i <= ihi; ++i, rx += 1, t += dt) {   // no branches: half the pixels
-            double tc = t < 0 ? 0 : t > 1 ? 1 : t;              // looked at are out of reach
+            double tc = rp_clamp01(t);                          // looked at are out of reach
             double ex = tc * dx - rx, ey = tc * dy - ry;
-            int k = (int)std::min((ex * ex + ey * ey) * ts, (double)COV_TAB);
+            int k = (int)rp_min((ex * ex + ey * ey) * ts, (double)COV_TAB);
             uint8_t c = p.cov[k];
             row[i] = c > row[i] ? c : row[i];
         }
@@ -362,7 +394,7 @@ void rp_be32(uint8_t *p, uint32_t v)
     p[0] = (uint8_t)(v >> 24), p[1] = (uint8_t)(v >> 16), p[2] = (uint8_t)(v >> 8), p[3] = (uint8_t)v;
 }
 
-uint32_t rp_rev(uint32_t v, int len)
+constexpr uint32_t rp_rev(uint32_t v, int len)
 {
     uint32_t r = 0;
     for (int i = 0; i < len; ++i, v >>= 1)
@@ -370,13 +402,18 @@ uint32_t rp_rev(uint32_t v, int len)
     return r;
 }
 
+constexpr int RP_LEN_BASE[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27,
+                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr int RP_LEN_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+
 struct RpFixed {                       // the fixed codes, reversed for LSB-first output
     uint16_t lit[288];
     uint8_t  lit_len[288];
     uint16_t len_sym[259];             // copy length 3..258: symbol, extra bits, their value
     uint8_t  len_extra[259];
     uint16_t len_val[259];
-    RpFixed()
+    constexpr RpFixed() : lit(), lit_len(), len_sym(), len_extra(), len_val()
     {
         for (int s = 0; s < 288; ++s) {
             int l = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
@@ -384,26 +421,20 @@ struct RpFixed {                       // the fixed codes, reversed for LSB-firs
             lit[s] = (uint16_t)rp_rev((uint32_t)c, l);
             lit_len[s] = (uint8_t)l;
         }
-        static const int base[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27,
-                                     31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-        static const int extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
         for (int len = 3; len <= 258; ++len) {
             int k = 28;
-            while (base[k] > len)
+            while (RP_LEN_BASE[k] > len)
                 --k;
             len_sym[len] = (uint16_t)(257 + k);
-            len_extra[len] = (uint8_t)extra[k];
-            len_val[len] = (uint16_t)(len - base[k]);
+            len_extra[len] = (uint8_t)RP_LEN_EXTRA[k];
+            len_val[len] = (uint16_t)(len - RP_LEN_BASE[k]);
         }
     }
 };
 
-const RpFixed &rp_fixed()
-{
-    static const RpFixed fx;
-    return fx;
-}
+constexpr RpFixed RP_FIXED{};         // made by the compiler: no guard at run time
+
+const RpFixed &rp_fixed() { return RP_FIXED; }
 
 size_t rp_runs_bound(size_t n) { return n + n / 8 + 64; }   // a 9-bit literal a byte at worst
 
@@ -430,7 +461,7 @@ struct RpRuns {
         b.put(fx.lit[v], fx.lit_len[v]);
         size_t rest = c - 1;
         while (rest >= 3) {
-            size_t len = std::min<size_t>(rest, 258);
+            size_t len = lg_min<size_t>(rest, 258);
             if (rest - len > 0 && rest - len < 3)
                 len = rest - 3;        // leave a whole copy for what remains
             int sym = fx.len_sym[len];
@@ -535,7 +566,7 @@ void rp_filter(int type)
 size_t rp_deflate(size_t n)
 {
     rppng_rec &g = rppng;
-    int level = std::clamp((int)rppng_tune.level, 0, 12);
+    int level = lg_clamp((int)rppng_tune.level, 0, 12);
     if (!g.z || g.z_level != level) {
         if (g.z)
             libdeflate_free_compressor(g.z);
@@ -633,7 +664,7 @@ void rp_png_text(int c, double x, double y, double cw, double ch)
     if (!m)
         return;
     int x0 = (int)ix - 1, y0 = (int)iy - 1;
-    int ilo = std::max(x0, 0), ihi = std::min(x0 + m->gw - 1, g.w - 1);
+    int ilo = lg_max(x0, 0), ihi = lg_min(x0 + m->gw - 1, g.w - 1);
     if (ilo > ihi)
         return;
     for (int j = 0; j < m->gh; ++j) {
@@ -725,7 +756,7 @@ int rp_png_end(FILE *f)
     bool ok = std::fwrite(sig, 1, 8, f) == 8 && rp_put(f, "IHDR", ihdr, 13) &&
               (grey || rp_put(f, "PLTE", plte, sizeof plte));
     for (size_t at = 0; ok && at < zn; at += 1u << 30)   // chunks stay below 2^31 bytes
-        ok = rp_put(f, "IDAT", g.out + at, std::min(zn - at, (size_t)1 << 30));
+        ok = rp_put(f, "IDAT", g.out + at, lg_min(zn - at, (size_t)1 << 30));
     ok = ok && rp_put(f, "IEND", nullptr, 0);
     ok = std::fflush(f) == 0 && ok && !std::ferror(f);
     return ok ? 0 : RP_PNG_E_WRITE;

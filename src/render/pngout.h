@@ -41,7 +41,10 @@ struct rppng_tune_rec {           // the encoder's settings (the benchmarks vary
     int32_t encoder;              // 0 runs, else libdeflate when runs do not pay;
                                   //   1 runs only, 2 libdeflate only
 };
+namespace zol {                   // beside the records (core/zolcmn.h)
 extern rppng_tune_rec rppng_tune;
+} // namespace zol
+using zol::rppng_tune;
 
 int  rp_png_begin(int w, int h, uint32_t paper, uint32_t ink, double width);
 void rp_png_line(const double *xy, int n);

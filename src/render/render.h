@@ -1,5 +1,6 @@
-// render.h -- Tektronix 4010 byte streams drawn as pages with cairo: SVG, PDF
-// and PNG files instead of a terminal screen.
+// render.h -- Tektronix 4010 byte streams and the picture device's drawing as
+// pages: SVG, PDF and PNG files (the picture writers) instead of a terminal
+// screen.
 //
 // rndtek feeds the bytes to a model of the terminal (tekrd.cpp): moves,
 // vectors, dots (zero-length vectors), alpha text in the character cells,
@@ -80,6 +81,9 @@ struct rndset_rec {               // settings of the run; the command fills them
     FILE   *notes;                // notes and failures as "zolfa-render: ..." lines; null: none
     FILE   *stream;               // every page into this stream (left open); null: files
     void  (*on_clear)();          // called after each clear; rndoff may be called there
+    void  (*extent)(double *x0, double *y0, double *x1, double *y1);
+                                  // where a page lies (addresses), asked when it opens
+                                  //   (not in a group with an extent); null: the screen
 };
 
 struct rndres_rec {               // what the run wrote (rndcls completes it)

@@ -10,7 +10,6 @@
 #include "render/picfmt.h"
 #include "render/picfont.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {

@@ -1,5 +1,5 @@
 // svgout.h -- SVG pages written straight to a file: polylines as path data
-// in relative whole sixteenths of an address (std::to_chars, no printf),
+// in relative whole sixteenths of an address (integers, no printf),
 // dots as discs, alpha text as characters of a monospaced face.
 //
 //   rp_svg_begin(f, w, h, scale, paper, ink, width)

@@ -27,6 +27,7 @@ constexpr int GIN_BITS   = 0x1F;  // data bits of each coordinate byte
 int lgcur(double *x, double *y)
 {
     lgsvuo();                                        // picture complete, alpha mode
+    lg_tek_drain();
     if (!lgbcio.in)
         lgbcio.in = stdin;
 

@@ -4,8 +4,13 @@
 // to lgpen/lgmov and page codes to lgpag, which hand them to this device
 // while it is the current one. Standard output is the Tek stream until a
 // binding (lgpag code 0) makes the device's stream lgbcio.tek, so an early
-// flush is safe. A chunk that cannot be written ends the program (status 2,
-// or SIGPIPE). Records: lgctek, lggraf.tek_pen, lgbcio.tek, lgbcio.out.
+// flush is safe. Chunks are exactly as they always were, but they are held
+// in one buffer of up to TEK_HELD_MAX bytes and written together: when it is
+// full, at every page end (lgpag's flush, end and binding codes), and
+// whenever anything else is written or read (lg_out_sync, core/device.h),
+// also at the process's exit. A chunk that cannot be written ends the
+// program (status 2, or SIGPIPE). Records: lgctek, lgtekh (the chunks held),
+// lggraf.tek_pen, lgbcio.tek, lgbcio.out.
 #include "tek/tek.h"
 
 #include <cassert>
@@ -21,14 +26,17 @@
 //-----------------------------------------------------------------------------
 // [SECTION] The encoder's record
 //-----------------------------------------------------------------------------
-// - lg_tek_reset()  lgctek back to its program image
+// - lg_tek_reset()  lgctek back to its program image, no chunk held
 
 namespace zol {
 lgctek_rec lgctek = {0, 0, 0, 0, {TEK_ESC, TEK_FF}, TEK_HI, TEK_LOY, TEK_HI, TEK_LOX, {0}, {0}};
 } // namespace zol
 
+static void lg_tek_drop();        // (below, with the chunks held)
+
 void lg_tek_reset()
 {
+    lg_tek_drop();
     std::memset(&lgctek, 0, sizeof lgctek);
     lgctek.clear_seq[0] = TEK_ESC;
     lgctek.clear_seq[1] = TEK_FF;
@@ -103,8 +111,63 @@ void lg_tek_pen(int p)
 // [SECTION] Output buffer
 //-----------------------------------------------------------------------------
 // - lgbuf()          append bytes; write the buffer out first when they do not fit
-// - lgsvuo()         write the buffer out, ended by US
+// - lgsvuo()         write the buffer out, ended by US (into the chunks held)
 // - lg_tek_write()   write and flush, or end the program: the picture is lost
+// - lg_tek_drain()   the chunks held written out
+
+namespace {
+
+constexpr size_t TEK_HELD_MAX = 65536;     // bytes of whole chunks written at once
+
+struct lgtekh_rec {               // the chunks written out but not yet written
+    FILE    *f;                   // the stream they go to
+    uint32_t n;                   // bytes held
+    uint8_t  bytes[TEK_HELD_MAX];
+};
+lgtekh_rec lgtekh;
+bool lg_tek_exit_set = false;     // the exit handler is registered
+
+void lg_tek_at_exit()
+{
+    lg_out_exiting();                           // a write that fails now ends at once
+    lg_tek_drain();
+}
+
+// Holds a whole chunk for f; what is held for another stream, or what would
+// not leave room, is written first.
+void lg_tek_hold(FILE *f, const uint8_t *bytes, size_t n)
+{
+    lgtekh_rec &h = lgtekh;
+    if (h.n && (h.f != f || h.n + n > TEK_HELD_MAX))
+        lg_tek_drain();
+    std::memcpy(h.bytes + h.n, bytes, n);
+    h.n += (uint32_t)n;
+    h.f = f;
+    lg_out_held = lg_tek_drain;
+    if (!lg_tek_exit_set) {
+        lg_tek_exit_set = true;
+        std::atexit(lg_tek_at_exit);
+    }
+}
+
+} // namespace
+
+static void lg_tek_drop()
+{
+    lgtekh.n = 0;
+    lg_out_held = nullptr;
+}
+
+void lg_tek_drain()
+{
+    lgtekh_rec &h = lgtekh;
+    lg_out_held = nullptr;
+    if (!h.n)
+        return;
+    size_t n = h.n;
+    h.n = 0;                                    // a write that fails holds nothing more
+    lg_tek_write(h.f, h.bytes, n);
+}
 
 void lg_tek_write(FILE *f, const void *bytes, size_t n)
 {
@@ -142,7 +205,7 @@ void lgsvuo()
     assert(n >= 0 && n <= TEK_BUF_MAX);         // lgbuf and lgmov keep it so
     lgctek.out_buf[n] = TEK_US;
     lgctek.out_buf[n + 1] = 0;
-    lg_tek_write(lgbcio.tek ? lgbcio.tek : stdout, lgctek.out_buf, (size_t)n + 1);   // up to the NUL
+    lg_tek_hold(lgbcio.tek ? lgbcio.tek : stdout, lgctek.out_buf, (size_t)n + 1);   // up to the NUL
     lgctek.out_buf[0] = TEK_GS;                 // the next chunk re-enters graph mode
     lgctek.out_buf[1] = lgctek.sent_lo_x;       // at the current beam position
     lgctek.buf_len = 2;
@@ -164,6 +227,7 @@ void lg_tek_page(int code)
     if (code >= PAG_NEW) {
         lgbuf(lgctek.clear_seq, 2, -1);
     } else if (code == PAG_BIND) {
+        lg_tek_drain();                         // to the stream bound before
         lgbcio.tek = lg_tek_to;
         lgctek.out_buf[0] = TEK_GS;
         std::memset(lgctek.out_buf + 1, TEK_US, TEK_BUF_MAX);
@@ -172,8 +236,10 @@ void lg_tek_page(int code)
         lgsvuo();
         lgbuf(lgctek.clear_seq, 2, -1);
         lgsvuo();
+        lg_tek_drain();
     } else if (code == PAG_FLUSH) {
         lgsvuo();
+        lg_tek_drain();                         // a page's end: the terminal shows it whole
     }
 }
 
@@ -187,6 +253,7 @@ namespace {
 // The messages and prompts: the terminal's alpha mode, between chunks.
 void lg_tek_text(const char *s, size_t n)
 {
+    lg_tek_drain();
     FILE *out = lgbcio.out ? lgbcio.out : stdout;
     std::fwrite(s, 1, n, out);
     std::fflush(out);

@@ -4,7 +4,6 @@
 // through lgpen/lgmov and page codes through lgpag; lg_tek_device makes it.
 #pragma once
 
-#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -47,7 +46,7 @@ namespace zol {
 extern lgctek_rec lgctek;
 } // namespace zol
 using zol::lgctek;
-void lg_tek_reset();               // lgctek back to its program image
+void lg_tek_reset();               // lgctek back to its program image, no chunk held
 
 //-----------------------------------------------------------------------------
 // [SECTION] The Tek 4010 stream device
@@ -68,6 +67,8 @@ void lg_tek_pen(int p);                    // the bytes of pen state p (lgpen ha
 void lg_tek_page(int code);                // page action: one of the PAG_ codes
 void lgbuf(const uint8_t *bytes, int n, int flush);   // append bytes; flush < 0 writes out
 void lgsvuo();                             // write the output buffer out, ended by US
+                                           //   (held with the chunks before it)
+void lg_tek_drain();                       // the chunks held written to their stream
 // Writes n bytes of the Tek output to f and flushes it. A write that fails
 // or falls short ends the program with message 105 naming the error and
 // status 2 (the picture is lost); a broken pipe ends it as SIGPIPE does,
@@ -124,9 +125,6 @@ static_assert(offsetof(lgctek_rec, sent_lo_y) == offsetof(lgctek_rec, sent_hi_y)
               offsetof(lgctek_rec, sent_hi_x) == offsetof(lgctek_rec, sent_hi_y) + 2 &&
               offsetof(lgctek_rec, sent_lo_x) == offsetof(lgctek_rec, sent_hi_y) + 3,
               "the sent bytes lie in address order");
-static_assert(offsetof(lgctek_rec, cmd_len) == offsetof(lgctek_rec, buf_len) + 4 &&
-              sizeof lgctek.buf_len == 4 && sizeof lgctek.cmd_len == 4,
-              "buf_len, then cmd_len");
 
 void lg_mov_queue(uint32_t addr);          // lg_mov_addr with pending bytes or a full buffer
 
@@ -136,18 +134,15 @@ void lg_mov_queue(uint32_t addr);          // lg_mov_addr with pending bytes or 
 [[gnu::always_inline]] inline void lg_mov_addr(uint32_t addr)
 {
     lgctek_rec &t = lgctek;
-    // Nothing pending and room for all four: buf_len and cmd_len read as one
-    // unsigned word, buf_len the low half, are at most 500 (a cmd_len above
-    // 0, or a buf_len below 0, makes it larger).
-    uint64_t lens;
-    std::memcpy(&lens, &t.buf_len, 8);
-    if constexpr (std::endian::native == std::endian::big)
-        lens = lens << 32 | lens >> 32;
-    if (lens > (uint64_t)(TEK_BUF_MAX - 4)) {
+    // Nothing pending and room for all four (a buf_len below 0 reads as
+    // large). Each length is loaded as it was stored, four bytes: a wider
+    // load over the buf_len just stored would wait for the store.
+    uint32_t len32 = (uint32_t)t.buf_len;
+    if ((t.cmd_len != 0) | (len32 > (uint32_t)(TEK_BUF_MAX - 4))) {
         lg_mov_queue(addr);
         return;
     }
-    size_t len = (size_t)lens;
+    size_t len = len32;
     uint32_t sent;
     std::memcpy(&sent, &t.sent_hi_y, 4);
     uint32_t d = addr ^ sent;

@@ -138,7 +138,10 @@ FILE *lg_open_regular(const char *name, const char **reason)
     if (!f) {
         *reason = std::strerror(errno);
         close(fd);
+        return nullptr;
     }
+    static char buf[1 << 16];                    // one file open at a time: a large file in
+    std::setvbuf(f, buf, _IOFBF, sizeof buf);    //   few reads (a seek in it reads nothing)
     return f;
 }
 

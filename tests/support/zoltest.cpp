@@ -50,6 +50,7 @@ std::string g_in_bytes;
 
 void zol_reset()
 {
+    lg_tek_drain();                              // into the streams before they close
     if (lgbcio.data && lgbcio.data != stdin)
         std::fclose(lgbcio.data);
     if (lgbcio.gfile)
@@ -75,7 +76,11 @@ void zol_start(const std::string &dir)
 
 std::string zol_out() { return g_out.get(); }
 std::string zol_err() { return g_err.get(); }
-std::string zol_tek() { return g_tek.get(); }
+std::string zol_tek()
+{
+    lg_tek_drain();                              // the chunks held: what the stream will get
+    return g_tek.get();
+}
 
 std::string zol_tek_flush()
 {
@@ -85,6 +90,7 @@ std::string zol_tek_flush()
 
 void zol_clear()
 {
+    lg_tek_drain();                              // (into the stream that is forgotten)
     g_out.open();
     g_err.open();
     g_tek.open();

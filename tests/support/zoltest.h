@@ -5,7 +5,8 @@
 //                       file opened and loaded (lginit), lgbcio.out, .err and
 //                       the Tek stream device captured in memory, bound
 //                       (lggraf.tek_pen 256)
-//   zol_out/err/tek()   everything captured so far on each stream
+//   zol_out/err/tek()   everything captured so far on each stream (the Tek
+//                       stream with the chunks it holds written out)
 //   zol_tek_flush()     lgsvuo() first, then the Tek stream
 //   zol_clear()         forget what was captured
 //   zol_input(bytes)    lgbcio.in reads these bytes (then end of input)
