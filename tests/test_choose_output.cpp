@@ -145,7 +145,7 @@ TEST(ChooseOutput, FaultsEndWithStatus2AndNoFile)
                                              "no/such/dir/x.svg: No such file or directory"},
         {tmp.path + "no/such/dir/x.tek", "No such file or directory"},
         {tmp.path + "full.svg", "No space left on device"},
-        {tmp.path + "full.tek", "No space left on device"},
+        {tmp.path + "full.tek", "The picture cannot be written: " + tmp.path + "full.tek: No space left on device"},
     };
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.out);

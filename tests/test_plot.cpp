@@ -621,7 +621,7 @@ TEST(PlotCommand, OutputsThatAreNotPlainFiles)
     ASSERT_EQ(mknod((dir + "/full.tek").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
     ZolRun r = run("-o " + dir + "/full.tek " + dir + "/a.txt");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("The picture cannot be written: No space left on device"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("The picture cannot be written: " + dir + "/full.tek: No space left on device"), std::string::npos) << r.err;
     EXPECT_EQ(listing(dir), (std::set<std::string>{"a.txt", "real.svg", "link.svg", "full.tek"}));
     unlink((dir + "/full.tek").c_str());
 }

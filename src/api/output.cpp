@@ -185,6 +185,7 @@ void lg_out_choose()
         int e = lg_out_open(&lg_out.file, lg_out.name);
         if (e)
             lg_out_cannot(e);
+        lg_out_named(lg_out.name);              // a failed write names the file
         lg_out.tek_file = *lg_tek_device(lg_out.file.f);
         lg_out.tek_file.terminal = 0;           // a recorded stream: no pauses, no cursor
         lg_out.tek_file.end = lg_tek_file_end;

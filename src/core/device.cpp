@@ -3,7 +3,9 @@
 // Records: lggraf.tek_pen (the output's pen state), lgbccf.xform_ok.
 #include "core/device.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/genrle.h"
 #include "core/zolcmn.h"
@@ -118,12 +120,18 @@ namespace {
 constexpr int MSG_WRITE_FAILED = 105;   // "The picture cannot be written: %s."
 
 bool lg_out_ending = false;       // exit handlers run: exit may not be called again
+char lg_out_file[1024];           // the output's file, when it is one (lg_out_named)
 
 } // namespace
 
 void lg_out_exiting()
 {
     lg_out_ending = true;
+}
+
+void lg_out_named(const char *name)
+{
+    std::snprintf(lg_out_file, sizeof lg_out_file, "%s", name ? name : "");
 }
 
 void lg_out_lost(const char *why)
@@ -133,6 +141,11 @@ void lg_out_lost(const char *why)
         std::_Exit(2);
     lost = true;
     lg_end_device(0);
+    char named[sizeof lg_out_file + 256];
+    if (lg_out_file[0] && std::strstr(why, lg_out_file) == nullptr) {
+        std::snprintf(named, sizeof named, "%s: %s", lg_out_file, why);
+        why = named;
+    }
     lgwmsg(MSG_WRITE_FAILED, why);
     if (lg_out_ending)
         std::_Exit(2);

@@ -133,5 +133,8 @@ inline void lg_out_sync()
 // written abandoned (a file never left behind as if whole), status 2. An
 // exit handler that writes again meanwhile ends the process at once.
 [[noreturn]] void lg_out_lost(const char *why);
+// The name of the file the output goes to, for message 105 when the reason
+// does not name it (a recorded Tek stream); nullptr: the terminal.
+void lg_out_named(const char *name);
 // The process is ending (an exit handler runs): a lost output ends it at once.
 void lg_out_exiting();
